@@ -1,0 +1,17 @@
+# qel_add_plugin(NAME SOURCES...): a plug-in shared library named after its node type,
+# linked against the host libraries exactly as against the host SDK.
+function(qel_add_plugin name)
+    add_library(${name} MODULE ${ARGN})
+    target_link_libraries(${name} PRIVATE OpenMaya Foundation qel_warnings)
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        LIBRARY_OUTPUT_DIRECTORY ${QEL_PLUGIN_DIR})
+    # Unique (STB_GNU_UNIQUE) symbols would keep a plug-in mapped after unload and
+    # carry its statics into the next load.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -fno-gnu-unique)
+    endif()
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()

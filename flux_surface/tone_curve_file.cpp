@@ -1,0 +1,133 @@
+#include "tone_curve_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace qel {
+
+namespace {
+
+constexpr std::size_t kValuesPerRow = 3;
+constexpr std::size_t kQuotedTokenLimit = 40;
+
+bool isSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSpace(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isSpace(line[i]))
+            ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+std::string quoted(const std::string& token) {
+    if (token.size() <= kQuotedTokenLimit) return "'" + token + "'";
+    return "'" + token.substr(0, kQuotedTokenLimit) + "...'";
+}
+
+enum class NumberError { None, NotANumber, OutOfRange };
+
+// std::from_chars ignores the locale (a host may have set one with a decimal comma), but it
+// takes no leading '+', and it refuses a value that underflows to zero, which a C reader
+// would round to zero: both are put right here.
+NumberError parseFloat(const std::string& token, float& value) {
+    const char* first = token.data();
+    const char* const last = token.data() + token.size();
+    if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        double wide = 0.0;
+        const auto retry = std::from_chars(first, last, wide);
+        if (retry.ec != std::errc() || retry.ptr != last || std::fabs(wide) >= 1.0)
+            return NumberError::OutOfRange;
+        value = static_cast<float>(wide);
+        return NumberError::None;
+    }
+    if (result.ec != std::errc() || result.ptr != last) return NumberError::NotANumber;
+    return NumberError::None;
+}
+
+std::string at(const std::string& path, long line, const std::string& what) {
+    return path + ":" + std::to_string(line) + ": " + what;
+}
+
+} // namespace
+
+ToneCurveFile loadToneCurveFile(const std::string& path) {
+    ToneCurveFile file;
+    errno = 0;
+    std::ifstream in(path);
+    if (!in) {
+        const int reason = errno != 0 ? errno : ENOENT;
+        file.error = path + ": cannot open: " + std::generic_category().message(reason);
+        return file;
+    }
+
+    constexpr int kRows = ToneCurveTable::kRows;
+    int rows = 0;
+    long lineNumber = 0;
+    errno = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const std::vector<std::string> fields = splitFields(line);
+        if (rows == kRows) {
+            if (fields.empty()) continue;
+            file.error = at(path, lineNumber, "more than " + std::to_string(kRows) + " rows");
+            return file;
+        }
+        if (fields.empty()) {
+            file.error = at(path, lineNumber,
+                            "empty line where row " + std::to_string(rows) + " was expected");
+            return file;
+        }
+        if (fields.size() != kValuesPerRow) {
+            file.error =
+                at(path, lineNumber,
+                   "expected 3 values (red green blue), found " + std::to_string(fields.size()));
+            return file;
+        }
+        for (std::size_t column = 0; column < kValuesPerRow; ++column) {
+            float value = 0.0f;
+            const NumberError problem = parseFloat(fields[column], value);
+            if (problem != NumberError::None) {
+                file.error =
+                    at(path, lineNumber,
+                       "value " + std::to_string(column + 1) + " " + quoted(fields[column]) +
+                           (problem == NumberError::OutOfRange ? " is out of single-precision range"
+                                                               : " is not a number"));
+                return file;
+            }
+            file.values[ToneCurveTable::index(rows, static_cast<int>(column))] = value;
+        }
+        ++rows;
+    }
+    if (in.bad()) {
+        // A directory, for one, opens but cannot be read.
+        const int reason = errno != 0 ? errno : EIO;
+        file.error = path + ": cannot read: " + std::generic_category().message(reason);
+        return file;
+    }
+    if (rows < kRows) {
+        file.error = at(path, lineNumber + 1,
+                        "file ends after " + std::to_string(rows) + " rows; " +
+                            std::to_string(kRows) + " are needed");
+        return file;
+    }
+    file.ok = true;
+    return file;
+}
+
+} // namespace qel

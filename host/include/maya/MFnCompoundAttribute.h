@@ -1,0 +1,14 @@
+// Function set for reading the children of a compound attribute.
+#pragma once
+
+#include <maya/MFnAttribute.h>
+
+class QEL_HOST_API MFnCompoundAttribute : public MFnAttribute {
+public:
+    MFnCompoundAttribute() = default;
+    explicit MFnCompoundAttribute(const MObject& object, MStatus* ReturnStatus = NULL);
+    MFn::Type type() const override { return MFn::kCompoundAttribute; }
+
+    unsigned int numChildren(MStatus* ReturnStatus = NULL) const;
+    MObject child(unsigned int index, MStatus* ReturnStatus = NULL) const;
+};

@@ -1,0 +1,31 @@
+// Loading and unloading plug-in libraries into the stand-in host.
+#pragma once
+
+#include <maya/MTypes.h>
+
+#include <string>
+#include <vector>
+
+namespace qelhost {
+
+struct PluginInfo {
+    std::string name; // the library's file name without folder and extension
+    std::string path;
+    std::string vendor;
+    std::string version;
+    std::string requiredApiVersion;
+    std::string apiVersion; // the library's MApiVersion
+    std::vector<std::string> nodeTypes;
+    // Every vendor/version/API triple the plug-in gave its function sets, in order.
+    std::vector<std::string> identityLog;
+};
+
+QEL_HOST_API bool loadPlugin(const std::string& path, std::string* error);
+// Refused while nodes of the plug-in's types exist.
+QEL_HOST_API bool unloadPlugin(const std::string& name, std::string* error);
+QEL_HOST_API std::vector<PluginInfo> plugins();
+QEL_HOST_API bool pluginInfo(const std::string& name, PluginInfo* info);
+// Looks up an exported symbol of a loaded plug-in; null when either is missing.
+QEL_HOST_API void* pluginSymbol(const std::string& name, const std::string& symbol);
+
+} // namespace qelhost

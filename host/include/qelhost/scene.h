@@ -1,0 +1,58 @@
+// The stand-in host's scene: node types, nodes, connections and evaluation.
+// Used by the batch host and by tests; plug-ins only see the host API headers.
+#pragma once
+
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+#include <maya/MTypes.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qelhost {
+
+struct NodeTypeImpl;
+
+// Creates a node through its type's creator. An empty name asks for the host's own:
+// the type name followed by the next free number. Fails with a message in *error.
+QEL_HOST_API MObject createNode(const std::string& typeName, const std::string& name,
+                                std::string* error);
+QEL_HOST_API bool deleteNode(const MObject& node, std::string* error);
+QEL_HOST_API MObject findNode(const std::string& name);
+// Every live node, in creation order.
+QEL_HOST_API std::vector<MObject> nodes();
+QEL_HOST_API bool renameNode(const MObject& node, const std::string& name, std::string* error);
+// Deletes every node.
+QEL_HOST_API void clearScene();
+
+// Finds "node.attribute" (long or short attribute name).
+QEL_HOST_API MPlug findPlug(const std::string& plugName, std::string* error);
+
+QEL_HOST_API bool connect(const MPlug& source, const MPlug& destination, bool force,
+                          std::string* error);
+QEL_HOST_API bool disconnect(const MPlug& source, const MPlug& destination, std::string* error);
+// Connections as (source, destination) pairs, in the order they were made.
+QEL_HOST_API std::vector<std::pair<MPlug, MPlug>> connections();
+
+QEL_HOST_API bool isDirty(const MPlug& plug);
+// Brings a plug's value up to date: pulls through connections and computes dirty outputs.
+QEL_HOST_API void evaluate(const MPlug& plug);
+
+// Node types.
+QEL_HOST_API std::vector<std::string> nodeTypeNames();
+QEL_HOST_API bool nodeTypeExists(const std::string& typeName);
+QEL_HOST_API std::string nodeTypeClassification(const std::string& typeName);
+QEL_HOST_API unsigned int nodeTypeId(const std::string& typeName);
+// Attributes of a type in the order they were added.
+QEL_HOST_API std::vector<MObject> nodeTypeAttributes(const std::string& typeName);
+// The attributes a change of `attribute` marks dirty on the same node, and the reverse.
+QEL_HOST_API std::vector<MObject> affects(const MObject& attribute);
+QEL_HOST_API std::vector<MObject> affectedBy(const MObject& attribute);
+
+// Called for every plug that a change marks dirty, in the order they are marked.
+using DirtyObserver = std::function<void(const MPlug&)>;
+QEL_HOST_API void setDirtyObserver(DirtyObserver observer);
+
+} // namespace qelhost

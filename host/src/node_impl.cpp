@@ -1,0 +1,139 @@
+#include "object_model.h"
+
+#include <maya/MPxNode.h>
+
+namespace qelhost {
+
+bool AttributeImpl::isFloat3Compound() const {
+    if (!isCompound() || children.size() != 3) return false;
+    for (const auto& c : children)
+        if (c->attributeKind != AttributeKind::Numeric || c->numericType != MFnNumericData::kFloat)
+            return false;
+    return true;
+}
+
+NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
+    : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user) {
+    const std::size_t n = type->attributes.size();
+    slots_.resize(n);
+    dirty_.assign(n, 0);
+    sources_.resize(n);
+    destinations_.resize(n);
+    visitEpoch.assign(n, 0);
+    evaluating.assign(n, 0);
+    for (const auto& a : type->attributes) {
+        if (a->attributeKind == AttributeKind::Numeric) setNumeric(a.get(), a->defaultValue);
+        // Outputs start out of date, so their first read computes them.
+        if (type->computed[static_cast<std::size_t>(a->index)]) dirty_[static_cast<std::size_t>(a->index)] = 1;
+    }
+}
+
+NodeImpl::~NodeImpl() { destroyUser(); }
+
+void NodeImpl::destroyUser() {
+    MPxNode* user = user_;
+    user_ = nullptr;
+    delete user;
+}
+
+bool& NodeImpl::boolRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    if (a->numericType != MFnNumericData::kBoolean) s.b = numeric(a) != 0.0;
+    return s.b;
+}
+
+int& NodeImpl::intRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    switch (a->numericType) {
+    case MFnNumericData::kLong:
+    case MFnNumericData::kShort:
+    case MFnNumericData::kByte:
+    case MFnNumericData::kChar: return s.i;
+    default: s.i = static_cast<int>(numeric(a)); return s.i;
+    }
+}
+
+float& NodeImpl::floatRef(const AttributeImpl* a) {
+    if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
+    Slot& s = slot(a);
+    if (a->numericType != MFnNumericData::kFloat) s.f = static_cast<float>(numeric(a));
+    return s.f;
+}
+
+double& NodeImpl::doubleRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    if (a->numericType != MFnNumericData::kDouble) s.d = numeric(a);
+    return s.d;
+}
+
+MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    if (a->isCompound() && !a->isFloat3Compound()) {
+        // Other compounds keep their children's own slots; give a copy to read.
+        for (std::size_t k = 0; k < a->children.size() && k < 3; ++k)
+            if (a->children[k]->index >= 0)
+                s.vec[static_cast<unsigned int>(k)] = static_cast<float>(numeric(a->children[k].get()));
+    }
+    return s.vec;
+}
+
+MString& NodeImpl::stringRef(const AttributeImpl* a) { return slot(a).str; }
+
+double NodeImpl::numeric(const AttributeImpl* a) {
+    if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
+    const Slot& s = slot(a);
+    switch (a->numericType) {
+    case MFnNumericData::kBoolean: return s.b ? 1.0 : 0.0;
+    case MFnNumericData::kLong:
+    case MFnNumericData::kShort:
+    case MFnNumericData::kByte:
+    case MFnNumericData::kChar: return s.i;
+    case MFnNumericData::kFloat: return s.f;
+    case MFnNumericData::kDouble: return s.d;
+    default: return 0.0;
+    }
+}
+
+void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
+    if (a->storedInParent) {
+        slot(a->parent).vec[a->childIndex] = static_cast<float>(value);
+        return;
+    }
+    Slot& s = slot(a);
+    switch (a->numericType) {
+    case MFnNumericData::kBoolean: s.b = value != 0.0; break;
+    case MFnNumericData::kLong:
+    case MFnNumericData::kShort:
+    case MFnNumericData::kByte:
+    case MFnNumericData::kChar: s.i = static_cast<int>(value); break;
+    case MFnNumericData::kFloat: s.f = static_cast<float>(value); break;
+    case MFnNumericData::kDouble: s.d = value; break;
+    default: break;
+    }
+}
+
+void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src) {
+    if (dst->attributeKind == AttributeKind::Typed) {
+        stringRef(dst) = srcNode.stringRef(src);
+        return;
+    }
+    if (dst->isCompound()) {
+        const std::size_t n = std::min(dst->children.size(), src->children.size());
+        for (std::size_t k = 0; k < n; ++k)
+            setNumeric(dst->children[k].get(), srcNode.numeric(src->children[k].get()));
+        return;
+    }
+    setNumeric(dst, srcNode.numeric(src));
+}
+
+void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state) {
+    dirty_[static_cast<std::size_t>(a->index)] = state ? 1 : 0;
+}
+
+void NodeImpl::setClean(const AttributeImpl* a) {
+    setDirtyFlag(a, false);
+    for (const auto& c : a->children)
+        if (c->index >= 0) setDirtyFlag(c.get(), false);
+}
+
+} // namespace qelhost

@@ -1,0 +1,138 @@
+// Node type registry: registration runs the type's attribute initializer, which adds
+// attributes and declares dependencies through MPxNode's static calls.
+#include "host_state.h"
+
+#include <qelhost/faults.h>
+
+#include <maya/MPxNode.h>
+
+#include <algorithm>
+
+namespace qelhost {
+
+HostState& state() {
+    static HostState s;
+    return s;
+}
+
+NodeTypeImpl* HostState::findType(const std::string& name) const {
+    for (const auto& t : types)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+NodeTypeImpl* HostState::findType(const MTypeId& id) const {
+    for (const auto& t : types)
+        if (t->id == id) return t.get();
+    return nullptr;
+}
+
+namespace {
+
+MStatus addAttributeTo(NodeTypeImpl& type, const std::shared_ptr<AttributeImpl>& attr) {
+    if (attr->owner) return MStatus::kFailure; // already added, here or elsewhere
+    for (const char* n : {attr->longName.c_str(), attr->shortName.c_str()})
+        if (type.find(n)) return MStatus::kFailure;
+    // Adding a compound adds the children it still lacks, just before it.
+    for (const auto& c : attr->children)
+        if (!c->owner) (void)addAttributeTo(type, c);
+    attr->owner = &type;
+    attr->index = static_cast<int>(type.attributes.size());
+    type.attributes.push_back(attr);
+    type.byName[attr->longName] = attr.get();
+    type.byName[attr->shortName] = attr.get();
+    type.affects.emplace_back();
+    type.affectedBy.emplace_back();
+    return MStatus::kSuccess;
+}
+
+void finalize(NodeTypeImpl& type) {
+    type.computed.assign(type.attributes.size(), 0);
+    for (std::size_t i = 0; i < type.attributes.size(); ++i)
+        if (!type.affectedBy[i].empty()) type.computed[i] = 1;
+    for (const auto& a : type.attributes) {
+        if (a->parent && a->parent->index >= 0 && type.computed[static_cast<std::size_t>(a->parent->index)])
+            type.computed[static_cast<std::size_t>(a->index)] = 1;
+        if (a->isFloat3Compound())
+            for (const auto& c : a->children) c->storedInParent = c->index >= 0;
+    }
+}
+
+void releaseAttributes(NodeTypeImpl& type) {
+    // The plug-in may still hold handles; detach them from the type that goes away.
+    for (const auto& a : type.attributes) {
+        a->owner = nullptr;
+        a->index = -1;
+        a->storedInParent = false;
+    }
+}
+
+} // namespace
+
+MStatus registerNodeType(PluginImpl* plugin, const std::string& name, const MTypeId& id,
+                         MCreatorFunction creator, MInitializeFunction initializer,
+                         const std::string& classification) {
+    HostState& s = state();
+    if (shouldRefuse("registerNode")) return MStatus::kFailure;
+    if (name.empty() || !creator || s.findType(name) || s.findType(id) || s.initializing)
+        return MStatus::kFailure;
+    auto type = std::make_unique<NodeTypeImpl>();
+    type->name = name;
+    type->id = id;
+    type->classification = classification;
+    type->creator = creator;
+    type->initializer = initializer;
+    type->plugin = plugin;
+    s.initializing = type.get();
+    MStatus status = initializer ? initializer() : MStatus(MStatus::kSuccess);
+    s.initializing = nullptr;
+    if (!status) {
+        releaseAttributes(*type);
+        return status;
+    }
+    finalize(*type);
+    if (plugin) plugin->nodeTypes.push_back(name);
+    s.types.push_back(std::move(type));
+    return MStatus::kSuccess;
+}
+
+MStatus deregisterNodeType(PluginImpl* plugin, const MTypeId& id) {
+    HostState& s = state();
+    if (shouldRefuse("deregisterNode")) return MStatus::kFailure;
+    NodeTypeImpl* type = s.findType(id);
+    if (!type || type->plugin != plugin || type->liveNodes > 0) return MStatus::kFailure;
+    if (plugin) {
+        auto& names = plugin->nodeTypes;
+        names.erase(std::remove(names.begin(), names.end(), type->name), names.end());
+    }
+    releaseAttributes(*type);
+    s.types.erase(std::find_if(s.types.begin(), s.types.end(),
+                               [type](const auto& t) { return t.get() == type; }));
+    return MStatus::kSuccess;
+}
+
+} // namespace qelhost
+
+MStatus MPxNode::addAttribute(const MObject& attr) {
+    qelhost::HostState& s = qelhost::state();
+    if (qelhost::shouldRefuse("addAttribute")) return MStatus::kFailure;
+    qelhost::AttributeImpl* a = qelhost::attributeOf(attr);
+    if (!s.initializing || !a) return MStatus::kFailure;
+    return qelhost::addAttributeTo(*s.initializing,
+                                   std::static_pointer_cast<qelhost::AttributeImpl>(attr.impl()));
+}
+
+MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isAffected) {
+    qelhost::HostState& s = qelhost::state();
+    if (qelhost::shouldRefuse("attributeAffects")) return MStatus::kFailure;
+    qelhost::AttributeImpl* from = qelhost::attributeOf(whenChanges);
+    qelhost::AttributeImpl* to = qelhost::attributeOf(isAffected);
+    qelhost::NodeTypeImpl* type = s.initializing;
+    if (!type || !from || !to || from->owner != type || to->owner != type || from == to)
+        return MStatus::kFailure;
+    auto& out = type->affects[static_cast<std::size_t>(from->index)];
+    if (std::find(out.begin(), out.end(), to->index) != out.end()) return MStatus::kSuccess;
+    out.push_back(to->index);
+    type->affectedBy[static_cast<std::size_t>(to->index)].push_back(from->index);
+    return MStatus::kSuccess;
+}

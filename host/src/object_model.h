@@ -1,0 +1,199 @@
+// The stand-in host's own objects behind MObject handles: attributes, node types,
+// nodes and plug-ins. Host-internal; plug-ins never see these types.
+#pragma once
+
+#include <maya/MFloatVector.h>
+#include <maya/MFnData.h>
+#include <maya/MFnNumericData.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
+#include <maya/MTypes.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class MPxNode;
+
+namespace qelhost {
+
+enum class ObjectKind { Attribute, Node, Plugin };
+
+struct ObjectImpl : std::enable_shared_from_this<ObjectImpl> {
+    explicit ObjectImpl(ObjectKind k) : kind(k) {}
+    virtual ~ObjectImpl() = default;
+    ObjectImpl(const ObjectImpl&) = delete;
+    ObjectImpl& operator=(const ObjectImpl&) = delete;
+    ObjectKind kind;
+};
+
+struct NodeTypeImpl;
+struct PluginImpl;
+
+enum class AttributeKind { Numeric, NumericCompound, Typed };
+
+struct AttributeFlags {
+    bool readable = true;
+    bool writable = true;
+    bool connectable = true;
+    bool storable = true;
+    bool keyable = false;
+    bool hidden = false;
+    bool renderSource = false;
+    bool usedAsColor = false;
+};
+
+struct AttributeImpl : ObjectImpl {
+    AttributeImpl() : ObjectImpl(ObjectKind::Attribute) {}
+
+    AttributeKind attributeKind = AttributeKind::Numeric;
+    std::string longName;
+    std::string shortName;
+    MFnNumericData::Type numericType = MFnNumericData::kInvalid;
+    MFnData::Type dataType = MFnData::kInvalid;
+    double defaultValue = 0.0; // numeric leaves; a compound's default lives in its children
+    bool hasMin = false, hasMax = false, hasSoftMin = false, hasSoftMax = false;
+    double min = 0.0, max = 0.0, softMin = 0.0, softMax = 0.0;
+    AttributeFlags flags;
+    std::vector<std::shared_ptr<AttributeImpl>> children;
+    AttributeImpl* parent = nullptr;
+    unsigned int childIndex = 0;
+
+    // Filled when the attribute is added to a node type.
+    NodeTypeImpl* owner = nullptr;
+    int index = -1;
+    // Children of a three-float compound keep their value inside the parent's vector.
+    bool storedInParent = false;
+
+    bool isCompound() const { return attributeKind == AttributeKind::NumericCompound; }
+    bool isFloat3Compound() const;
+    MObject handle() { return MObject(shared_from_this()); }
+};
+
+struct NodeTypeImpl {
+    std::string name;
+    MTypeId id;
+    std::string classification;
+    MCreatorFunction creator = nullptr;
+    MInitializeFunction initializer = nullptr;
+    PluginImpl* plugin = nullptr;
+    std::vector<std::shared_ptr<AttributeImpl>> attributes; // add order
+    std::unordered_map<std::string, AttributeImpl*> byName; // long and short names
+    std::vector<std::vector<int>> affects;                  // index -> affected indices
+    std::vector<std::vector<int>> affectedBy;               // index -> affecting indices
+    std::vector<char> computed;                             // target of some dependency
+    int liveNodes = 0;
+
+    AttributeImpl* find(const std::string& attrName) const {
+        auto it = byName.find(attrName);
+        return it == byName.end() ? nullptr : it->second;
+    }
+};
+
+// One value slot per attribute of a node.
+struct Slot {
+    bool b = false;
+    int i = 0;
+    float f = 0.0f;
+    double d = 0.0;
+    MFloatVector vec;
+    MString str;
+};
+
+struct PlugEnd {
+    class NodeImpl* node = nullptr;
+    AttributeImpl* attribute = nullptr;
+    bool operator==(const PlugEnd& o) const { return node == o.node && attribute == o.attribute; }
+};
+
+class NodeImpl : public ObjectImpl {
+public:
+    NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user);
+    ~NodeImpl() override;
+
+    NodeTypeImpl* type() const { return type_; }
+    const std::string& name() const { return name_; }
+    void rename(std::string name) { name_ = std::move(name); }
+    MPxNode* user() const { return user_; }
+    bool alive() const { return user_ != nullptr; }
+    MObject handle() { return MObject(shared_from_this()); }
+
+    // Typed references to the stored value, as MDataHandle gives them out.
+    bool& boolRef(const AttributeImpl* a);
+    int& intRef(const AttributeImpl* a);
+    float& floatRef(const AttributeImpl* a);
+    double& doubleRef(const AttributeImpl* a);
+    MFloatVector& vectorRef(const AttributeImpl* a);
+    MString& stringRef(const AttributeImpl* a);
+
+    // The stored value of a numeric leaf as a double, whatever its numeric type.
+    double numeric(const AttributeImpl* a);
+    void setNumeric(const AttributeImpl* a, double value);
+    // Copies a value from another node's attribute of the same shape.
+    void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
+
+    bool isDirty(const AttributeImpl* a) const { return dirty_[static_cast<std::size_t>(a->index)] != 0; }
+    void setDirtyFlag(const AttributeImpl* a, bool state);
+    // Cleans an attribute together with its children.
+    void setClean(const AttributeImpl* a);
+
+    // Connections: at most one source per attribute, any number of destinations.
+    PlugEnd& source(const AttributeImpl* a) { return sources_[static_cast<std::size_t>(a->index)]; }
+    std::vector<PlugEnd>& destinations(const AttributeImpl* a) {
+        return destinations_[static_cast<std::size_t>(a->index)];
+    }
+
+    // Bookkeeping for one dirty-propagation pass and for re-entrant evaluation.
+    std::vector<unsigned int> visitEpoch;
+    std::vector<char> evaluating;
+
+    // Called by the scene when the node is deleted: runs the user node's destructor.
+    void destroyUser();
+    // Ties a plug-in's node object to the host node that owns it.
+    static void attach(MPxNode& user, NodeImpl* node);
+
+private:
+    Slot& slot(const AttributeImpl* a) { return slots_[static_cast<std::size_t>(a->index)]; }
+
+    NodeTypeImpl* type_;
+    std::string name_;
+    MPxNode* user_;
+    std::vector<Slot> slots_;
+    std::vector<char> dirty_;
+    std::vector<PlugEnd> sources_;
+    std::vector<std::vector<PlugEnd>> destinations_;
+};
+
+struct PluginIdentity {
+    std::string vendor;
+    std::string version;
+    std::string requiredApiVersion;
+};
+
+struct PluginImpl : ObjectImpl {
+    PluginImpl() : ObjectImpl(ObjectKind::Plugin) {}
+    std::string name;
+    std::string path;
+    std::string apiVersion; // the library's MApiVersion export
+    PluginIdentity identity; // as given by the last function set made during load
+    std::vector<PluginIdentity> identityLog; // every function set made on the plug-in
+    std::vector<std::string> nodeTypes;
+};
+
+template <typename T>
+T* objectAs(const MObject& object, ObjectKind kind) {
+    const auto& impl = object.impl();
+    if (!impl || impl->kind != kind) return nullptr;
+    return static_cast<T*>(impl.get());
+}
+
+inline AttributeImpl* attributeOf(const MObject& o) {
+    return objectAs<AttributeImpl>(o, ObjectKind::Attribute);
+}
+inline NodeImpl* nodeOf(const MObject& o) { return objectAs<NodeImpl>(o, ObjectKind::Node); }
+inline PluginImpl* pluginOf(const MObject& o) { return objectAs<PluginImpl>(o, ObjectKind::Plugin); }
+
+} // namespace qelhost

@@ -1,0 +1,199 @@
+// Plug-in libraries: load, initialize, uninitialize, unload; and MFnPlugin.
+#include "dynamic_library.h"
+#include "host_state.h"
+
+#include <qelhost/plugins.h>
+
+#include <maya/MFnPlugin.h>
+
+#include <algorithm>
+
+namespace qelhost {
+
+namespace {
+
+using InitializeFunction = MStatus (*)(MObject);
+
+struct LoadedPlugin {
+    std::shared_ptr<PluginImpl> object;
+    std::unique_ptr<DynamicLibrary> library;
+    InitializeFunction uninitialize = nullptr;
+};
+
+std::vector<LoadedPlugin>& loaded() {
+    static std::vector<LoadedPlugin> l;
+    return l;
+}
+
+std::string baseName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const auto dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void setError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+// Types a failed initialize left behind go with it.
+void dropTypes(PluginImpl& plugin) {
+    for (const std::string& name : std::vector<std::string>(plugin.nodeTypes))
+        if (NodeTypeImpl* t = state().findType(name)) (void)deregisterNodeType(&plugin, t->id);
+}
+
+PluginInfo infoOf(const LoadedPlugin& p) {
+    PluginInfo info;
+    info.name = p.object->name;
+    info.path = p.object->path;
+    info.vendor = p.object->identity.vendor;
+    info.version = p.object->identity.version;
+    info.requiredApiVersion = p.object->identity.requiredApiVersion;
+    info.apiVersion = p.object->apiVersion;
+    info.nodeTypes = p.object->nodeTypes;
+    for (const auto& id : p.object->identityLog)
+        info.identityLog.push_back(id.vendor + " / " + id.version + " / " + id.requiredApiVersion);
+    return info;
+}
+
+} // namespace
+
+bool loadPlugin(const std::string& path, std::string* error) {
+    const std::string name = baseName(path);
+    for (const auto& p : loaded())
+        if (p.object->name == name) {
+            setError(error, "Plug-in \"" + name + "\" is already loaded.");
+            return false;
+        }
+    std::string why;
+    auto library = DynamicLibrary::open(path, &why);
+    if (!library) {
+        setError(error, "Unable to load plug-in \"" + path + "\": " + why);
+        return false;
+    }
+    auto initialize = reinterpret_cast<InitializeFunction>(library->symbol("initializePlugin"));
+    auto uninitialize = reinterpret_cast<InitializeFunction>(library->symbol("uninitializePlugin"));
+    const auto* version = static_cast<const char*>(library->symbol("MApiVersion"));
+    if (!initialize || !uninitialize || !version) {
+        setError(error, "\"" + path + "\" is not a plug-in: it lacks " +
+                            (!initialize     ? "initializePlugin"
+                             : !uninitialize ? "uninitializePlugin"
+                                             : "MApiVersion") +
+                            ".");
+        return false;
+    }
+    auto object = std::make_shared<PluginImpl>();
+    object->name = name;
+    object->path = path;
+    object->apiVersion = version;
+    MStatus status = initialize(MObject(object));
+    if (!status) {
+        dropTypes(*object);
+        setError(error, "initializePlugin of \"" + name + "\" failed: " + status.errorString().str());
+        return false;
+    }
+    loaded().push_back(LoadedPlugin{object, std::move(library), uninitialize});
+    return true;
+}
+
+bool unloadPlugin(const std::string& name, std::string* error) {
+    auto& all = loaded();
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.object->name == name; });
+    if (it == all.end()) {
+        setError(error, "Plug-in \"" + name + "\" is not loaded.");
+        return false;
+    }
+    for (const std::string& type : it->object->nodeTypes)
+        if (NodeTypeImpl* t = state().findType(type); t && t->liveNodes > 0) {
+            setError(error, "Plug-in \"" + name + "\" is in use: nodes of type " + type +
+                                " exist in the scene.");
+            return false;
+        }
+    MStatus status = it->uninitialize(MObject(it->object));
+    if (!status) {
+        setError(error, "uninitializePlugin of \"" + name + "\" failed: " + status.errorString().str());
+        return false;
+    }
+    dropTypes(*it->object);
+    all.erase(it); // closes the library: its statics go
+    return true;
+}
+
+std::vector<PluginInfo> plugins() {
+    std::vector<PluginInfo> out;
+    for (const auto& p : loaded()) out.push_back(infoOf(p));
+    return out;
+}
+
+bool pluginInfo(const std::string& name, PluginInfo* info) {
+    for (const auto& p : loaded())
+        if (p.object->name == name) {
+            if (info) *info = infoOf(p);
+            return true;
+        }
+    return false;
+}
+
+void* pluginSymbol(const std::string& name, const std::string& symbol) {
+    for (const auto& p : loaded())
+        if (p.object->name == name) return p.library->symbol(symbol.c_str());
+    return nullptr;
+}
+
+} // namespace qelhost
+
+MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version,
+                     const char* requiredApiVersion, MStatus* ReturnStatus) {
+    object_ = object;
+    qelhost::PluginImpl* p = qelhost::pluginOf(object);
+    if (p) {
+        p->identity = qelhost::PluginIdentity{vendor ? vendor : "", version ? version : "",
+                                               requiredApiVersion ? requiredApiVersion : ""};
+        p->identityLog.push_back(p->identity);
+    }
+    if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kInvalidParameter;
+}
+
+MString MFnPlugin::vendor(MStatus* ReturnStatus) const {
+    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
+    return p ? MString(p->identity.vendor) : MString();
+}
+
+MString MFnPlugin::version(MStatus* ReturnStatus) const {
+    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
+    return p ? MString(p->identity.version) : MString();
+}
+
+MString MFnPlugin::apiVersion(MStatus* ReturnStatus) const {
+    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
+    return p ? MString(p->apiVersion) : MString();
+}
+
+MString MFnPlugin::name(MStatus* ReturnStatus) const {
+    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
+    return p ? MString(p->name) : MString();
+}
+
+MString MFnPlugin::loadPath(MStatus* ReturnStatus) const {
+    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
+    if (!p) return MString();
+    const auto slash = p->path.find_last_of('/');
+    return MString(slash == std::string::npos ? std::string(".") : p->path.substr(0, slash));
+}
+
+MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId,
+                                MCreatorFunction creatorFunction, MInitializeFunction initFunction,
+                                MPxNode::Type type, const MString* classification) {
+    if (type != MPxNode::kDependNode) return MStatus::kNotImplemented;
+    return qelhost::registerNodeType(qelhost::pluginOf(object_), typeName.str(), typeId,
+                                     creatorFunction, initFunction,
+                                     classification ? classification->str() : std::string());
+}
+
+MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
+    return qelhost::deregisterNodeType(qelhost::pluginOf(object_), typeId);
+}

@@ -1,0 +1,68 @@
+// A small node type for the host's own tests: output = 2 x input + the sum of colour's
+// channels. "unrelated" affects nothing. Compute calls are counted.
+#include <maya/MDataBlock.h>
+#include <maya/MDataHandle.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MPlug.h>
+#include <maya/MPxNode.h>
+
+namespace {
+
+int computeCount = 0;
+
+class TestNode : public MPxNode {
+public:
+    static void* creator() { return new TestNode(); }
+
+    static MStatus initialize() {
+        MFnNumericAttribute fn;
+        input = fn.create("input", "in", MFnNumericData::kFloat, 0.0);
+        fn.setMin(-10.0);
+        MObject r = fn.create("colourR", "cr", MFnNumericData::kFloat, 0.0);
+        MObject g = fn.create("colourG", "cg", MFnNumericData::kFloat, 0.0);
+        MObject b = fn.create("colourB", "cb", MFnNumericData::kFloat, 0.0);
+        colour = fn.create("colour", "c", r, g, b);
+        fn.setDefault(1.0f, 2.0f, 3.0f);
+        unrelated = fn.create("unrelated", "u", MFnNumericData::kLong, 7.0);
+        output = fn.create("output", "out", MFnNumericData::kFloat, 0.0);
+        fn.setWritable(false);
+        fn.setStorable(false);
+        addAttribute(input);
+        addAttribute(colour); // adds its children too
+        addAttribute(unrelated);
+        addAttribute(output);
+        attributeAffects(input, output);
+        attributeAffects(colour, output);
+        return MStatus::kSuccess;
+    }
+
+    MStatus compute(const MPlug& plug, MDataBlock& block) override {
+        if (plug != output) return MStatus::kUnknownParameter;
+        ++computeCount;
+        const float in = block.inputValue(input).asFloat();
+        const MFloatVector c = block.inputValue(colour).asFloatVector();
+        MDataHandle out = block.outputValue(output);
+        out.asFloat() = 2.0f * in + c.x + c.y + c.z;
+        out.setClean();
+        return MStatus::kSuccess;
+    }
+
+    static MObject input, colour, unrelated, output;
+};
+
+MObject TestNode::input, TestNode::colour, TestNode::unrelated, TestNode::output;
+
+} // namespace
+
+PLUGIN_EXPORT int qelTestNodeComputeCount() { return computeCount; }
+
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
+    MFnPlugin plugin(obj, "QEL tests", "2.0", "Any");
+    return plugin.registerNode("qelTestNode", 0x90FF0, TestNode::creator, TestNode::initialize);
+}
+
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
+    MFnPlugin plugin(obj);
+    return plugin.deregisterNode(0x90FF0);
+}
