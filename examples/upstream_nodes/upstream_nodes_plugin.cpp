@@ -48,6 +48,8 @@ public:
         if (!onSwitch.isNull()) addAttribute(onSwitch);
         addAttribute(outColor);
         for (const MObject& in : inputs()) attributeAffects(in, outColor);
+        // Switching a texture changes what the shader it feeds shows, so it dirties downstream.
+        if (!onSwitch.isNull()) attributeAffects(onSwitch, outColor);
         return MStatus::kSuccess;
     }
 

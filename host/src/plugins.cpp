@@ -4,9 +4,12 @@
 
 #include <qelhost/plugins.h>
 
+// The host implements the function set; only plug-ins export an API version.
+#define MNoVersionString
 #include <maya/MFnPlugin.h>
 
 #include <algorithm>
+#include <map>
 
 namespace qelhost {
 
@@ -23,6 +26,15 @@ struct LoadedPlugin {
 std::vector<LoadedPlugin>& loaded() {
     static std::vector<LoadedPlugin> l;
     return l;
+}
+
+std::map<std::string, std::vector<PluginIdentity>>& histories() {
+    static std::map<std::string, std::vector<PluginIdentity>> h;
+    return h;
+}
+
+std::string describe(const PluginIdentity& id) {
+    return id.vendor + " / " + id.version + " / " + id.requiredApiVersion;
 }
 
 std::string baseName(const std::string& path) {
@@ -51,7 +63,7 @@ PluginInfo infoOf(const LoadedPlugin& p) {
     info.apiVersion = p.object->apiVersion;
     info.nodeTypes = p.object->nodeTypes;
     for (const auto& id : p.object->identityLog)
-        info.identityLog.push_back(id.vendor + " / " + id.version + " / " + id.requiredApiVersion);
+        info.identityLog.push_back(describe(id));
     return info;
 }
 
@@ -86,6 +98,7 @@ bool loadPlugin(const std::string& path, std::string* error) {
     object->path = path;
     object->apiVersion = version;
     MStatus status = initialize(MObject(object));
+    histories()[name] = object->identityLog;
     if (!status) {
         dropTypes(*object);
         setError(error, "initializePlugin of \"" + name + "\" failed: " + status.errorString().str());
@@ -109,6 +122,7 @@ bool unloadPlugin(const std::string& name, std::string* error) {
             return false;
         }
     MStatus status = it->uninitialize(MObject(it->object));
+    histories()[name] = it->object->identityLog;
     if (!status) {
         setError(error, "uninitializePlugin of \"" + name + "\" failed: " + status.errorString().str());
         return false;
@@ -131,6 +145,14 @@ bool pluginInfo(const std::string& name, PluginInfo* info) {
             return true;
         }
     return false;
+}
+
+std::vector<std::string> pluginIdentityHistory(const std::string& name) {
+    std::vector<std::string> out;
+    auto it = histories().find(name);
+    if (it != histories().end())
+        for (const auto& id : it->second) out.push_back(describe(id));
+    return out;
 }
 
 void* pluginSymbol(const std::string& name, const std::string& symbol) {

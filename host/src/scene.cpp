@@ -1,6 +1,7 @@
 // Nodes, their names and the connections between them.
 #include "host_state.h"
 
+#include <maya/MDataBlock.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
 
@@ -247,6 +248,13 @@ bool isDirty(const MPlug& plug) {
 void evaluate(const MPlug& plug) {
     PlugEnd end = plugEnd(plug);
     if (end.attribute) evaluateAttribute(*end.node, end.attribute);
+}
+
+MStatus compute(const MPlug& plug) {
+    PlugEnd end = plugEnd(plug);
+    if (!end.attribute || !end.node->alive()) return MStatus::kInvalidParameter;
+    MDataBlock block(end.node);
+    return end.node->user()->compute(plug, block);
 }
 
 std::vector<std::string> nodeTypeNames() {

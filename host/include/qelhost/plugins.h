@@ -25,6 +25,9 @@ QEL_HOST_API bool loadPlugin(const std::string& path, std::string* error);
 QEL_HOST_API bool unloadPlugin(const std::string& name, std::string* error);
 QEL_HOST_API std::vector<PluginInfo> plugins();
 QEL_HOST_API bool pluginInfo(const std::string& name, PluginInfo* info);
+// Every vendor/version/API triple a plug-in gave its function sets during its latest load
+// and unload, kept after the unload.
+QEL_HOST_API std::vector<std::string> pluginIdentityHistory(const std::string& name);
 // Looks up an exported symbol of a loaded plug-in; null when either is missing.
 QEL_HOST_API void* pluginSymbol(const std::string& name, const std::string& symbol);
 

@@ -40,6 +40,10 @@ QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
 QEL_HOST_API void evaluate(const MPlug& plug);
 
+// Runs the node's compute for exactly this plug, as the host would when pulling it, and
+// gives its status (no retry on the parent). For tests and tools.
+QEL_HOST_API MStatus compute(const MPlug& plug);
+
 // Node types.
 QEL_HOST_API std::vector<std::string> nodeTypeNames();
 QEL_HOST_API bool nodeTypeExists(const std::string& typeName);

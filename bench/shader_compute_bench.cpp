@@ -1,0 +1,140 @@
+// The shader's compute per call through the stand-in host on the canonical graph (float
+// texture -> shader), for each path, beside the bare arithmetic of the same mapping; and
+// the upstream search on chains of diamonds (2^k paths, k + 1 nodes per level).
+#include "clamp_value.h"
+#include "colour_constants.h"
+#include "lookup_tone_curve.h"
+#include "map_by_rgb.h"
+#include "tone_curve_registry.h"
+#include "upstream_search.h"
+
+#include <qelhost/plugins.h>
+#include <qelhost/scene.h>
+
+#include <maya/MFnDependencyNode.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+MPlug plugOf(const MObject& node, const char* attr) { return MFnDependencyNode(node).findPlug(attr); }
+
+void connectOrDie(const MObject& from, const char* out, const MObject& to, const char* in) {
+    std::string error;
+    if (!qelhost::connect(plugOf(from, out), plugOf(to, in), false, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
+    }
+}
+
+// Loads the plug-ins once for the whole run.
+void loadPlugins() {
+    static bool loaded = [] {
+        for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"}) {
+            std::string error;
+            if (!qelhost::loadPlugin(std::string(QEL_PLUGIN_DIR) + "/" + name + ".so", &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                std::abort();
+            }
+        }
+        return true;
+    }();
+    (void)loaded;
+}
+
+enum Path { kPassThrough, kDisplay, kToneCurve };
+
+void BM_ShaderCompute(benchmark::State& state) {
+    loadPlugins();
+    qelhost::clearScene();
+    std::string error;
+    MObject tex = qelhost::createNode("QEL_floatTexture", "", &error);
+    MObject shader = qelhost::createNode("QEL_fluxSurface", "", &error);
+    connectOrDie(tex, "outColor", shader, "InputEnergy");
+    plugOf(tex, "energyR").setValue(2.0f);
+    plugOf(tex, "energyG").setValue(1.0f);
+    plugOf(tex, "energyB").setValue(4.0f);
+    const auto path = static_cast<Path>(state.range(0));
+    if (path == kPassThrough) plugOf(shader, "ShaderOn").setValue(false);
+    int handle = 0;
+    if (path == kToneCurve) {
+        using RegisterFn = int (*)(const float*, unsigned int);
+        auto reg = reinterpret_cast<RegisterFn>(qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
+        float rows[768];
+        for (int i = 0; i < 768; ++i) rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
+        handle = reg(rows, 768);
+        plugOf(shader, "useHDRShopToneCurve").setValue(true);
+        plugOf(shader, "curveTable").setValue(handle);
+    }
+    const MPlug out = plugOf(shader, "outColor");
+    qelhost::evaluate(out); // inputs clean from here on: each call measures compute alone
+    for (auto _ : state) benchmark::DoNotOptimize(qelhost::compute(out));
+    qelhost::clearScene();
+}
+BENCHMARK(BM_ShaderCompute)->Arg(kPassThrough)->Arg(kDisplay)->Arg(kToneCurve)->ArgNames({"path"});
+
+// The arithmetic of the display path alone, on the default settings.
+void BM_BareDisplayArithmetic(benchmark::State& state) {
+    MFloatVector energy(2, 1, 4);
+    const MFloatVector white(1, 1, 1), black(0, 0, 0);
+    float gamma = 2.5f, contrast = 0, brightness = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(energy);
+        float inverseGamma = 1.0f / gamma;
+        const auto reference = static_cast<float>(std::pow(0.5, static_cast<double>(inverseGamma)));
+        float scale = qel::kMidGrey / reference;
+        MFloatVector e(energy.x / qel::kPiApprox, energy.y / qel::kPiApprox, energy.z / qel::kPiApprox);
+        MFloatVector mapped;
+        qel::mapByRGB(e, scale, inverseGamma, contrast, brightness, mapped);
+        benchmark::DoNotOptimize(qel::clampColor(mapped, black, white));
+    }
+}
+BENCHMARK(BM_BareDisplayArithmetic);
+
+void BM_BareToneCurveArithmetic(benchmark::State& state) {
+    float rows[768];
+    for (int i = 0; i < 768; ++i) rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
+    auto& registry = qel::ToneCurveRegistry::instance();
+    const int handle = registry.registerTable(rows);
+    const auto table = registry.acquire(handle);
+    MFloatVector energy(2, 1, 4);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(energy);
+        const auto factor = static_cast<float>(std::pow(2.0, 0.0) * 0.785398 * 0.838);
+        MFloatVector e(factor * energy.x / qel::kPiApprox, factor * energy.y / qel::kPiApprox,
+                       factor * energy.z / qel::kPiApprox);
+        MFloatVector log(static_cast<float>(std::log(static_cast<double>(e.x))),
+                         static_cast<float>(std::log(static_cast<double>(e.y))),
+                         static_cast<float>(std::log(static_cast<double>(e.z))));
+        benchmark::DoNotOptimize(qel::lookupToneCurve(*table, log));
+    }
+    registry.release(handle);
+}
+BENCHMARK(BM_BareToneCurveArithmetic);
+
+// A full search (for a type that is not there) above a chain of k diamonds.
+void BM_UpstreamSearchDiamonds(benchmark::State& state) {
+    loadPlugins();
+    qelhost::clearScene();
+    std::string error;
+    MObject above = qelhost::createNode("QEL_floatTexture", "", &error);
+    for (int k = 0; k < state.range(0); ++k) {
+        MObject diamond = qelhost::createNode("qelRelay", "", &error);
+        connectOrDie(above, "outColor", diamond, "inputA");
+        connectOrDie(above, "outColor", diamond, "inputB");
+        above = diamond;
+    }
+    MObject target = qelhost::createNode("qelRelay", "", &error);
+    connectOrDie(above, "outColor", target, "inputA");
+    const MPlug start = plugOf(target, "inputA");
+    for (auto _ : state) benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
+    state.SetComplexityN(state.range(0));
+    qelhost::clearScene();
+}
+BENCHMARK(BM_UpstreamSearchDiamonds)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Complexity(benchmark::oN);
+
+} // namespace

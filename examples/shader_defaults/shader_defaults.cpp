@@ -1,0 +1,73 @@
+// Loads the shader plug-in into the stand-in host, creates a node, and prints every
+// attribute's default and the node's outColor, fed by a float texture.
+#include <qelhost/commands.h>
+#include <qelhost/plugins.h>
+#include <qelhost/scene.h>
+
+#include <maya/MFnAttribute.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MPlug.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string valueText(const MPlug& plug) {
+    MFnAttribute attr(plug.attribute());
+    if (plug.isCompound()) {
+        std::string text;
+        for (unsigned int i = 0; i < plug.numChildren(); ++i)
+            text += (i ? " " : "") + valueText(plug.child(i));
+        return text;
+    }
+    if (attr.object().apiType() == MFn::kTypedAttribute) return "\"" + std::string(plug.asString().asChar()) + "\"";
+    switch (MFnNumericAttribute(plug.attribute()).unitType()) {
+    case MFnNumericData::kBoolean: return plug.asBool() ? "true" : "false";
+    case MFnNumericData::kLong: return std::to_string(plug.asInt());
+    default: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(plug.asFloat()));
+        return buffer;
+    }
+    }
+}
+
+bool load(const char* folder, const char* name) {
+    std::string error;
+    if (qelhost::loadPlugin(std::string(folder) + "/" + name + ".so", &error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* folder = argc > 1 ? argv[1] : QEL_PLUGIN_DIR;
+    // The product's script hook that every new shader runs; nothing to do here.
+    qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript", [] { return MStatus(MStatus::kSuccess); });
+    if (!load(folder, "QEL_fluxSurface") || !load(folder, "QEL_upstreamNodes")) return 1;
+    std::string error;
+    MObject shader = qelhost::createNode("QEL_fluxSurface", "", &error);
+    MObject texture = qelhost::createNode("QEL_floatTexture", "", &error);
+    if (shader.isNull() || texture.isNull()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    MFnDependencyNode fn(shader);
+    std::printf("%s (%s), defaults:\n", fn.name().asChar(), fn.typeName().asChar());
+    for (unsigned int i = 0; i < fn.attributeCount(); ++i) {
+        MFnAttribute attr(fn.attribute(i));
+        const std::string name = attr.name().asChar();
+        if (name.rfind("outColor", 0) == 0 || attr.parent().isNull() == false) continue;
+        std::printf("  %-28s %s\n", name.c_str(), valueText(fn.findPlug(attr.name())).c_str());
+    }
+    MFnDependencyNode tex(texture);
+    for (const char* channel : {"energyR", "energyG", "energyB"}) tex.findPlug(channel).setValue(0.5f);
+    qelhost::connect(tex.findPlug("outColor"), fn.findPlug("InputEnergy"), false, &error);
+    std::printf("%s.outColor fed an energy of 0.5 by %s: %s\n", fn.name().asChar(), tex.name().asChar(),
+                valueText(fn.findPlug("outColor")).c_str());
+    qelhost::clearScene();
+    return 0;
+}

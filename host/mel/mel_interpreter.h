@@ -1,0 +1,108 @@
+// Runs MEL scripts: a table of commands, the global procedures defined so far, and the echo
+// of results, warnings and errors as the host's script editor shows them.
+#pragma once
+
+#include "mel_command.h"
+#include "mel_parser.h"
+#include "mel_value.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel::mel {
+
+struct Evaluation {
+    bool ok = false;
+    Value value; // result of the last top-level statement run
+};
+
+// Echo rules:
+// - A top-level statement of a script run by runScript or runFile, or of a text run by
+//   evaluate with display on, that returns a value echoes "// Result: VALUE //" to the output
+//   stream. Statements inside procedures and inside sourced files never echo.
+// - `print` writes to the output stream whatever the display setting.
+// - Errors and warnings go to the error stream with the location of the statement that
+//   raised them: "file: PATH line N: " for a file, "line N: " for text given directly.
+// - An error ends the script it occurred in and every script or procedure that was running
+//   it; it is printed once, where it occurred.
+// The interpreter may be re-entered from a command handler (e.g. a plug-in that runs MEL
+// while the command creating its node is running).
+class Interpreter {
+public:
+    static constexpr std::size_t kDefaultMaxCallDepth = 256;
+
+    // Registers the language commands `print` and `source`.
+    Interpreter();
+    Interpreter(std::ostream& out, std::ostream& err);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Adds or replaces a command. A command takes precedence over a procedure of the same name.
+    void registerCommand(const std::string& name, CommandSpec spec, CommandHandler handler);
+    bool hasCommand(std::string_view name) const;
+    bool hasProcedure(std::string_view name) const;
+
+    // One script: a syntax error runs nothing, a failing statement ends it. Returns success.
+    // An empty sourceName marks text given directly (e.g. a -c argument).
+    bool runScript(std::string_view text, const std::string& sourceName = {});
+    // Reads and runs the file at `path` (no search), locating messages by that path.
+    bool runFile(const std::string& path);
+    // For the host API: runs text as given directly, echoing results only when display is on.
+    Evaluation evaluate(std::string_view text, bool display = false);
+    // The `source` command: finds `name` (see findSourceFile; MAYA_SCRIPT_PATH is read at each
+    // call) and runs it without echo.
+    CommandResult source(const std::string& name);
+
+    // Messages located at the statement now running (no location outside of one).
+    void warning(std::string_view message);
+    void error(std::string_view message);
+
+    std::ostream& output() { return out_; }
+    std::ostream& errorOutput() { return err_; }
+
+    // Off: `source` and runFile find and read nothing (for untrusted text, e.g. fuzzing).
+    void setFileAccess(bool enabled) { fileAccess_ = enabled; }
+    // Nesting of procedure calls and scripts (sourced files, re-entrant runs) beyond which the
+    // run fails instead of exhausting the stack.
+    void setMaxCallDepth(std::size_t depth) { maxDepth_ = depth; }
+    // Total statements one interpreter may run; 0 (the default) means no limit. Without loops
+    // a script can still do exponential work through procedures that call others repeatedly.
+    void setStatementBudget(std::size_t budget) { budget_ = budget; }
+
+private:
+    struct Command;
+    struct Procedure;
+    struct Origin;
+    struct Location {
+        const Origin* origin;
+        std::size_t line;
+    };
+    class Frame;
+
+    bool runText(std::string_view text, const std::shared_ptr<const Origin>& origin, bool display,
+                 Value* last);
+    bool runFileAt(const std::string& path, bool display);
+    bool execute(const Invocation& call, const Origin& origin, Value* value);
+    bool callProcedure(const Procedure& proc);
+    bool enter(); // depth check on entering a script or procedure; reports on failure
+    void report(bool isError, const Location& where, std::string_view message);
+
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, std::shared_ptr<const Command>, std::less<>> commands_;
+    std::map<std::string, std::shared_ptr<const Procedure>, std::less<>> procedures_;
+    std::vector<Location> running_; // innermost statement last
+    std::size_t depth_ = 0;
+    std::size_t maxDepth_ = kDefaultMaxCallDepth;
+    std::size_t budget_ = 0;
+    std::size_t statementsRun_ = 0;
+    bool fileAccess_ = true;
+};
+
+} // namespace qel::mel

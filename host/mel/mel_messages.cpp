@@ -1,0 +1,81 @@
+#include "mel_messages.h"
+
+namespace qel::mel::text {
+namespace {
+
+std::string quoted(std::string_view s) {
+    std::string out = "\"";
+    out += s;
+    out += '"';
+    return out;
+}
+
+} // namespace
+
+std::string syntaxError() {
+    return "Syntax error";
+}
+std::string unterminatedString() {
+    return "Unterminated string";
+}
+std::string unterminatedComment() {
+    return "Unterminated comment";
+}
+
+std::string cannotFindProcedure(std::string_view name) {
+    return "Cannot find procedure " + quoted(name) + ".";
+}
+std::string invalidFlag(std::string_view flag) {
+    return "Invalid flag: " + std::string(flag);
+}
+std::string flagNeedsValues(std::string_view flag, int count) {
+    const std::string what = count == 1 ? "a value" : std::to_string(count) + " values";
+    return "Flag " + std::string(flag) + " needs " + what;
+}
+std::string wrongArgumentCount(std::string_view command) {
+    return "Wrong number of arguments on call to " + std::string(command);
+}
+std::string expectedInteger(std::string_view arg) {
+    return "Invalid argument " + quoted(arg) + ": expected an integer";
+}
+std::string expectedNumber(std::string_view arg) {
+    return "Invalid argument " + quoted(arg) + ": expected a number";
+}
+std::string expectedBoolean(std::string_view arg) {
+    return "Invalid argument " + quoted(arg) + ": expected a boolean";
+}
+std::string integerOutOfRange(std::string_view arg) {
+    return "Integer out of range: " + std::string(arg);
+}
+
+std::string callDepthExceeded(std::size_t limit) {
+    return "Call depth limit of " + std::to_string(limit) + " exceeded";
+}
+std::string statementBudgetExceeded(std::size_t limit) {
+    return "Statement limit of " + std::to_string(limit) + " exceeded";
+}
+
+std::string cannotFindSourceFile(std::string_view name) {
+    return "Cannot find file " + quoted(name) + " for source statement.";
+}
+std::string cannotReadFile(std::string_view path) {
+    return "Cannot read file " + quoted(path) + ".";
+}
+
+std::string diagnostic(Severity severity, const std::string* file, std::size_t line,
+                       std::string_view message) {
+    std::string out = severity == Severity::Error ? "// Error: " : "// Warning: ";
+    if (line != 0) {
+        if (file) out += "file: " + *file + " ";
+        out += "line " + std::to_string(line) + ": ";
+    }
+    out += message;
+    out += " //\n";
+    return out;
+}
+
+std::string resultEcho(std::string_view formattedValue) {
+    return "// Result: " + std::string(formattedValue) + " //\n";
+}
+
+} // namespace qel::mel::text

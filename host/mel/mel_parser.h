@@ -1,0 +1,46 @@
+// Turns MEL source text into a Script: command invocations and procedure definitions.
+#pragma once
+
+#include "mel_lexer.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qel::mel {
+
+// `NAME args...;` or `NAME();`. Whether NAME is a command or a procedure is decided when it
+// runs. Arguments are Flag, String, Number or Word tokens in the order written.
+struct Invocation {
+    std::string name;
+    std::size_t line = 1;
+    std::vector<Token> arguments;
+};
+
+// `global proc NAME() { ... }` or `proc NAME() { ... }`; the body holds invocations only.
+struct ProcedureDefinition {
+    std::string name;
+    bool global = true;
+    std::size_t line = 1;
+    std::vector<Invocation> body;
+};
+
+using Statement = std::variant<Invocation, ProcedureDefinition>;
+
+struct Script {
+    std::vector<Statement> statements;
+};
+
+struct ParseResult {
+    Script script; // empty when there is an error: a faulty text runs no statement at all
+    std::optional<SyntaxError> error;
+};
+
+// Every statement ends with ';', except that the last one of the text may omit it (so that a
+// single command such as "ls -typ X" can be handed over as is). Procedure definitions appear
+// only at the top level.
+ParseResult parse(std::string_view source);
+
+} // namespace qel::mel

@@ -1,0 +1,22 @@
+// Finding a script for `source` and reading script files. Only plain file reads: no shell and
+// no program is ever started.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel::mel {
+
+// The folder list separator of MAYA_SCRIPT_PATH.
+inline constexpr char kScriptPathSeparator = ':';
+
+// An absolute name is taken as is. Otherwise each folder of `scriptPath` (separated by
+// kScriptPathSeparator, empty entries skipped) is tried in order, then the current folder.
+// Returns the path of the first regular file found.
+std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> readScriptFile(const std::string& path);
+
+} // namespace qel::mel
