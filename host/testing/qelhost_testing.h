@@ -31,6 +31,7 @@ public:
         }
     }
     ~LoadedPlugins() {
+        setDirtyObserver(nullptr); // its captures may already be gone
         clearScene();
         clearRefusals();
         for (auto it = names_.rbegin(); it != names_.rend(); ++it) {
@@ -38,7 +39,6 @@ public:
             EXPECT_TRUE(unloadPlugin(*it, &error)) << error;
         }
         clearCommandLog();
-        setDirtyObserver(nullptr);
     }
     LoadedPlugins(const LoadedPlugins&) = delete;
     LoadedPlugins& operator=(const LoadedPlugins&) = delete;

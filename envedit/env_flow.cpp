@@ -1,0 +1,139 @@
+#include "env_flow.h"
+
+#include "toggle_rule.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <ostream>
+
+namespace envedit {
+
+namespace {
+
+constexpr std::array<const char*, 5> kEnvironmentPath = {"SYSTEM", "CurrentControlSet", "Control",
+                                                         "Session Manager", "Environment"};
+
+void report(std::ostream& errors, const std::string& name, const std::string& what) {
+    errors << ("envedit: " + name + ": " + what + "\n");
+}
+
+std::string typeName(std::uint32_t type) {
+    static constexpr std::array<const char*, 12> kNames = {"REG_NONE",
+                                                           "REG_SZ",
+                                                           "REG_EXPAND_SZ",
+                                                           "REG_BINARY",
+                                                           "REG_DWORD",
+                                                           "REG_DWORD_BIG_ENDIAN",
+                                                           "REG_LINK",
+                                                           "REG_MULTI_SZ",
+                                                           "REG_RESOURCE_LIST",
+                                                           "REG_FULL_RESOURCE_DESCRIPTOR",
+                                                           "REG_RESOURCE_REQUIREMENTS_LIST",
+                                                           "REG_QWORD"};
+    if (type < kNames.size()) return kNames[type];
+    return "type " + std::to_string(type);
+}
+
+// Returns false, after reporting why, when the variable had to be left as it was.
+bool togglePair(EnvStore& store, KeyHandle key, const std::string& name, const std::string& value,
+                std::ostream& errors) {
+    const ValueSize size = store.queryValueSize(key, name);
+    // Only a missing variable counts as empty: taking any other failure for empty would
+    // overwrite the variable with the value alone.
+    if (size.outcome == SizeOutcome::Failed) {
+        report(errors, name, "cannot query the variable: " + store.describeError(size.error));
+        return false;
+    }
+    const bool present = size.outcome == SizeOutcome::Found;
+    const std::uint32_t type = present ? size.type : kTypeSz;
+    if (type != kTypeSz && type != kTypeExpandSz) {
+        report(errors, name,
+               "left unchanged: its registry type " + typeName(type) + " does not hold text");
+        return false;
+    }
+
+    std::string text;
+    if (present && size.byteCount != 0) {
+        std::vector<char> buffer(size.byteCount);
+        const ValueRead read = store.readValue(key, name, buffer.data(), buffer.size());
+        // The variable grew or vanished since the size query: the buffer holds nothing usable.
+        if (read.error != 0) {
+            report(errors, name, "cannot read the variable: " + store.describeError(read.error));
+            return false;
+        }
+        // The text ends at its first NUL, or after the stored bytes when they hold none.
+        const char* begin = buffer.data();
+        const char* stored = begin + std::min(read.byteCount, buffer.size());
+        text.assign(begin, std::find(begin, stored, '\0'));
+    }
+
+    const ToggleResult toggled = toggleValue(text, value);
+    if (toggled.action == ToggleAction::Appended && toggled.text.size() > kMaxVariableLength) {
+        report(errors, name,
+               "cannot append \"" + value + "\": the text would be " +
+                   std::to_string(toggled.text.size()) + " characters long, more than the " +
+                   std::to_string(kMaxVariableLength) + " a variable can hold");
+        return false;
+    }
+
+    if (!toggled.text.empty()) {
+        const SystemError error = store.setValue(key, name, type, toggled.text);
+        if (error != 0) {
+            report(errors, name, "cannot store the new text: " + store.describeError(error));
+            return false;
+        }
+    } else if (present) {
+        const SystemError error = store.deleteValue(key, name);
+        if (error != 0) {
+            report(errors, name,
+                   "cannot delete the emptied variable: " + store.describeError(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int runEnvedit(EnvStore& store, const std::vector<std::string>& args, std::ostream& errors) {
+    std::vector<KeyHandle> opened;
+    opened.reserve(kEnvironmentPath.size());
+    std::string path = "HKEY_LOCAL_MACHINE";
+    SystemError openError = 0;
+    KeyHandle parent = store.machineRoot();
+    for (const char* level : kEnvironmentPath) {
+        path += '\\';
+        path += level;
+        const OpenedKey key = store.openKey(parent, level);
+        if (key.error != 0) {
+            openError = key.error;
+            break;
+        }
+        opened.push_back(key.key);
+        parent = key.key;
+    }
+
+    bool allDone = true;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        const std::string& name = args[i];
+        const std::string& value = args[i + 1];
+        if (openError != 0) {
+            report(errors, name, "cannot open " + path + ": " + store.describeError(openError));
+            allDone = false;
+            continue;
+        }
+        try {
+            if (!togglePair(store, parent, name, value, errors)) allDone = false;
+        } catch (const std::bad_alloc&) {
+            report(errors, name, "left unchanged: not enough memory");
+            allDone = false;
+        }
+    }
+
+    std::for_each(opened.rbegin(), opened.rend(), [&store](KeyHandle key) { store.closeKey(key); });
+    store.broadcastEnvironmentChange();
+    return allDone ? kExitSuccess : kExitFailure;
+}
+
+} // namespace envedit

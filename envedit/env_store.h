@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace envedit {
+
+// Registry value types the flow tells apart, numbered as the registry numbers them.
+inline constexpr std::uint32_t kTypeSz = 1;       // REG_SZ
+inline constexpr std::uint32_t kTypeExpandSz = 2; // REG_EXPAND_SZ
+
+// A system error code, 0 for success. Only the store can put it into words.
+using SystemError = long;
+
+// An open registry key, opaque to the flow.
+using KeyHandle = std::uintptr_t;
+
+struct OpenedKey {
+    SystemError error; // 0: `key` is open and must be closed
+    KeyHandle key;
+};
+
+enum class SizeOutcome {
+    Found,   // `type` and `byteCount` hold the variable's
+    Missing, // the variable does not exist
+    Failed,  // anything else; see `error`
+};
+
+struct ValueSize {
+    SizeOutcome outcome;
+    std::uint32_t type;
+    std::size_t byteCount;
+    SystemError error;
+};
+
+struct ValueRead {
+    SystemError error; // 0: `byteCount` bytes of the buffer hold the stored data
+    std::size_t byteCount;
+};
+
+// The registry and the change broadcast as the flow uses them: Win32 on Windows, a fake in
+// tests.
+class EnvStore {
+public:
+    virtual ~EnvStore() = default;
+
+    // HKEY_LOCAL_MACHINE; never closed.
+    virtual KeyHandle machineRoot() = 0;
+    // Opens `subKey` below `parent` for reading and writing.
+    virtual OpenedKey openKey(KeyHandle parent, const std::string& subKey) = 0;
+    virtual void closeKey(KeyHandle key) = 0;
+
+    // Type and stored byte count of a variable, without its data.
+    virtual ValueSize queryValueSize(KeyHandle key, const std::string& name) = 0;
+    // Reads the stored data into `buffer`, at most `capacity` bytes.
+    virtual ValueRead readValue(KeyHandle key, const std::string& name, char* buffer,
+                                std::size_t capacity) = 0;
+    // Stores `text` and its terminating NUL with the given type.
+    virtual SystemError setValue(KeyHandle key, const std::string& name, std::uint32_t type,
+                                 const std::string& text) = 0;
+    virtual SystemError deleteValue(KeyHandle key, const std::string& name) = 0;
+
+    // Tells every top-level window that the environment has changed.
+    virtual void broadcastEnvironmentChange() = 0;
+
+    // The system's text for an error code, on one line.
+    virtual std::string describeError(SystemError error) const = 0;
+};
+
+} // namespace envedit

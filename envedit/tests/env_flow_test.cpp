@@ -1,0 +1,271 @@
+#include "env_flow.h"
+#include "fake_env_store.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace envedit {
+namespace {
+
+using testing::FakeEnvStore;
+using Value = FakeEnvStore::Value;
+
+const std::vector<std::string> kOpenAll = {"open SYSTEM", "open CurrentControlSet", "open Control",
+                                           "open Session Manager", "open Environment"};
+const std::vector<std::string> kCloseAll = {"close Environment", "close Session Manager",
+                                            "close Control", "close CurrentControlSet",
+                                            "close SYSTEM"};
+
+struct Outcome {
+    int status;
+    std::string errors;
+};
+
+Outcome run(FakeEnvStore& store, const std::vector<std::string>& args) {
+    std::ostringstream errors;
+    const int status = runEnvedit(store, args, errors);
+    EXPECT_TRUE(store.allKeysClosed());
+    EXPECT_FALSE(store.calls.empty());
+    if (!store.calls.empty()) {
+        EXPECT_EQ(store.calls.back(), "broadcast");
+    }
+    return {status, errors.str()};
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Entries "C:\Dir00001;C:\Dir00002;..." cut to exactly `length` characters.
+std::string longPath(std::size_t length) {
+    std::string text;
+    for (int i = 1; text.size() < length; ++i) {
+        const std::string number = std::to_string(100000 + i).substr(1);
+        text += (text.empty() ? "" : ";") + std::string("C:\\Dir") + number;
+    }
+    text.resize(length);
+    return text;
+}
+
+TEST(EnvFlow, EditsVariablesAsTheRuleSays) {
+    struct Row {
+        std::optional<Value> before;
+        std::string value;
+        std::optional<Value> after;
+        const char* write; // the call that changes the registry, if any
+    };
+    const std::vector<Row> rows = {
+        {std::nullopt, "V", FakeEnvStore::text("V"), "set"},
+        {std::nullopt, "", std::nullopt, nullptr},
+        {FakeEnvStore::text("A;B;C"), "B", FakeEnvStore::text("A;;C"), "set"},
+        {FakeEnvStore::text("B"), "B", std::nullopt, "delete"},
+        {FakeEnvStore::text(""), "", std::nullopt, "delete"},
+        {FakeEnvStore::text("A;B"), "", FakeEnvStore::text("A;B"), "set"},
+        {FakeEnvStore::text("AB;C"), "A", FakeEnvStore::text("AB;C;A"), "set"},
+        {FakeEnvStore::text("%SystemRoot%\\system32;%SystemRoot%", kTypeExpandSz), "C:\\Tools",
+         FakeEnvStore::text("%SystemRoot%\\system32;%SystemRoot%;C:\\Tools", kTypeExpandSz), "set"},
+        {FakeEnvStore::text("%SystemRoot%;C:\\Tools", kTypeExpandSz), "C:\\Tools",
+         FakeEnvStore::text("%SystemRoot%;", kTypeExpandSz), "set"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("before \"" + (row.before ? row.before->bytes : "(absent)") + "\", value \"" +
+                     row.value + "\"");
+        FakeEnvStore store;
+        if (row.before) store.values["V1"] = *row.before;
+        const Outcome outcome = run(store, {"V1", row.value});
+        EXPECT_EQ(outcome.status, kExitSuccess);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(store.value("V1"), row.after);
+        std::vector<std::string> valueCalls = {"query V1"};
+        if (row.before && !row.before->bytes.empty()) valueCalls.push_back("read V1");
+        if (row.write) valueCalls.push_back(std::string(row.write) + " V1");
+        EXPECT_EQ(store.calls,
+                  concat(concat(concat(kOpenAll, valueCalls), kCloseAll), {"broadcast"}));
+    }
+}
+
+TEST(EnvFlow, PairsActInOrderAndAnOddLastArgumentIsIgnored) {
+    FakeEnvStore store;
+    const Outcome outcome = run(store, {"P", "A", "P", "B", "P", "A", "Q"});
+    EXPECT_EQ(outcome.status, kExitSuccess);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(store.value("P"), FakeEnvStore::text(";B"));
+    EXPECT_EQ(store.value("Q"), std::nullopt);
+    EXPECT_EQ(store.calls, concat(concat(kOpenAll, {"query P", "set P", "query P", "read P",
+                                                    "set P", "query P", "read P", "set P"}),
+                                  concat(kCloseAll, {"broadcast"})));
+}
+
+TEST(EnvFlow, WithoutAPairNothingChangesAndTheChangeIsStillBroadcast) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"P"}}) {
+        SCOPED_TRACE(args.size());
+        FakeEnvStore store;
+        store.values["P"] = FakeEnvStore::text("A");
+        const Outcome outcome = run(store, args);
+        EXPECT_EQ(outcome.status, kExitSuccess);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
+        EXPECT_EQ(store.calls, concat(concat(kOpenAll, kCloseAll), {"broadcast"}));
+    }
+}
+
+TEST(EnvFlow, KeyThatCannotBeOpenedChangesNothingAndIsReportedForEachPair) {
+    const std::vector<std::string> levels = {"SYSTEM", "CurrentControlSet", "Control",
+                                             "Session Manager", "Environment"};
+    std::string path = "HKEY_LOCAL_MACHINE";
+    for (std::size_t failing = 0; failing < levels.size(); ++failing) {
+        path += "\\" + levels[failing];
+        SCOPED_TRACE(path);
+        FakeEnvStore store;
+        store.failOpenOf = levels[failing];
+        store.values["P"] = FakeEnvStore::text("A");
+        const Outcome outcome = run(store, {"P", "B", "Q", "C"});
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.errors, "envedit: P: cannot open " + path + ": fake error 5\n" +
+                                      "envedit: Q: cannot open " + path + ": fake error 5\n");
+        EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
+        EXPECT_EQ(store.value("Q"), std::nullopt);
+        // Opened up to the failing level, then closed innermost first.
+        std::vector<std::string> expected(kOpenAll.begin(), kOpenAll.begin() + failing + 1);
+        expected.insert(expected.end(), kCloseAll.end() - failing, kCloseAll.end());
+        expected.push_back("broadcast");
+        EXPECT_EQ(store.calls, expected);
+
+        // Without a pair there is nothing that failed.
+        FakeEnvStore idle;
+        idle.failOpenOf = levels[failing];
+        const Outcome idleOutcome = run(idle, {});
+        EXPECT_EQ(idleOutcome.status, kExitSuccess);
+        EXPECT_EQ(idleOutcome.errors, "");
+    }
+}
+
+TEST(EnvFlow, AFailedPairLeavesItsVariableAndTheOthersStillRun) {
+    struct Row {
+        const char* fault;
+        std::optional<Value> before;
+        std::string value;
+        std::function<void(FakeEnvStore&)> inject;
+        std::optional<Value> after;
+        std::string error;
+    };
+    const Value path = FakeEnvStore::text("C:\\Windows;C:\\Tools");
+    const Value grown = FakeEnvStore::text("C:\\Windows;C:\\Tools;C:\\More");
+    const std::vector<Row> rows = {
+        {"size query fails", path, "C:\\Tools",
+         [](FakeEnvStore& s) { s.sizeQueryErrors["P"] = FakeEnvStore::kAccessDenied; }, path,
+         "envedit: P: cannot query the variable: fake error 5\n"},
+        {"variable grows before the read", path, "C:\\Tools",
+         [&](FakeEnvStore& s) {
+             s.afterSizeQuery = [&](FakeEnvStore& self, const std::string& name) {
+                 if (name == "P") self.values["P"] = grown;
+             };
+         },
+         grown, "envedit: P: cannot read the variable: fake error 234\n"},
+        {"variable vanishes before the read", path, "C:\\Tools",
+         [](FakeEnvStore& s) {
+             s.afterSizeQuery = [](FakeEnvStore& self, const std::string& name) {
+                 if (name == "P") self.values.erase("P");
+             };
+         },
+         std::nullopt, "envedit: P: cannot read the variable: fake error 2\n"},
+        {"store fails", path, "C:\\New",
+         [](FakeEnvStore& s) { s.setErrors["P"] = FakeEnvStore::kAccessDenied; }, path,
+         "envedit: P: cannot store the new text: fake error 5\n"},
+        {"delete fails", FakeEnvStore::text("C:\\Tools"), "C:\\Tools",
+         [](FakeEnvStore& s) { s.deleteErrors["P"] = FakeEnvStore::kAccessDenied; },
+         FakeEnvStore::text("C:\\Tools"),
+         "envedit: P: cannot delete the emptied variable: fake error 5\n"},
+        {"no memory for the buffer", path, "C:\\New",
+         [](FakeEnvStore& s) { s.readOfThrowsBadAlloc = "P"; }, path,
+         "envedit: P: left unchanged: not enough memory\n"},
+        {"REG_DWORD", Value{FakeEnvStore::kTypeDword, std::string("\x01\0\0\0", 4)}, "1", nullptr,
+         Value{FakeEnvStore::kTypeDword, std::string("\x01\0\0\0", 4)},
+         "envedit: P: left unchanged: its registry type REG_DWORD does not hold text\n"},
+        {"REG_BINARY", Value{FakeEnvStore::kTypeBinary, "AB"}, "C", nullptr,
+         Value{FakeEnvStore::kTypeBinary, "AB"},
+         "envedit: P: left unchanged: its registry type REG_BINARY does not hold text\n"},
+        {"REG_MULTI_SZ", Value{FakeEnvStore::kTypeMultiSz, std::string("A\0B\0\0", 5)}, "B",
+         nullptr, Value{FakeEnvStore::kTypeMultiSz, std::string("A\0B\0\0", 5)},
+         "envedit: P: left unchanged: its registry type REG_MULTI_SZ does not hold text\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        FakeEnvStore store;
+        if (row.before) store.values["P"] = *row.before;
+        store.values["R"] = FakeEnvStore::text("X");
+        if (row.inject) row.inject(store);
+        const Outcome outcome = run(store, {"P", row.value, "Q", "x", "R", "X"});
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.errors, row.error);
+        EXPECT_EQ(store.value("P"), row.after);
+        EXPECT_EQ(store.value("Q"), FakeEnvStore::text("x"));
+        EXPECT_EQ(store.value("R"), std::nullopt);
+    }
+}
+
+TEST(EnvFlow, StoredTextEndsAtItsFirstNulOrAfterItsBytes) {
+    FakeEnvStore store;
+    store.values["NO_NUL"] = Value{kTypeSz, "A;B"};
+    store.values["INNER_NUL"] = Value{kTypeExpandSz, std::string("A;B\0C;D\0", 8)};
+    const Outcome outcome = run(store, {"NO_NUL", "C", "INNER_NUL", "C"});
+    EXPECT_EQ(outcome.status, kExitSuccess);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(store.value("NO_NUL"), FakeEnvStore::text("A;B;C"));
+    EXPECT_EQ(store.value("INNER_NUL"), FakeEnvStore::text("A;B;C", kTypeExpandSz));
+}
+
+TEST(EnvFlow, LongTextsToggleWithoutTruncation) {
+    for (const std::size_t length : {1023, 1024, 1025, 2047, 2048, 2049, 4096, 32000, 32758}) {
+        SCOPED_TRACE(length);
+        const std::string before = longPath(length);
+        ASSERT_EQ(before.size(), length);
+        FakeEnvStore store;
+        store.values["PATH"] = FakeEnvStore::text(before, kTypeExpandSz);
+        // In, out again, and in once more as the whole value of an absent variable.
+        const Outcome outcome =
+            run(store, {"PATH", "C:\\Tools", "PATH", "C:\\Tools", "NEW", before});
+        EXPECT_EQ(outcome.status, kExitSuccess);
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(store.value("PATH"), FakeEnvStore::text(before + ";", kTypeExpandSz));
+        EXPECT_EQ(store.value("NEW"), FakeEnvStore::text(before));
+    }
+}
+
+TEST(EnvFlow, AppendPastTheLongestVariableIsRefused) {
+    const std::string fits = longPath(kMaxVariableLength - 9);    // + ";C:\Tools" = 32767
+    const std::string tooLong = longPath(kMaxVariableLength - 8); // + ";C:\Tools" = 32768
+    const std::string overLimit = longPath(40000) + ";C:\\Tools";
+    FakeEnvStore store;
+    store.values["FITS"] = FakeEnvStore::text(fits);
+    store.values["TOO_LONG"] = FakeEnvStore::text(tooLong);
+    store.values["OVER"] = FakeEnvStore::text(overLimit);
+    const Outcome outcome =
+        run(store, {"FITS", "C:\\Tools", "TOO_LONG", "C:\\Tools", "OVER", "C:\\Tools", "NEW",
+                    std::string(kMaxVariableLength + 1, 'x'), "NEW_FITS",
+                    std::string(kMaxVariableLength, 'x')});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.errors,
+              "envedit: TOO_LONG: cannot append \"C:\\Tools\": the text would be 32768 characters "
+              "long, more than the 32767 a variable can hold\n"
+              "envedit: NEW: cannot append \"" +
+                  std::string(kMaxVariableLength + 1, 'x') +
+                  "\": the text would be 32768 characters long, more than the 32767 a variable "
+                  "can hold\n");
+    EXPECT_EQ(store.value("FITS"), FakeEnvStore::text(fits + ";C:\\Tools"));
+    EXPECT_EQ(store.value("TOO_LONG"), FakeEnvStore::text(tooLong));
+    // Taking a value out is never refused, however long the text already is.
+    EXPECT_EQ(store.value("OVER"), FakeEnvStore::text(longPath(40000) + ";"));
+    EXPECT_EQ(store.value("NEW"), std::nullopt);
+    EXPECT_EQ(store.value("NEW_FITS"), FakeEnvStore::text(std::string(kMaxVariableLength, 'x')));
+}
+
+} // namespace
+} // namespace envedit

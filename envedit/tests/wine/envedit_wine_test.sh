@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# End-to-end tests of envedit.exe under Wine: one case per call, named by the first argument.
+# Variables are seeded with Wine's `reg add` (`reg import` where a command line cannot carry
+# them) and checked with `reg query` on the machine-wide environment key afterwards.
+# WINE, WINEPREFIX, ENVEDIT_EXE, RECORDER_EXE and WORK_DIR come from the test's environment.
+set -euo pipefail
+: "${WINE:?}" "${WINEPREFIX:?}" "${ENVEDIT_EXE:?}" "${RECORDER_EXE:?}" "${WORK_DIR:?}"
+
+readonly KEY='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+readonly CASE=${1:?usage: $0 CASE}
+readonly WORK=$WORK_DIR/$CASE
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+# Wine's own messages go to a log, never to the runner's pipes: a server that Wine starts in
+# the background keeps the descriptors it inherits, and the runner would wait for it.
+readonly WINE_LOG=$WORK/wine.log
+run_wine() {
+    "$WINE" "$@" </dev/null 2>>"$WINE_LOG"
+}
+trap 'echo "FAIL: line $LINENO: a command failed; Wine said:" >&2; cat "$WINE_LOG" >&2' ERR
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# A text for messages: long ones shortened, with their length.
+show() {
+    if ((${#1} > 60)); then echo "\"${1:0:60}...\" (${#1} characters)"; else echo "\"$1\""; fi
+}
+
+reg_add() { # NAME TYPE DATA
+    run_wine reg add "$KEY" /v "$1" /t "$2" /d "$3" /f >/dev/null
+}
+
+# Seeds REG_SZ variables, NAME TEXT pairs, through a .reg file: no command-line limit there.
+reg_import() {
+    local file=$WORK/seed.reg
+    printf 'REGEDIT4\r\n\r\n[%s]\r\n' "${KEY/HKLM/HKEY_LOCAL_MACHINE}" >"$file"
+    while (($#)); do
+        local text=${2//\\/\\\\}
+        printf '"%s"="%s"\r\n' "$1" "${text//\"/\\\"}" >>"$file"
+        shift 2
+    done
+    run_wine reg import "$(cd "$WORK" && pwd -P)/seed.reg" >/dev/null
+}
+
+# Reads the whole key into TYPES and VALUES, keyed by variable name.
+declare -A TYPES VALUES
+read_key() {
+    TYPES=()
+    VALUES=()
+    local line rest name type
+    run_wine reg query "$KEY" >"$WORK/query"
+    while IFS= read -r line; do
+        line=${line%$'\r'}
+        [[ $line == "    "* ]] || continue
+        rest=${line#    }
+        name=${rest%%    *}
+        rest=${rest#"$name"    }
+        type=${rest%%    *}
+        rest=${rest#"$type"}
+        TYPES[$name]=$type
+        VALUES[$name]=${rest#    }
+    done <"$WORK/query"
+}
+
+expect_value() { # NAME TYPE TEXT, after read_key
+    if [[ -z ${TYPES[$1]+set} ]]; then
+        fail "$1 is absent, expected $2 $(show "$3")"
+    elif [[ ${TYPES[$1]} != "$2" || ${VALUES[$1]} != "$3" ]]; then
+        fail "$1 is ${TYPES[$1]} $(show "${VALUES[$1]}"), expected $2 $(show "$3")"
+    fi
+}
+
+expect_absent() { # NAME, after read_key
+    [[ -z ${TYPES[$1]+set} ]] || fail "$1 is ${TYPES[$1]} $(show "${VALUES[$1]}"), expected absent"
+}
+
+# Runs envedit.exe; sets STATUS, STDOUT and STDERR (line ends made Unix ones).
+run_envedit() {
+    STATUS=0
+    "$WINE" "$ENVEDIT_EXE" "$@" </dev/null >"$WORK/stdout" 2>"$WORK/stderr" || STATUS=$?
+    STDOUT=$(tr -d '\r' <"$WORK/stdout")
+    STDERR=$(tr -d '\r' <"$WORK/stderr")
+}
+
+expect_run() { # STATUS STDERR; stdout is always empty
+    [[ $STATUS == "$1" ]] || fail "exit status $STATUS, expected $1"
+    [[ -z $STDOUT ]] || fail "printed on stdout: $STDOUT"
+    [[ $STDERR == "$2" ]] || fail "stderr was: [$STDERR], expected: [$2]"
+}
+
+# Runs envedit.exe while the recorder's hidden window listens; sets RECEIVED to what it got.
+run_envedit_recorded() {
+    local fifo=$WORK/recorder.fifo line recorder
+    RECEIVED=
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    run_wine "$RECORDER_EXE" >"$fifo" &
+    recorder=$!
+    exec 3<"$fifo"
+    if ! IFS= read -r -t 60 line <&3 || [[ ${line%$'\r'} != ready ]]; then
+        fail "the recorder did not start: ${line:-nothing printed}"
+        kill "$recorder" 2>/dev/null || true
+        exec 3<&-
+        return
+    fi
+    run_envedit "$@"
+    IFS= read -r -t 60 RECEIVED <&3 || true
+    RECEIVED=${RECEIVED%$'\r'}
+    local recorder_status=0
+    wait "$recorder" || recorder_status=$?
+    exec 3<&-
+    ((recorder_status == 0)) || fail "the recorder ended with status $recorder_status"
+}
+
+# Entries "C:\Dir00001;C:\Dir00002;..." cut to exactly LENGTH characters, after a prefix.
+long_path() { # LENGTH [PREFIX]
+    local text=${2:-} i=1
+    while ((${#text} < $1)); do
+        printf -v text '%s%sC:\\Dir%05d' "$text" "${text:+;}" "$i"
+        i=$((i + 1))
+    done
+    echo "${text:0:$1}"
+}
+
+# The rows of the toggle rule, all in one invocation, each pair on its own variable.
+case_toggle_rules() {
+    reg_add T_REMOVE REG_SZ 'A;B;C'
+    reg_add T_LAST REG_SZ 'A;B'
+    reg_add T_DELETE REG_SZ 'B'
+    reg_add T_EMPTY REG_SZ ''
+    reg_add T_KEEP REG_SZ 'A;B'
+    reg_add T_FIRST REG_SZ 'A;B;A'
+    reg_add T_CASE REG_SZ 'a;B'
+    reg_add T_INSIDE REG_SZ 'AB;C'
+    reg_add T_ENTRY REG_SZ 'C:\Tools\bin'
+    reg_add T_EXPAND REG_EXPAND_SZ '%SystemRoot%\system32;%SystemRoot%'
+    run_envedit T_REMOVE B T_LAST B T_DELETE B T_EMPTY '' T_KEEP '' T_FIRST A T_CASE A \
+        T_INSIDE A T_ENTRY 'C:\Tools' T_EXPAND 'C:\Tools' T_NEW 'C:\New Dir' T_NONE '' \
+        T_TWICE A T_TWICE B T_TWICE A T_ODD
+    expect_run 0 ""
+    read_key
+    expect_value T_REMOVE REG_SZ 'A;;C'
+    expect_value T_LAST REG_SZ 'A;'
+    expect_absent T_DELETE
+    expect_absent T_EMPTY
+    expect_value T_KEEP REG_SZ 'A;B'
+    expect_value T_FIRST REG_SZ ';B;A'
+    expect_value T_CASE REG_SZ 'a;B;A'
+    expect_value T_INSIDE REG_SZ 'AB;C;A'
+    expect_value T_ENTRY REG_SZ 'C:\Tools\bin;C:\Tools'
+    expect_value T_EXPAND REG_EXPAND_SZ '%SystemRoot%\system32;%SystemRoot%;C:\Tools'
+    expect_value T_NEW REG_SZ 'C:\New Dir'
+    expect_absent T_NONE
+    expect_value T_TWICE REG_SZ ';B'
+    expect_absent T_ODD
+}
+
+# Texts at lengths where fixed buffers of other tools give out, and near the longest.
+case_long_values() {
+    local -A texts
+    local length args=()
+    for length in 1024 2048 32000; do
+        texts[$length]=$(long_path "$length" '%SystemRoot%\system32')
+        reg_add "L_$length" REG_EXPAND_SZ "${texts[$length]}"
+        args+=("L_$length" 'C:\Tools')
+    done
+    run_envedit "${args[@]}"
+    expect_run 0 ""
+    read_key
+    for length in 1024 2048 32000; do
+        expect_value "L_$length" REG_EXPAND_SZ "${texts[$length]};C:\\Tools"
+    done
+    run_envedit "${args[@]}"
+    expect_run 0 ""
+    read_key
+    for length in 1024 2048 32000; do
+        expect_value "L_$length" REG_EXPAND_SZ "${texts[$length]};"
+    done
+}
+
+# An append past 32,767 characters is refused and reported; one that reaches it is done.
+case_length_limit() {
+    local fits over
+    fits=$(long_path 32758)
+    over=$(long_path 32759)
+    reg_import LIMIT_FITS "$fits" LIMIT_OVER "$over"
+    run_envedit LIMIT_FITS 'C:\Tools' LIMIT_OVER 'C:\Tools' LIMIT_NEXT x
+    expect_run 1 'envedit: LIMIT_OVER: cannot append "C:\Tools": the text would be 32768 characters long, more than the 32767 a variable can hold'
+    read_key
+    expect_value LIMIT_FITS REG_SZ "$fits;C:\\Tools"
+    expect_value LIMIT_OVER REG_SZ "$over"
+    expect_value LIMIT_NEXT REG_SZ x
+}
+
+# Variables that do not hold text are reported and left exactly as they were.
+case_non_text_types() {
+    reg_add N_DWORD REG_DWORD 1
+    reg_add N_BINARY REG_BINARY 0102
+    reg_add N_MULTI REG_MULTI_SZ 'A\0B'
+    read_key
+    local name before=()
+    for name in N_DWORD N_BINARY N_MULTI; do before+=("${TYPES[$name]}" "${VALUES[$name]}"); done
+    run_envedit N_DWORD 1 N_BINARY x N_MULTI B N_TEXT 'C:\Tools'
+    expect_run 1 "envedit: N_DWORD: left unchanged: its registry type REG_DWORD does not hold text
+envedit: N_BINARY: left unchanged: its registry type REG_BINARY does not hold text
+envedit: N_MULTI: left unchanged: its registry type REG_MULTI_SZ does not hold text"
+    read_key
+    local i=0
+    for name in N_DWORD N_BINARY N_MULTI; do
+        expect_value "$name" "${before[i]}" "${before[i + 1]}"
+        i=$((i + 2))
+    done
+    expect_value N_TEXT REG_SZ 'C:\Tools'
+}
+
+readonly BROADCAST='WM_SETTINGCHANGE wParam=0 lParam=Environment'
+
+case_broadcast_after_toggle() {
+    run_envedit_recorded B_VAR 'C:\Tools'
+    expect_run 0 ""
+    [[ $RECEIVED == "$BROADCAST" ]] || fail "the recorder got [$RECEIVED], expected [$BROADCAST]"
+    read_key
+    expect_value B_VAR REG_SZ 'C:\Tools'
+}
+
+case_broadcast_without_pairs() {
+    local args
+    for args in "" "B_LONE"; do
+        # shellcheck disable=SC2086 # no argument, then one
+        run_envedit_recorded $args
+        expect_run 0 ""
+        [[ $RECEIVED == "$BROADCAST" ]] ||
+            fail "arguments [$args]: the recorder got [$RECEIVED], expected [$BROADCAST]"
+    done
+    read_key
+    expect_absent B_LONE
+}
+
+[[ $(type -t "case_$CASE") == function ]] || { echo "no such case: $CASE" >&2; exit 2; }
+"case_$CASE"
+if ((failures)); then
+    echo "$CASE: $failures check(s) failed" >&2
+    exit 1
+fi
+echo "$CASE: passed"
