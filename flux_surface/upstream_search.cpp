@@ -13,21 +13,33 @@ namespace qel {
 
 namespace {
 
-// Nodes entered by one search, hashed by the host's object hash.
+// Nodes entered by one search. Typical graphs above a shader hold a handful of nodes: those
+// are kept in a short list; past that, they are hashed by the host's object hash.
 class EnteredNodes {
 public:
     // True when the node was not entered before; it is entered from now on.
     bool enter(const MObject& node) {
-        const MObjectHandle handle(node);
-        const auto range = entered_.equal_range(handle.hashCode());
+        if (hashed_.empty()) {
+            for (const MObject& n : few_)
+                if (n == node) return false;
+            if (few_.size() < kFew) {
+                few_.push_back(node);
+                return true;
+            }
+            for (const MObject& n : few_) hashed_.emplace(MObjectHandle(n).hashCode(), n);
+        }
+        const unsigned int code = MObjectHandle(node).hashCode();
+        const auto range = hashed_.equal_range(code);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second == node) return false;
-        entered_.emplace(handle.hashCode(), node);
+        hashed_.emplace(code, node);
         return true;
     }
 
 private:
-    std::unordered_multimap<unsigned int, MObject> entered_;
+    static constexpr std::size_t kFew = 16;
+    std::vector<MObject> few_;
+    std::unordered_multimap<unsigned int, MObject> hashed_;
 };
 
 // One level of the walk: the sources feeding a plug, or the connected plugs of a node.

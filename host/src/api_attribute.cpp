@@ -8,6 +8,8 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 
+#include <algorithm>
+
 using qelhost::AttributeImpl;
 using qelhost::AttributeKind;
 
@@ -130,6 +132,10 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
         children[i]->childIndex = i;
     }
     a->children = std::move(children);
+    a->float3 = a->children.size() == 3 &&
+                std::all_of(a->children.begin(), a->children.end(), [](const auto& c) {
+                    return c->numericType == MFnNumericData::kFloat;
+                });
     object_ = MObject(a);
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;

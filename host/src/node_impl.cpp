@@ -4,14 +4,6 @@
 
 namespace qelhost {
 
-bool AttributeImpl::isFloat3Compound() const {
-    if (!isCompound() || children.size() != 3) return false;
-    for (const auto& c : children)
-        if (c->attributeKind != AttributeKind::Numeric || c->numericType != MFnNumericData::kFloat)
-            return false;
-    return true;
-}
-
 NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
     : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user) {
     const std::size_t n = type->attributes.size();

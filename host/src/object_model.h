@@ -69,7 +69,9 @@ struct AttributeImpl : ObjectImpl {
     bool storedInParent = false;
 
     bool isCompound() const { return attributeKind == AttributeKind::NumericCompound; }
-    bool isFloat3Compound() const;
+    // Three float children: the value is one vector. Fixed when the compound is created.
+    bool isFloat3Compound() const { return float3; }
+    bool float3 = false;
     MObject handle() { return MObject(shared_from_this()); }
 };
 
