@@ -1,8 +1,8 @@
 # qel_add_plugin(NAME SOURCES...): a plug-in shared library named after its node type,
-# linked against the host libraries exactly as against the host SDK.
+# linked against the host libraries (the stand-in or the SDK: see QelHostApi.cmake).
 function(qel_add_plugin name)
     add_library(${name} MODULE ${ARGN})
-    target_link_libraries(${name} PRIVATE OpenMaya Foundation qel_warnings)
+    target_link_libraries(${name} PRIVATE qel_host_api qel_warnings)
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         CXX_VISIBILITY_PRESET hidden

@@ -7,6 +7,7 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -259,6 +260,8 @@ struct Refusal {
     const char* missing; // attribute that ends up absent, if any
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.operation << " #" << r.nth; }
+
 class ShaderTypeUnderRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ShaderTypeUnderRefusal, RegistersTheRest) {
@@ -283,7 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"addAttribute", 1, "ShaderOn"}, Refusal{"addAttribute", 13, "Gamma"},
                       Refusal{"MFnTypedAttribute::create", 1, "toneCurveFileName"},
                       Refusal{"attributeAffects", 45, nullptr}, Refusal{"setDefault", 3, nullptr},
-                      Refusal{"setHidden", 49, nullptr}));
+                      Refusal{"setHidden", 49, nullptr}),
+    [](const ::testing::TestParamInfo<Refusal>& param) {
+        std::string name;
+        for (const char* c = param.param.operation; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name + "_" + std::to_string(param.param.nth);
+    });
 
 TEST(ShaderPlugin, LoadsAgainWithTheSameAttributes) {
     std::vector<std::string> first, second;

@@ -21,7 +21,7 @@ inline std::string pluginPath(const std::string& name) {
 }
 
 // Loads the named plug-ins; on destruction deletes every node, unloads them and clears
-// refusals, procedures and the command log.
+// refusals, the dirty observer and the command log.
 class LoadedPlugins {
 public:
     explicit LoadedPlugins(std::vector<std::string> names) : names_(std::move(names)) {

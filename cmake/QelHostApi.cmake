@@ -1,0 +1,25 @@
+# qel_host_api: what the plug-ins compile and link against. By default the stand-in host
+# built here; with QEL_MAYA_SDK set, the host application's own SDK at that location
+# (its include/ and lib/ folders), and then only the plug-ins and envedit are built.
+set(QEL_MAYA_SDK "" CACHE PATH "Location of the host application's SDK to build the plug-ins against")
+
+add_library(qel_host_api INTERFACE)
+if(QEL_MAYA_SDK)
+    find_path(QEL_MAYA_SDK_INCLUDE maya/MFnPlugin.h PATHS ${QEL_MAYA_SDK}/include NO_DEFAULT_PATH)
+    find_library(QEL_MAYA_SDK_OPENMAYA OpenMaya PATHS ${QEL_MAYA_SDK}/lib NO_DEFAULT_PATH)
+    find_library(QEL_MAYA_SDK_FOUNDATION Foundation PATHS ${QEL_MAYA_SDK}/lib NO_DEFAULT_PATH)
+    if(NOT QEL_MAYA_SDK_INCLUDE OR NOT QEL_MAYA_SDK_OPENMAYA OR NOT QEL_MAYA_SDK_FOUNDATION)
+        message(FATAL_ERROR "QEL_MAYA_SDK=${QEL_MAYA_SDK} lacks include/maya/MFnPlugin.h, "
+                            "lib/libOpenMaya or lib/libFoundation")
+    endif()
+    message(STATUS "Building the plug-ins against the SDK at ${QEL_MAYA_SDK}")
+    target_include_directories(qel_host_api INTERFACE ${QEL_MAYA_SDK_INCLUDE})
+    target_link_libraries(qel_host_api INTERFACE ${QEL_MAYA_SDK_OPENMAYA} ${QEL_MAYA_SDK_FOUNDATION})
+    # The SDK's headers expect these on Linux.
+    target_compile_definitions(qel_host_api INTERFACE LINUX _BOOL REQUIRE_IOSTREAM)
+    # Nothing but the plug-ins can use that SDK here: no stand-in, tests or benchmarks.
+    set(QEL_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+    set(QEL_BUILD_BENCHMARKS OFF CACHE BOOL "" FORCE)
+else()
+    target_link_libraries(qel_host_api INTERFACE OpenMaya Foundation)
+endif()
