@@ -21,7 +21,9 @@
 
 namespace {
 
-MPlug plugOf(const MObject& node, const char* attr) { return MFnDependencyNode(node).findPlug(attr); }
+MPlug plugOf(const MObject& node, const char* attr) {
+    return MFnDependencyNode(node).findPlug(attr);
+}
 
 void connectOrDie(const MObject& from, const char* out, const MObject& to, const char* in) {
     std::string error;
@@ -63,16 +65,19 @@ void BM_ShaderCompute(benchmark::State& state) {
     int handle = 0;
     if (path == kToneCurve) {
         using RegisterFn = int (*)(const float*, unsigned int);
-        auto reg = reinterpret_cast<RegisterFn>(qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
+        auto reg = reinterpret_cast<RegisterFn>(
+            qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
         float rows[768];
-        for (int i = 0; i < 768; ++i) rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
+        for (int i = 0; i < 768; ++i)
+            rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
         handle = reg(rows, 768);
         plugOf(shader, "useHDRShopToneCurve").setValue(true);
         plugOf(shader, "curveTable").setValue(handle);
     }
     const MPlug out = plugOf(shader, "outColor");
     qelhost::evaluate(out); // inputs clean from here on: each call measures compute alone
-    for (auto _ : state) benchmark::DoNotOptimize(qelhost::compute(out));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qelhost::compute(out));
     qelhost::clearScene();
 }
 BENCHMARK(BM_ShaderCompute)->Arg(kPassThrough)->Arg(kDisplay)->Arg(kToneCurve)->ArgNames({"path"});
@@ -87,7 +92,8 @@ void BM_BareDisplayArithmetic(benchmark::State& state) {
         float inverseGamma = 1.0f / gamma;
         const auto reference = static_cast<float>(std::pow(0.5, static_cast<double>(inverseGamma)));
         float scale = qel::kMidGrey / reference;
-        MFloatVector e(energy.x / qel::kPiApprox, energy.y / qel::kPiApprox, energy.z / qel::kPiApprox);
+        MFloatVector e(energy.x / qel::kPiApprox, energy.y / qel::kPiApprox,
+                       energy.z / qel::kPiApprox);
         MFloatVector mapped;
         qel::mapByRGB(e, scale, inverseGamma, contrast, brightness, mapped);
         benchmark::DoNotOptimize(qel::clampColor(mapped, black, white));
@@ -97,7 +103,8 @@ BENCHMARK(BM_BareDisplayArithmetic);
 
 void BM_BareToneCurveArithmetic(benchmark::State& state) {
     float rows[768];
-    for (int i = 0; i < 768; ++i) rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
+    for (int i = 0; i < 768; ++i)
+        rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
     auto& registry = qel::ToneCurveRegistry::instance();
     const int handle = registry.registerTable(rows);
     const auto table = registry.acquire(handle);
@@ -131,7 +138,8 @@ void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     MObject target = qelhost::createNode("qelRelay", "", &error);
     connectOrDie(above, "outColor", target, "inputA");
     const MPlug start = plugOf(target, "inputA");
-    for (auto _ : state) benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
     state.SetComplexityN(state.range(0));
     qelhost::clearScene();
 }

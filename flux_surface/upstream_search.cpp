@@ -26,7 +26,8 @@ public:
                 few_.push_back(node);
                 return true;
             }
-            for (const MObject& n : few_) hashed_.emplace(MObjectHandle(n).hashCode(), n);
+            for (const MObject& n : few_)
+                hashed_.emplace(MObjectHandle(n).hashCode(), n);
         }
         const unsigned int code = MObjectHandle(node).hashCode();
         const auto range = hashed_.equal_range(code);

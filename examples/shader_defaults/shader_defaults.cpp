@@ -22,10 +22,13 @@ std::string valueText(const MPlug& plug) {
             text += (i ? " " : "") + valueText(plug.child(i));
         return text;
     }
-    if (attr.object().apiType() == MFn::kTypedAttribute) return "\"" + std::string(plug.asString().asChar()) + "\"";
+    if (attr.object().apiType() == MFn::kTypedAttribute)
+        return "\"" + std::string(plug.asString().asChar()) + "\"";
     switch (MFnNumericAttribute(plug.attribute()).unitType()) {
-    case MFnNumericData::kBoolean: return plug.asBool() ? "true" : "false";
-    case MFnNumericData::kLong: return std::to_string(plug.asInt());
+    case MFnNumericData::kBoolean:
+        return plug.asBool() ? "true" : "false";
+    case MFnNumericData::kLong:
+        return std::to_string(plug.asInt());
     default: {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(plug.asFloat()));
@@ -46,7 +49,8 @@ bool load(const char* folder, const char* name) {
 int main(int argc, char** argv) {
     const char* folder = argc > 1 ? argv[1] : QEL_PLUGIN_DIR;
     // The product's script hook that every new shader runs; nothing to do here.
-    qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript", [] { return MStatus(MStatus::kSuccess); });
+    qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript",
+                             [] { return MStatus(MStatus::kSuccess); });
     if (!load(folder, "QEL_fluxSurface") || !load(folder, "QEL_upstreamNodes")) return 1;
     std::string error;
     MObject shader = qelhost::createNode("QEL_fluxSurface", "", &error);
@@ -64,10 +68,11 @@ int main(int argc, char** argv) {
         std::printf("  %-28s %s\n", name.c_str(), valueText(fn.findPlug(attr.name())).c_str());
     }
     MFnDependencyNode tex(texture);
-    for (const char* channel : {"energyR", "energyG", "energyB"}) tex.findPlug(channel).setValue(0.5f);
+    for (const char* channel : {"energyR", "energyG", "energyB"})
+        tex.findPlug(channel).setValue(0.5f);
     qelhost::connect(tex.findPlug("outColor"), fn.findPlug("InputEnergy"), false, &error);
-    std::printf("%s.outColor fed an energy of 0.5 by %s: %s\n", fn.name().asChar(), tex.name().asChar(),
-                valueText(fn.findPlug("outColor")).c_str());
+    std::printf("%s.outColor fed an energy of 0.5 by %s: %s\n", fn.name().asChar(),
+                tex.name().asChar(), valueText(fn.findPlug("outColor")).c_str());
     qelhost::clearScene();
     return 0;
 }

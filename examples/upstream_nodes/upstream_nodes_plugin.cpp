@@ -32,22 +32,24 @@ MObject makeColour(const char* longName, const char* shortName, bool output) {
 }
 
 // One node class per type; each keeps its own attribute handles.
-template <int Kind>
-class PassThroughNode : public MPxNode {
+template <int Kind> class PassThroughNode : public MPxNode {
 public:
     static void* creator() { return new PassThroughNode(); }
 
     static MStatus initialize() {
         outColor = makeColour("outColor", "oc", true);
-        for (const auto& [l, s] : inputNames()) inputs().push_back(makeColour(l, s, false));
+        for (const auto& [l, s] : inputNames())
+            inputs().push_back(makeColour(l, s, false));
         if (switchName()) {
             MFnNumericAttribute fn;
             onSwitch = fn.create(switchName(), switchName(), MFnNumericData::kLong, 1.0);
         }
-        for (const MObject& in : inputs()) addAttribute(in);
+        for (const MObject& in : inputs())
+            addAttribute(in);
         if (!onSwitch.isNull()) addAttribute(onSwitch);
         addAttribute(outColor);
-        for (const MObject& in : inputs()) attributeAffects(in, outColor);
+        for (const MObject& in : inputs())
+            attributeAffects(in, outColor);
         // Switching a texture changes what the shader it feeds shows, so it dirties downstream.
         if (!onSwitch.isNull()) attributeAffects(onSwitch, outColor);
         return MStatus::kSuccess;

@@ -260,7 +260,9 @@ struct Refusal {
     const char* missing; // attribute that ends up absent, if any
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.operation << " #" << r.nth; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.operation << " #" << r.nth;
+}
 
 class ShaderTypeUnderRefusal : public ::testing::TestWithParam<Refusal> {};
 

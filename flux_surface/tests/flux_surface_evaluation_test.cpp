@@ -18,7 +18,8 @@ constexpr float kStep = 0.003921569f;
 
 void setColour(const MObject& node, const char* attr, const MFloatVector& v) {
     const MPlug p = plug(node, attr);
-    for (unsigned int i = 0; i < 3; ++i) ASSERT_TRUE(p.child(i).setValue(v[i])) << attr;
+    for (unsigned int i = 0; i < 3; ++i)
+        ASSERT_TRUE(p.child(i).setValue(v[i])) << attr;
 }
 
 MFloatVector colourOf(const MPlug& p) {
@@ -26,9 +27,15 @@ MFloatVector colourOf(const MPlug& p) {
     return MFloatVector(p.child(0).asFloat(), p.child(1).asFloat(), p.child(2).asFloat());
 }
 
-void set(const MObject& node, const char* attr, float v) { ASSERT_TRUE(plug(node, attr).setValue(v)) << attr; }
-void set(const MObject& node, const char* attr, bool v) { ASSERT_TRUE(plug(node, attr).setValue(v)) << attr; }
-void set(const MObject& node, const char* attr, int v) { ASSERT_TRUE(plug(node, attr).setValue(v)) << attr; }
+void set(const MObject& node, const char* attr, float v) {
+    ASSERT_TRUE(plug(node, attr).setValue(v)) << attr;
+}
+void set(const MObject& node, const char* attr, bool v) {
+    ASSERT_TRUE(plug(node, attr).setValue(v)) << attr;
+}
+void set(const MObject& node, const char* attr, int v) {
+    ASSERT_TRUE(plug(node, attr).setValue(v)) << attr;
+}
 
 class ShaderEvaluation : public ::testing::Test {
 protected:
@@ -77,8 +84,8 @@ TEST_F(ShaderEvaluation, DisplayExampleMapsReferenceEnergyToMidGrey) {
 TEST_F(ShaderEvaluation, TextureSwitchAndSurveyShaderDecideTheMapping) {
     displayExample();
     setColour(shader, "DiffuseColor", {0.5f, 1, 0.25f});
-    const MFloatVector switchedOff{0.5f, 1, 0.25f};   // (1,1,1) x diffuse
-    const MFloatVector passThrough{1, 2, 0.5f};       // energy (2,2,2) x diffuse
+    const MFloatVector switchedOff{0.5f, 1, 0.25f}; // (1,1,1) x diffuse
+    const MFloatVector passThrough{1, 2, 0.5f};     // energy (2,2,2) x diffuse
 
     struct Case {
         const char* texture;
@@ -165,7 +172,8 @@ TEST_F(ShaderEvaluation, IlluminanceSwitchDividesByPiUnlessOnlyLuminanceIsOn) {
     const MFloatVector divided{2.0f / kPi * 0.25f, 1.0f / kPi * 0.25f, 4.0f / kPi * 0.25f};
     struct Case {
         bool illuminance, luminance, divides;
-    } cases[] = {{true, true, true}, {false, false, true}, {true, false, true}, {false, true, false}};
+    } cases[] = {
+        {true, true, true}, {false, false, true}, {true, false, true}, {false, true, false}};
     for (const Case& c : cases) {
         set(shader, "illuminance", c.illuminance);
         set(shader, "luminance", c.luminance);
@@ -200,13 +208,15 @@ class ToneCurveEvaluation : public ShaderEvaluation {
 protected:
     RegisterFn registerTable =
         reinterpret_cast<RegisterFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
-    ReleaseFn release = reinterpret_cast<ReleaseFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRelease"));
+    ReleaseFn release =
+        reinterpret_cast<ReleaseFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRelease"));
 
     // Every column: row r passes to level r/255 at log energy (r - 128) / 20.
     int ascendingTable() {
         float rows[768];
         for (int r = 0; r < 256; ++r)
-            for (int c = 0; c < 3; ++c) rows[3 * r + c] = static_cast<float>(r - 128) * 0.05f;
+            for (int c = 0; c < 3; ++c)
+                rows[3 * r + c] = static_cast<float>(r - 128) * 0.05f;
         return registerTable(rows, 768);
     }
 
@@ -295,7 +305,8 @@ TEST(ShaderPluginEntry, CreatorRunsTheScriptHookOncePerNodeAndCreatesEvenWithout
         ++calls;
         return MStatus(MStatus::kSuccess);
     });
-    for (int i = 0; i < 3; ++i) create("QEL_fluxSurface");
+    for (int i = 0; i < 3; ++i)
+        create("QEL_fluxSurface");
     removeProcedure("QEL_registAutoLoadQelNodeScript");
     EXPECT_EQ(calls, 3);
     ASSERT_EQ(commandLog().size(), 3u);
@@ -316,7 +327,8 @@ TEST(ShaderPluginEntry, AFailedRegistrationIsPrintedOnceAndReturned) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(loadPlugin(pluginPath("QEL_fluxSurface"), &error));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "registerNode: " + std::string(MStatus(MStatus::kFailure).errorString().asChar()) + "\n");
+              "registerNode: " + std::string(MStatus(MStatus::kFailure).errorString().asChar()) +
+                  "\n");
     clearRefusals();
     EXPECT_FALSE(nodeTypeExists("QEL_fluxSurface"));
 }

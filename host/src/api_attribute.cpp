@@ -15,10 +15,11 @@ using qelhost::AttributeKind;
 
 namespace {
 
-AttributeImpl* attr(const MObject& o) { return qelhost::attributeOf(o); }
+AttributeImpl* attr(const MObject& o) {
+    return qelhost::attributeOf(o);
+}
 
-template <typename F>
-MStatus change(const MObject& o, const char* operation, F&& apply) {
+template <typename F> MStatus change(const MObject& o, const char* operation, F&& apply) {
     AttributeImpl* a = attr(o);
     if (!a || qelhost::shouldRefuse(operation)) return MStatus::kFailure;
     return apply(*a) ? MStatus::kSuccess : MStatus::kFailure;
@@ -30,7 +31,9 @@ bool query(const MObject& o, MStatus* status) {
     return ok;
 }
 
-bool isNumericLeaf(const AttributeImpl& a) { return a.attributeKind == AttributeKind::Numeric; }
+bool isNumericLeaf(const AttributeImpl& a) {
+    return a.attributeKind == AttributeKind::Numeric;
+}
 
 } // namespace
 
@@ -113,8 +116,10 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     for (const MObject* c : {&child1, &child2, &child3}) {
         if (c == &child3 && c->isNull()) continue; // two-child compound
         AttributeImpl* a = attr(*c);
-        if (!a || !isNumericLeaf(*a) || a->parent) ok = false;
-        else children.push_back(std::static_pointer_cast<AttributeImpl>(c->impl()));
+        if (!a || !isNumericLeaf(*a) || a->parent)
+            ok = false;
+        else
+            children.push_back(std::static_pointer_cast<AttributeImpl>(c->impl()));
     }
     if (!ok) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
@@ -133,9 +138,8 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     }
     a->children = std::move(children);
     a->float3 = a->children.size() == 3 &&
-                std::all_of(a->children.begin(), a->children.end(), [](const auto& c) {
-                    return c->numericType == MFnNumericData::kFloat;
-                });
+                std::all_of(a->children.begin(), a->children.end(),
+                            [](const auto& c) { return c->numericType == MFnNumericData::kFloat; });
     object_ = MObject(a);
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
@@ -177,17 +181,26 @@ MStatus setCompoundDefault(const MObject& o, std::initializer_list<double> value
     return change(o, "setDefault", [values](AttributeImpl& a) {
         if (!a.isCompound() || a.children.size() != values.size()) return false;
         std::size_t i = 0;
-        for (double v : values) a.children[i++]->defaultValue = v;
+        for (double v : values)
+            a.children[i++]->defaultValue = v;
         return true;
     });
 }
 
 } // namespace
 
-MStatus MFnNumericAttribute::setDefault(bool value) { return setScalarDefault(object_, value ? 1.0 : 0.0); }
-MStatus MFnNumericAttribute::setDefault(int value) { return setScalarDefault(object_, value); }
-MStatus MFnNumericAttribute::setDefault(float value) { return setScalarDefault(object_, value); }
-MStatus MFnNumericAttribute::setDefault(double value) { return setScalarDefault(object_, value); }
+MStatus MFnNumericAttribute::setDefault(bool value) {
+    return setScalarDefault(object_, value ? 1.0 : 0.0);
+}
+MStatus MFnNumericAttribute::setDefault(int value) {
+    return setScalarDefault(object_, value);
+}
+MStatus MFnNumericAttribute::setDefault(float value) {
+    return setScalarDefault(object_, value);
+}
+MStatus MFnNumericAttribute::setDefault(double value) {
+    return setScalarDefault(object_, value);
+}
 MStatus MFnNumericAttribute::setDefault(int value1, int value2) {
     return setCompoundDefault(object_, {double(value1), double(value2)});
 }

@@ -61,7 +61,9 @@ MStatus MDataBlock::setClean(const MObject& attribute) {
     return MStatus::kSuccess;
 }
 
-MStatus MDataBlock::setClean(const MPlug& plug) { return setClean(plug.attribute()); }
+MStatus MDataBlock::setClean(const MPlug& plug) {
+    return setClean(plug.attribute());
+}
 
 bool MDataBlock::isClean(const MObject& attribute, MStatus* ReturnStatus) {
     qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
@@ -69,14 +71,24 @@ bool MDataBlock::isClean(const MObject& attribute, MStatus* ReturnStatus) {
     return a && !node_->isDirty(a);
 }
 
-bool& MDataHandle::asBool() const { return node_ ? node_->boolRef(attribute_) : scratch().b; }
-int& MDataHandle::asInt() const { return node_ ? node_->intRef(attribute_) : scratch().i; }
-float& MDataHandle::asFloat() const { return node_ ? node_->floatRef(attribute_) : scratch().f; }
-double& MDataHandle::asDouble() const { return node_ ? node_->doubleRef(attribute_) : scratch().d; }
+bool& MDataHandle::asBool() const {
+    return node_ ? node_->boolRef(attribute_) : scratch().b;
+}
+int& MDataHandle::asInt() const {
+    return node_ ? node_->intRef(attribute_) : scratch().i;
+}
+float& MDataHandle::asFloat() const {
+    return node_ ? node_->floatRef(attribute_) : scratch().f;
+}
+double& MDataHandle::asDouble() const {
+    return node_ ? node_->doubleRef(attribute_) : scratch().d;
+}
 MFloatVector& MDataHandle::asFloatVector() const {
     return node_ ? node_->vectorRef(attribute_) : scratch().vec;
 }
-MString& MDataHandle::asString() const { return node_ ? node_->stringRef(attribute_) : scratch().str; }
+MString& MDataHandle::asString() const {
+    return node_ ? node_->stringRef(attribute_) : scratch().str;
+}
 
 void MDataHandle::setClean() const {
     if (node_) node_->setClean(attribute_);

@@ -15,14 +15,19 @@ const MObject MObject::kNullObj;
 MFn::Type MObject::apiType() const {
     if (!impl_) return MFn::kInvalid;
     switch (impl_->kind) {
-    case qelhost::ObjectKind::Node: return MFn::kPluginDependNode;
-    case qelhost::ObjectKind::Plugin: return MFn::kPlugin;
+    case qelhost::ObjectKind::Node:
+        return MFn::kPluginDependNode;
+    case qelhost::ObjectKind::Plugin:
+        return MFn::kPlugin;
     case qelhost::ObjectKind::Attribute: {
         const auto* a = static_cast<const qelhost::AttributeImpl*>(impl_.get());
         switch (a->attributeKind) {
-        case qelhost::AttributeKind::Numeric: return MFn::kNumericAttribute;
-        case qelhost::AttributeKind::NumericCompound: return MFn::kNumericAttribute;
-        case qelhost::AttributeKind::Typed: return MFn::kTypedAttribute;
+        case qelhost::AttributeKind::Numeric:
+            return MFn::kNumericAttribute;
+        case qelhost::AttributeKind::NumericCompound:
+            return MFn::kNumericAttribute;
+        case qelhost::AttributeKind::Typed:
+            return MFn::kTypedAttribute;
         }
     }
     }
@@ -32,15 +37,19 @@ MFn::Type MObject::apiType() const {
 bool MObject::hasFn(MFn::Type type) const {
     const MFn::Type t = apiType();
     switch (type) {
-    case MFn::kBase: return impl_ != nullptr;
+    case MFn::kBase:
+        return impl_ != nullptr;
     case MFn::kDependencyNode:
-    case MFn::kPluginDependNode: return t == MFn::kPluginDependNode;
-    case MFn::kAttribute: return t == MFn::kNumericAttribute || t == MFn::kTypedAttribute;
+    case MFn::kPluginDependNode:
+        return t == MFn::kPluginDependNode;
+    case MFn::kAttribute:
+        return t == MFn::kNumericAttribute || t == MFn::kTypedAttribute;
     case MFn::kCompoundAttribute: {
         const auto* a = qelhost::attributeOf(*this);
         return a && a->isCompound();
     }
-    default: return t == type;
+    default:
+        return t == type;
     }
 }
 
@@ -54,18 +63,28 @@ MStatus MFnBase::setObject(const MObject& object) {
     return MStatus::kSuccess;
 }
 
-bool MFnBase::hasObj(const MObject& object) const { return object.hasFn(type()); }
+bool MFnBase::hasObj(const MObject& object) const {
+    return object.hasFn(type());
+}
 
 // ---- MPxNode ----
 
-void qelhost::NodeImpl::attach(MPxNode& user, NodeImpl* node) { user.hostNode_ = node; }
+void qelhost::NodeImpl::attach(MPxNode& user, NodeImpl* node) {
+    user.hostNode_ = node;
+}
 
 MPxNode::MPxNode() = default;
 MPxNode::~MPxNode() = default;
 void MPxNode::postConstructor() {}
-MStatus MPxNode::compute(const MPlug&, MDataBlock&) { return MStatus::kUnknownParameter; }
-bool MPxNode::getInternalValue(const MPlug&, MDataHandle&) { return false; }
-bool MPxNode::setInternalValue(const MPlug&, const MDataHandle&) { return false; }
+MStatus MPxNode::compute(const MPlug&, MDataBlock&) {
+    return MStatus::kUnknownParameter;
+}
+bool MPxNode::getInternalValue(const MPlug&, MDataHandle&) {
+    return false;
+}
+bool MPxNode::setInternalValue(const MPlug&, const MDataHandle&) {
+    return false;
+}
 void MPxNode::copyInternalData(MPxNode*) {}
 MStatus MPxNode::legalConnection(const MPlug&, const MPlug&, bool, bool&) const {
     return MStatus::kUnknownParameter;
@@ -73,16 +92,34 @@ MStatus MPxNode::legalConnection(const MPlug&, const MPlug&, bool, bool&) const 
 MStatus MPxNode::legalDisconnection(const MPlug&, const MPlug&, bool, bool&) const {
     return MStatus::kUnknownParameter;
 }
-MStatus MPxNode::connectionMade(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
-MStatus MPxNode::connectionBroken(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
-MStatus MPxNode::shouldSave(const MPlug&, bool&) { return MStatus::kUnknownParameter; }
-MPxNode::Type MPxNode::type() const { return kDependNode; }
-bool MPxNode::isAbstractClass() const { return false; }
+MStatus MPxNode::connectionMade(const MPlug&, const MPlug&, bool) {
+    return MStatus::kUnknownParameter;
+}
+MStatus MPxNode::connectionBroken(const MPlug&, const MPlug&, bool) {
+    return MStatus::kUnknownParameter;
+}
+MStatus MPxNode::shouldSave(const MPlug&, bool&) {
+    return MStatus::kUnknownParameter;
+}
+MPxNode::Type MPxNode::type() const {
+    return kDependNode;
+}
+bool MPxNode::isAbstractClass() const {
+    return false;
+}
 
-MObject MPxNode::thisMObject() const { return hostNode_ ? hostNode_->handle() : MObject(); }
-MTypeId MPxNode::typeId() const { return hostNode_ ? hostNode_->type()->id : MTypeId(); }
-MString MPxNode::typeName() const { return hostNode_ ? MString(hostNode_->type()->name) : MString(); }
-MString MPxNode::name() const { return hostNode_ ? MString(hostNode_->name()) : MString(); }
+MObject MPxNode::thisMObject() const {
+    return hostNode_ ? hostNode_->handle() : MObject();
+}
+MTypeId MPxNode::typeId() const {
+    return hostNode_ ? hostNode_->type()->id : MTypeId();
+}
+MString MPxNode::typeName() const {
+    return hostNode_ ? MString(hostNode_->type()->name) : MString();
+}
+MString MPxNode::name() const {
+    return hostNode_ ? MString(hostNode_->name()) : MString();
+}
 
 // ---- MFnDependencyNode ----
 

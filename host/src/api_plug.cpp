@@ -158,7 +158,9 @@ MStatus MPlug::getValue(float& value, MDGContext&) const {
     return s;
 }
 
-MStatus MPlug::getValue(double& value, MDGContext&) const { return readNumeric(node_, attribute_, value); }
+MStatus MPlug::getValue(double& value, MDGContext&) const {
+    return readNumeric(node_, attribute_, value);
+}
 
 MStatus MPlug::getValue(MString& value, MDGContext&) const {
     Resolved r = resolve(node_, attribute_);
@@ -168,10 +170,18 @@ MStatus MPlug::getValue(MString& value, MDGContext&) const {
     return MStatus::kSuccess;
 }
 
-MStatus MPlug::setValue(bool value) { return writeNumeric(node_, attribute_, value ? 1.0 : 0.0); }
-MStatus MPlug::setValue(int value) { return writeNumeric(node_, attribute_, value); }
-MStatus MPlug::setValue(float value) { return writeNumeric(node_, attribute_, value); }
-MStatus MPlug::setValue(double value) { return writeNumeric(node_, attribute_, value); }
+MStatus MPlug::setValue(bool value) {
+    return writeNumeric(node_, attribute_, value ? 1.0 : 0.0);
+}
+MStatus MPlug::setValue(int value) {
+    return writeNumeric(node_, attribute_, value);
+}
+MStatus MPlug::setValue(float value) {
+    return writeNumeric(node_, attribute_, value);
+}
+MStatus MPlug::setValue(double value) {
+    return writeNumeric(node_, attribute_, value);
+}
 
 MStatus MPlug::setValue(const MString& value) {
     Resolved r = resolve(node_, attribute_);
@@ -181,7 +191,9 @@ MStatus MPlug::setValue(const MString& value) {
     return MStatus::kSuccess;
 }
 
-MStatus MPlug::setValue(const char* value) { return setValue(MString(value)); }
+MStatus MPlug::setValue(const char* value) {
+    return setValue(MString(value));
+}
 
 bool MPlug::asBool(MStatus* ReturnStatus) const {
     bool v = false;

@@ -32,7 +32,8 @@ std::vector<CommandRecord>& log() {
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     if (!out.empty() && !out.back().empty() && out.back().back() == ';') out.back().pop_back();
     return out;
 }
@@ -80,24 +81,29 @@ private:
     static MStatus list(const std::vector<std::string>& w, CommandResult& result) {
         result.kind = CommandResult::Kind::StringArray;
         std::string type;
-        if (w.size() == 3 && (w[1] == "-typ" || w[1] == "-type")) type = w[2];
-        else if (w.size() != 1) return MStatus::kFailure;
+        if (w.size() == 3 && (w[1] == "-typ" || w[1] == "-type"))
+            type = w[2];
+        else if (w.size() != 1)
+            return MStatus::kFailure;
         for (const MObject& n : nodes()) {
             MFnDependencyNode fn(n);
-            if (type.empty() || fn.typeName().str() == type) result.arrayValue.push_back(fn.name().str());
+            if (type.empty() || fn.typeName().str() == type)
+                result.arrayValue.push_back(fn.name().str());
         }
         return MStatus::kSuccess;
     }
 
     static MStatus source(const std::string& command) {
         std::string file;
-        if (!stringLiteral(command.substr(command.find("source") + 6), file)) return MStatus::kFailure;
+        if (!stringLiteral(command.substr(command.find("source") + 6), file))
+            return MStatus::kFailure;
         const char* path = std::getenv("MAYA_SCRIPT_PATH");
         std::istringstream folders(path ? path : "");
         for (std::string folder; std::getline(folders, folder, ':');) {
             if (!folder.empty() && std::ifstream(folder + "/" + file)) return MStatus::kSuccess;
         }
-        std::fprintf(stderr, "// Error: Cannot find file \"%s\" for source statement. //\n", file.c_str());
+        std::fprintf(stderr, "// Error: Cannot find file \"%s\" for source statement. //\n",
+                     file.c_str());
         return MStatus::kFailure;
     }
 };
@@ -118,21 +124,29 @@ MStatus run(const MString& command, CommandResult& result, CommandResult::Kind f
 
 } // namespace
 
-void setCommandInterpreter(CommandInterpreter* interpreter) { installed() = interpreter; }
+void setCommandInterpreter(CommandInterpreter* interpreter) {
+    installed() = interpreter;
+}
 
 CommandInterpreter& commandInterpreter() {
     static BuiltinInterpreter builtin;
     return installed() ? *installed() : builtin;
 }
 
-const std::vector<CommandRecord>& commandLog() { return log(); }
-void clearCommandLog() { log().clear(); }
+const std::vector<CommandRecord>& commandLog() {
+    return log();
+}
+void clearCommandLog() {
+    log().clear();
+}
 
 void defineProcedure(const std::string& name, std::function<MStatus()> body) {
     procedures()[name] = std::move(body);
 }
 
-void removeProcedure(const std::string& name) { procedures().erase(name); }
+void removeProcedure(const std::string& name) {
+    procedures().erase(name);
+}
 
 } // namespace qelhost
 
@@ -147,8 +161,10 @@ MStatus MGlobal::executeCommand(const MString& command, int& result, bool displa
                                 bool undoEnabled) {
     CommandResult r;
     MStatus s = qelhost::run(command, r, CommandResult::Kind::Int, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::Int) result = r.intValue;
-    else if (s && r.kind == CommandResult::Kind::Double) result = static_cast<int>(r.doubleValue);
+    if (s && r.kind == CommandResult::Kind::Int)
+        result = r.intValue;
+    else if (s && r.kind == CommandResult::Kind::Double)
+        result = static_cast<int>(r.doubleValue);
     return s;
 }
 
@@ -156,8 +172,10 @@ MStatus MGlobal::executeCommand(const MString& command, double& result, bool dis
                                 bool undoEnabled) {
     CommandResult r;
     MStatus s = qelhost::run(command, r, CommandResult::Kind::Double, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::Double) result = r.doubleValue;
-    else if (s && r.kind == CommandResult::Kind::Int) result = r.intValue;
+    if (s && r.kind == CommandResult::Kind::Double)
+        result = r.doubleValue;
+    else if (s && r.kind == CommandResult::Kind::Int)
+        result = r.intValue;
     return s;
 }
 
@@ -176,12 +194,15 @@ MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bo
         qelhost::run(command, r, CommandResult::Kind::StringArray, displayEnabled, undoEnabled);
     if (s && r.kind == CommandResult::Kind::StringArray) {
         result.clear();
-        for (const auto& item : r.arrayValue) result.append(MString(item));
+        for (const auto& item : r.arrayValue)
+            result.append(MString(item));
     }
     return s;
 }
 
-void MGlobal::displayInfo(const MString& text) { std::fprintf(stdout, "%s\n", text.asChar()); }
+void MGlobal::displayInfo(const MString& text) {
+    std::fprintf(stdout, "%s\n", text.asChar());
+}
 void MGlobal::displayWarning(const MString& text) {
     std::fprintf(stderr, "// Warning: %s //\n", text.asChar());
 }

@@ -29,7 +29,8 @@ namespace {
 void markDirty(NodeImpl& node, AttributeImpl* a, unsigned int epoch);
 
 void markDownstream(NodeImpl& node, AttributeImpl* a, unsigned int epoch) {
-    for (const PlugEnd& d : node.destinations(a)) markDirty(*d.node, d.attribute, epoch);
+    for (const PlugEnd& d : node.destinations(a))
+        markDirty(*d.node, d.attribute, epoch);
 }
 
 void markDirty(NodeImpl& node, AttributeImpl* a, unsigned int epoch) {

@@ -32,7 +32,9 @@ void clearRefusals() {
     refusals().refused = 0;
 }
 
-int refusedCount() { return refusals().refused; }
+int refusedCount() {
+    return refusals().refused;
+}
 
 bool shouldRefuse(const char* operation) {
     Refusals& r = refusals();

@@ -17,7 +17,7 @@ struct HostState {
     std::vector<std::shared_ptr<NodeImpl>> nodes; // creation order
     std::unordered_map<std::string, NodeImpl*> nodesByName;
     std::vector<std::pair<PlugEnd, PlugEnd>> connections; // (source, destination)
-    NodeTypeImpl* initializing = nullptr; // the type whose initializer is running
+    NodeTypeImpl* initializing = nullptr;                 // the type whose initializer is running
     DirtyObserver dirtyObserver;
     unsigned int epoch = 0;
 

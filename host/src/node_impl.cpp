@@ -16,11 +16,14 @@ NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
     for (const auto& a : type->attributes) {
         if (a->attributeKind == AttributeKind::Numeric) setNumeric(a.get(), a->defaultValue);
         // Outputs start out of date, so their first read computes them.
-        if (type->computed[static_cast<std::size_t>(a->index)]) dirty_[static_cast<std::size_t>(a->index)] = 1;
+        if (type->computed[static_cast<std::size_t>(a->index)])
+            dirty_[static_cast<std::size_t>(a->index)] = 1;
     }
 }
 
-NodeImpl::~NodeImpl() { destroyUser(); }
+NodeImpl::~NodeImpl() {
+    destroyUser();
+}
 
 void NodeImpl::destroyUser() {
     MPxNode* user = user_;
@@ -40,8 +43,11 @@ int& NodeImpl::intRef(const AttributeImpl* a) {
     case MFnNumericData::kLong:
     case MFnNumericData::kShort:
     case MFnNumericData::kByte:
-    case MFnNumericData::kChar: return s.i;
-    default: s.i = static_cast<int>(numeric(a)); return s.i;
+    case MFnNumericData::kChar:
+        return s.i;
+    default:
+        s.i = static_cast<int>(numeric(a));
+        return s.i;
     }
 }
 
@@ -64,25 +70,33 @@ MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
         // Other compounds keep their children's own slots; give a copy to read.
         for (std::size_t k = 0; k < a->children.size() && k < 3; ++k)
             if (a->children[k]->index >= 0)
-                s.vec[static_cast<unsigned int>(k)] = static_cast<float>(numeric(a->children[k].get()));
+                s.vec[static_cast<unsigned int>(k)] =
+                    static_cast<float>(numeric(a->children[k].get()));
     }
     return s.vec;
 }
 
-MString& NodeImpl::stringRef(const AttributeImpl* a) { return slot(a).str; }
+MString& NodeImpl::stringRef(const AttributeImpl* a) {
+    return slot(a).str;
+}
 
 double NodeImpl::numeric(const AttributeImpl* a) {
     if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
     const Slot& s = slot(a);
     switch (a->numericType) {
-    case MFnNumericData::kBoolean: return s.b ? 1.0 : 0.0;
+    case MFnNumericData::kBoolean:
+        return s.b ? 1.0 : 0.0;
     case MFnNumericData::kLong:
     case MFnNumericData::kShort:
     case MFnNumericData::kByte:
-    case MFnNumericData::kChar: return s.i;
-    case MFnNumericData::kFloat: return s.f;
-    case MFnNumericData::kDouble: return s.d;
-    default: return 0.0;
+    case MFnNumericData::kChar:
+        return s.i;
+    case MFnNumericData::kFloat:
+        return s.f;
+    case MFnNumericData::kDouble:
+        return s.d;
+    default:
+        return 0.0;
     }
 }
 
@@ -93,18 +107,28 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
     }
     Slot& s = slot(a);
     switch (a->numericType) {
-    case MFnNumericData::kBoolean: s.b = value != 0.0; break;
+    case MFnNumericData::kBoolean:
+        s.b = value != 0.0;
+        break;
     case MFnNumericData::kLong:
     case MFnNumericData::kShort:
     case MFnNumericData::kByte:
-    case MFnNumericData::kChar: s.i = static_cast<int>(value); break;
-    case MFnNumericData::kFloat: s.f = static_cast<float>(value); break;
-    case MFnNumericData::kDouble: s.d = value; break;
-    default: break;
+    case MFnNumericData::kChar:
+        s.i = static_cast<int>(value);
+        break;
+    case MFnNumericData::kFloat:
+        s.f = static_cast<float>(value);
+        break;
+    case MFnNumericData::kDouble:
+        s.d = value;
+        break;
+    default:
+        break;
     }
 }
 
-void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src) {
+void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
+                             const AttributeImpl* src) {
     if (dst->attributeKind == AttributeKind::Typed) {
         stringRef(dst) = srcNode.stringRef(src);
         return;

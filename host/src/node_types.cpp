@@ -51,10 +51,12 @@ void finalize(NodeTypeImpl& type) {
     for (std::size_t i = 0; i < type.attributes.size(); ++i)
         if (!type.affectedBy[i].empty()) type.computed[i] = 1;
     for (const auto& a : type.attributes) {
-        if (a->parent && a->parent->index >= 0 && type.computed[static_cast<std::size_t>(a->parent->index)])
+        if (a->parent && a->parent->index >= 0 &&
+            type.computed[static_cast<std::size_t>(a->parent->index)])
             type.computed[static_cast<std::size_t>(a->index)] = 1;
         if (a->isFloat3Compound())
-            for (const auto& c : a->children) c->storedInParent = c->index >= 0;
+            for (const auto& c : a->children)
+                c->storedInParent = c->index >= 0;
     }
 }
 

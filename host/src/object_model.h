@@ -137,7 +137,9 @@ public:
     // Copies a value from another node's attribute of the same shape.
     void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
 
-    bool isDirty(const AttributeImpl* a) const { return dirty_[static_cast<std::size_t>(a->index)] != 0; }
+    bool isDirty(const AttributeImpl* a) const {
+        return dirty_[static_cast<std::size_t>(a->index)] != 0;
+    }
     void setDirtyFlag(const AttributeImpl* a, bool state);
     // Cleans an attribute together with its children.
     void setClean(const AttributeImpl* a);
@@ -179,14 +181,13 @@ struct PluginImpl : ObjectImpl {
     PluginImpl() : ObjectImpl(ObjectKind::Plugin) {}
     std::string name;
     std::string path;
-    std::string apiVersion; // the library's MApiVersion export
-    PluginIdentity identity; // as given by the last function set made during load
+    std::string apiVersion;                  // the library's MApiVersion export
+    PluginIdentity identity;                 // as given by the last function set made during load
     std::vector<PluginIdentity> identityLog; // every function set made on the plug-in
     std::vector<std::string> nodeTypes;
 };
 
-template <typename T>
-T* objectAs(const MObject& object, ObjectKind kind) {
+template <typename T> T* objectAs(const MObject& object, ObjectKind kind) {
     const auto& impl = object.impl();
     if (!impl || impl->kind != kind) return nullptr;
     return static_cast<T*>(impl.get());
@@ -195,7 +196,11 @@ T* objectAs(const MObject& object, ObjectKind kind) {
 inline AttributeImpl* attributeOf(const MObject& o) {
     return objectAs<AttributeImpl>(o, ObjectKind::Attribute);
 }
-inline NodeImpl* nodeOf(const MObject& o) { return objectAs<NodeImpl>(o, ObjectKind::Node); }
-inline PluginImpl* pluginOf(const MObject& o) { return objectAs<PluginImpl>(o, ObjectKind::Plugin); }
+inline NodeImpl* nodeOf(const MObject& o) {
+    return objectAs<NodeImpl>(o, ObjectKind::Node);
+}
+inline PluginImpl* pluginOf(const MObject& o) {
+    return objectAs<PluginImpl>(o, ObjectKind::Plugin);
+}
 
 } // namespace qelhost

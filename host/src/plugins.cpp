@@ -101,7 +101,8 @@ bool loadPlugin(const std::string& path, std::string* error) {
     histories()[name] = object->identityLog;
     if (!status) {
         dropTypes(*object);
-        setError(error, "initializePlugin of \"" + name + "\" failed: " + status.errorString().str());
+        setError(error,
+                 "initializePlugin of \"" + name + "\" failed: " + status.errorString().str());
         return false;
     }
     loaded().push_back(LoadedPlugin{object, std::move(library), uninitialize});
@@ -110,7 +111,8 @@ bool loadPlugin(const std::string& path, std::string* error) {
 
 bool unloadPlugin(const std::string& name, std::string* error) {
     auto& all = loaded();
-    auto it = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.object->name == name; });
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.object->name == name; });
     if (it == all.end()) {
         setError(error, "Plug-in \"" + name + "\" is not loaded.");
         return false;
@@ -124,7 +126,8 @@ bool unloadPlugin(const std::string& name, std::string* error) {
     MStatus status = it->uninitialize(MObject(it->object));
     histories()[name] = it->object->identityLog;
     if (!status) {
-        setError(error, "uninitializePlugin of \"" + name + "\" failed: " + status.errorString().str());
+        setError(error,
+                 "uninitializePlugin of \"" + name + "\" failed: " + status.errorString().str());
         return false;
     }
     dropTypes(*it->object);
@@ -134,7 +137,8 @@ bool unloadPlugin(const std::string& name, std::string* error) {
 
 std::vector<PluginInfo> plugins() {
     std::vector<PluginInfo> out;
-    for (const auto& p : loaded()) out.push_back(infoOf(p));
+    for (const auto& p : loaded())
+        out.push_back(infoOf(p));
     return out;
 }
 
@@ -151,7 +155,8 @@ std::vector<std::string> pluginIdentityHistory(const std::string& name) {
     std::vector<std::string> out;
     auto it = histories().find(name);
     if (it != histories().end())
-        for (const auto& id : it->second) out.push_back(describe(id));
+        for (const auto& id : it->second)
+            out.push_back(describe(id));
     return out;
 }
 
@@ -169,7 +174,7 @@ MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version,
     qelhost::PluginImpl* p = qelhost::pluginOf(object);
     if (p) {
         p->identity = qelhost::PluginIdentity{vendor ? vendor : "", version ? version : "",
-                                               requiredApiVersion ? requiredApiVersion : ""};
+                                              requiredApiVersion ? requiredApiVersion : ""};
         p->identityLog.push_back(p->identity);
     }
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kInvalidParameter;

@@ -25,7 +25,8 @@ std::string uniqueName(const std::string& wanted) {
     HostState& s = state();
     if (!s.nodesByName.count(wanted)) return wanted;
     std::string stem = wanted;
-    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back())))
+        stem.pop_back();
     for (unsigned long n = 1;; ++n) {
         std::string candidate = stem + std::to_string(n);
         if (!s.nodesByName.count(candidate)) return candidate;
@@ -60,7 +61,8 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
         return MObject();
     }
     auto* user = static_cast<MPxNode*>(made);
-    auto node = std::make_shared<NodeImpl>(type, uniqueName(name.empty() ? typeName + "1" : name), user);
+    auto node =
+        std::make_shared<NodeImpl>(type, uniqueName(name.empty() ? typeName + "1" : name), user);
     NodeImpl::attach(*user, node.get());
     ++type->liveNodes;
     s.nodes.push_back(node);
@@ -100,7 +102,8 @@ MObject findNode(const std::string& name) {
 
 std::vector<MObject> nodes() {
     std::vector<MObject> out;
-    for (const auto& n : state().nodes) out.push_back(n->handle());
+    for (const auto& n : state().nodes)
+        out.push_back(n->handle());
     return out;
 }
 
@@ -123,7 +126,8 @@ bool renameNode(const MObject& object, const std::string& name, std::string* err
 }
 
 void clearScene() {
-    while (!state().nodes.empty()) (void)deleteNode(state().nodes.back()->handle(), nullptr);
+    while (!state().nodes.empty())
+        (void)deleteNode(state().nodes.back()->handle(), nullptr);
 }
 
 MPlug findPlug(const std::string& plugName, std::string* error) {
@@ -168,18 +172,18 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "Cannot connect a plug to itself: " + names);
         return false;
     }
-    const bool sameShape =
-        src.attribute->attributeKind == dst.attribute->attributeKind &&
-        src.attribute->children.size() == dst.attribute->children.size() &&
-        (src.attribute->attributeKind != AttributeKind::Typed ||
-         src.attribute->dataType == dst.attribute->dataType);
+    const bool sameShape = src.attribute->attributeKind == dst.attribute->attributeKind &&
+                           src.attribute->children.size() == dst.attribute->children.size() &&
+                           (src.attribute->attributeKind != AttributeKind::Typed ||
+                            src.attribute->dataType == dst.attribute->dataType);
     if (!sameShape) {
         setError(error, "The attributes are not compatible: " + names);
         return false;
     }
     // A destination, its parent and its children take one source between them.
     std::vector<AttributeImpl*> family{dst.attribute};
-    if (dst.attribute->parent && dst.attribute->parent->index >= 0) family.push_back(dst.attribute->parent);
+    if (dst.attribute->parent && dst.attribute->parent->index >= 0)
+        family.push_back(dst.attribute->parent);
     for (const auto& c : dst.attribute->children)
         if (c->index >= 0) family.push_back(c.get());
     for (AttributeImpl* f : family) {
@@ -194,7 +198,8 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
                                 makePlug(existing.node, existing.attribute).name().str() + ".");
             return false;
         }
-        (void)disconnect(makePlug(existing.node, existing.attribute), makePlug(dst.node, f), nullptr);
+        (void)disconnect(makePlug(existing.node, existing.attribute), makePlug(dst.node, f),
+                         nullptr);
     }
     dst.node->source(dst.attribute) = src;
     src.node->destinations(src.attribute).push_back(dst);
@@ -213,9 +218,8 @@ bool disconnect(const MPlug& source, const MPlug& destination, std::string* erro
     HostState& s = state();
     PlugEnd src = plugEnd(source);
     PlugEnd dst = plugEnd(destination);
-    auto it = std::find_if(s.connections.begin(), s.connections.end(), [&](const auto& c) {
-        return c.first == src && c.second == dst;
-    });
+    auto it = std::find_if(s.connections.begin(), s.connections.end(),
+                           [&](const auto& c) { return c.first == src && c.second == dst; });
     if (!src.attribute || !dst.attribute || it == s.connections.end()) {
         setError(error, "There is no connection from " + source.name().str() + " to " +
                             destination.name().str() + " to disconnect.");
@@ -259,11 +263,14 @@ MStatus compute(const MPlug& plug) {
 
 std::vector<std::string> nodeTypeNames() {
     std::vector<std::string> out;
-    for (const auto& t : state().types) out.push_back(t->name);
+    for (const auto& t : state().types)
+        out.push_back(t->name);
     return out;
 }
 
-bool nodeTypeExists(const std::string& typeName) { return state().findType(typeName) != nullptr; }
+bool nodeTypeExists(const std::string& typeName) {
+    return state().findType(typeName) != nullptr;
+}
 
 std::string nodeTypeClassification(const std::string& typeName) {
     NodeTypeImpl* t = state().findType(typeName);
@@ -278,7 +285,8 @@ unsigned int nodeTypeId(const std::string& typeName) {
 std::vector<MObject> nodeTypeAttributes(const std::string& typeName) {
     std::vector<MObject> out;
     if (NodeTypeImpl* t = state().findType(typeName))
-        for (const auto& a : t->attributes) out.push_back(a->handle());
+        for (const auto& a : t->attributes)
+            out.push_back(a->handle());
     return out;
 }
 
@@ -300,6 +308,8 @@ std::vector<MObject> affectedBy(const MObject& attribute) {
     return out;
 }
 
-void setDirtyObserver(DirtyObserver observer) { state().dirtyObserver = std::move(observer); }
+void setDirtyObserver(DirtyObserver observer) {
+    state().dirtyObserver = std::move(observer);
+}
 
 } // namespace qelhost

@@ -11,7 +11,8 @@ using namespace qelhost::testing;
 namespace {
 
 int computeCount() {
-    auto* fn = reinterpret_cast<int (*)()>(pluginSymbol("qelHostTestNodes", "qelTestNodeComputeCount"));
+    auto* fn =
+        reinterpret_cast<int (*)()>(pluginSymbol("qelHostTestNodes", "qelTestNodeComputeCount"));
     return fn ? fn() : -1;
 }
 

@@ -55,7 +55,9 @@ MObject TestNode::input, TestNode::colour, TestNode::unrelated, TestNode::output
 
 } // namespace
 
-PLUGIN_EXPORT int qelTestNodeComputeCount() { return computeCount; }
+PLUGIN_EXPORT int qelTestNodeComputeCount() {
+    return computeCount;
+}
 
 PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
     MFnPlugin plugin(obj, "QEL tests", "2.0", "Any");

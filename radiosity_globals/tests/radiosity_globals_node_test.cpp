@@ -202,7 +202,8 @@ TEST_F(SettingsCreator, ComputeAnswersEveryPlugAndLeavesValuesAlone) {
 
     // Asked directly, since the host's evaluation drops the status compute returns.
     for (const MObject& a : attrs)
-        EXPECT_TRUE(compute(MPlug(node, a)) == MStatus::kSuccess) << MFnAttribute(a).name().asChar();
+        EXPECT_TRUE(compute(MPlug(node, a)) == MStatus::kSuccess)
+            << MFnAttribute(a).name().asChar();
     // The host's own evaluation hands compute the node's data block.
     for (const MObject& a : attrs)
         evaluate(MPlug(node, a));

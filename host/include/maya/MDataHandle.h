@@ -8,7 +8,7 @@
 namespace qelhost {
 class NodeImpl;
 struct AttributeImpl;
-}
+} // namespace qelhost
 
 class QEL_HOST_API MDataHandle {
 public:

@@ -10,9 +10,8 @@ public:
     explicit MFnNumericAttribute(const MObject& object, MStatus* ReturnStatus = NULL);
     MFn::Type type() const override { return MFn::kNumericAttribute; }
 
-    MObject create(const MString& fullName, const MString& briefName,
-                   MFnNumericData::Type unitType, double defaultValue = 0,
-                   MStatus* ReturnStatus = NULL);
+    MObject create(const MString& fullName, const MString& briefName, MFnNumericData::Type unitType,
+                   double defaultValue = 0, MStatus* ReturnStatus = NULL);
     MObject create(const MString& fullName, const MString& briefName, const MObject& child1,
                    const MObject& child2, const MObject& child3 = MObject::kNullObj,
                    MStatus* ReturnStatus = NULL);

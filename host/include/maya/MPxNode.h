@@ -16,7 +16,14 @@ class NodeImpl;
 
 class QEL_HOST_API MPxNode {
 public:
-    enum Type { kDependNode = 0, kLocatorNode, kDeformerNode, kManipContainer, kSurfaceShape, kLast };
+    enum Type {
+        kDependNode = 0,
+        kLocatorNode,
+        kDeformerNode,
+        kManipContainer,
+        kSurfaceShape,
+        kLast
+    };
 
     MPxNode();
     virtual ~MPxNode();

@@ -9,7 +9,8 @@ class QEL_HOST_API MString {
 public:
     MString() = default;
     MString(const char* text) : text_(text ? text : "") {} // NOLINT: implicit as in the host API
-    MString(const char* text, int length) : text_(text ? std::string(text, static_cast<std::size_t>(length)) : std::string()) {}
+    MString(const char* text, int length)
+        : text_(text ? std::string(text, static_cast<std::size_t>(length)) : std::string()) {}
     MString(const std::string& text) : text_(text) {} // NOLINT
 
     const char* asChar() const { return text_.c_str(); }
