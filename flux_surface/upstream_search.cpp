@@ -52,6 +52,7 @@ struct Frame {
 
 } // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as callers have always passed it
 MObject findUpstreamNode(MPlug plug, const char* typeName, bool asSrc, bool asDst) {
     EnteredNodes entered;
     // An explicit stack: long chains upstream must not exhaust the thread's stack.
@@ -66,7 +67,7 @@ MObject findUpstreamNode(MPlug plug, const char* typeName, bool asSrc, bool asDs
         }
         const MPlug current = top.plugs[top.next++];
         if (top.sources) {
-            const MObject node = current.node(nullptr);
+            MObject node = current.node(nullptr);
             MFnDependencyNode fn(node, nullptr);
             if (std::strcmp(fn.typeName(nullptr).asChar(), typeName) == 0) return node;
             if (!entered.enter(node)) continue;

@@ -10,15 +10,15 @@ public:
     explicit MDataBlock(qelhost::NodeImpl* node) : node_(node) {}
 
     // Brings the value up to date (pulling through connections) and gives it.
-    MDataHandle inputValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
-    MDataHandle inputValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
+    MDataHandle inputValue(const MObject& attribute, MStatus* ReturnStatus = nullptr);
+    MDataHandle inputValue(const MPlug& plug, MStatus* ReturnStatus = nullptr);
     // Gives the value for writing, as it stands.
-    MDataHandle outputValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
-    MDataHandle outputValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
+    MDataHandle outputValue(const MObject& attribute, MStatus* ReturnStatus = nullptr);
+    MDataHandle outputValue(const MPlug& plug, MStatus* ReturnStatus = nullptr);
 
     MStatus setClean(const MObject& attribute);
     MStatus setClean(const MPlug& plug);
-    bool isClean(const MObject& attribute, MStatus* ReturnStatus = NULL);
+    bool isClean(const MObject& attribute, MStatus* ReturnStatus = nullptr);
 
 private:
     qelhost::NodeImpl* node_;

@@ -7,21 +7,21 @@
 class QEL_HOST_API MFnAttribute : public MFnBase {
 public:
     MFnAttribute() = default;
-    explicit MFnAttribute(const MObject& object, MStatus* ReturnStatus = NULL);
+    explicit MFnAttribute(const MObject& object, MStatus* ReturnStatus = nullptr);
     MFn::Type type() const override { return MFn::kAttribute; }
 
-    MString name(MStatus* ReturnStatus = NULL) const;
-    MString shortName(MStatus* ReturnStatus = NULL) const;
-    MObject parent(MStatus* ReturnStatus = NULL) const;
+    MString name(MStatus* ReturnStatus = nullptr) const;
+    MString shortName(MStatus* ReturnStatus = nullptr) const;
+    MObject parent(MStatus* ReturnStatus = nullptr) const;
 
-    bool isReadable(MStatus* ReturnStatus = NULL) const;
-    bool isWritable(MStatus* ReturnStatus = NULL) const;
-    bool isConnectable(MStatus* ReturnStatus = NULL) const;
-    bool isStorable(MStatus* ReturnStatus = NULL) const;
-    bool isKeyable(MStatus* ReturnStatus = NULL) const;
-    bool isHidden(MStatus* ReturnStatus = NULL) const;
-    bool isRenderSource(MStatus* ReturnStatus = NULL) const;
-    bool isUsedAsColor(MStatus* ReturnStatus = NULL) const;
+    bool isReadable(MStatus* ReturnStatus = nullptr) const;
+    bool isWritable(MStatus* ReturnStatus = nullptr) const;
+    bool isConnectable(MStatus* ReturnStatus = nullptr) const;
+    bool isStorable(MStatus* ReturnStatus = nullptr) const;
+    bool isKeyable(MStatus* ReturnStatus = nullptr) const;
+    bool isHidden(MStatus* ReturnStatus = nullptr) const;
+    bool isRenderSource(MStatus* ReturnStatus = nullptr) const;
+    bool isUsedAsColor(MStatus* ReturnStatus = nullptr) const;
 
     MStatus setReadable(bool state);
     MStatus setWritable(bool state);

@@ -13,7 +13,7 @@ public:
     MFnBase& operator=(const MFnBase&) = default;
 
     virtual MFn::Type type() const { return MFn::kBase; }
-    MObject object(MStatus* ReturnStatus = NULL) const;
+    MObject object(MStatus* ReturnStatus = nullptr) const;
     virtual MStatus setObject(const MObject& object);
     bool hasObj(const MObject& object) const;
 

@@ -6,9 +6,9 @@
 class QEL_HOST_API MFnCompoundAttribute : public MFnAttribute {
 public:
     MFnCompoundAttribute() = default;
-    explicit MFnCompoundAttribute(const MObject& object, MStatus* ReturnStatus = NULL);
+    explicit MFnCompoundAttribute(const MObject& object, MStatus* ReturnStatus = nullptr);
     MFn::Type type() const override { return MFn::kCompoundAttribute; }
 
-    unsigned int numChildren(MStatus* ReturnStatus = NULL) const;
-    MObject child(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    unsigned int numChildren(MStatus* ReturnStatus = nullptr) const;
+    MObject child(unsigned int index, MStatus* ReturnStatus = nullptr) const;
 };

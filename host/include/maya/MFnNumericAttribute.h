@@ -7,19 +7,19 @@
 class QEL_HOST_API MFnNumericAttribute : public MFnAttribute {
 public:
     MFnNumericAttribute() = default;
-    explicit MFnNumericAttribute(const MObject& object, MStatus* ReturnStatus = NULL);
+    explicit MFnNumericAttribute(const MObject& object, MStatus* ReturnStatus = nullptr);
     MFn::Type type() const override { return MFn::kNumericAttribute; }
 
     MObject create(const MString& fullName, const MString& briefName, MFnNumericData::Type unitType,
-                   double defaultValue = 0, MStatus* ReturnStatus = NULL);
+                   double defaultValue = 0, MStatus* ReturnStatus = nullptr);
     MObject create(const MString& fullName, const MString& briefName, const MObject& child1,
                    const MObject& child2, const MObject& child3 = MObject::kNullObj,
-                   MStatus* ReturnStatus = NULL);
+                   MStatus* ReturnStatus = nullptr);
     MObject createColor(const MString& fullName, const MString& briefName,
-                        MStatus* ReturnStatus = NULL);
+                        MStatus* ReturnStatus = nullptr);
 
-    MFnNumericData::Type unitType(MStatus* ReturnStatus = NULL) const;
-    MObject child(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    MFnNumericData::Type unitType(MStatus* ReturnStatus = nullptr) const;
+    MObject child(unsigned int index, MStatus* ReturnStatus = nullptr) const;
 
     MStatus setDefault(bool value);
     MStatus setDefault(int value);
@@ -40,10 +40,10 @@ public:
     MStatus setSoftMin(double value);
     MStatus setSoftMax(double value);
 
-    bool hasMin(MStatus* ReturnStatus = NULL) const;
-    bool hasMax(MStatus* ReturnStatus = NULL) const;
-    bool hasSoftMin(MStatus* ReturnStatus = NULL) const;
-    bool hasSoftMax(MStatus* ReturnStatus = NULL) const;
+    bool hasMin(MStatus* ReturnStatus = nullptr) const;
+    bool hasMax(MStatus* ReturnStatus = nullptr) const;
+    bool hasSoftMin(MStatus* ReturnStatus = nullptr) const;
+    bool hasSoftMax(MStatus* ReturnStatus = nullptr) const;
     MStatus getMin(double& value) const;
     MStatus getMax(double& value) const;
     MStatus getSoftMin(double& value) const;

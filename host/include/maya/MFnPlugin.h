@@ -16,19 +16,19 @@ public:
     MFnPlugin() = default;
     explicit MFnPlugin(MObject& object, const char* vendor = "Unknown",
                        const char* version = "Unknown", const char* requiredApiVersion = "Any",
-                       MStatus* ReturnStatus = NULL);
+                       MStatus* ReturnStatus = nullptr);
     MFn::Type type() const override { return MFn::kPlugin; }
 
-    MString vendor(MStatus* ReturnStatus = NULL) const;
-    MString version(MStatus* ReturnStatus = NULL) const;
-    MString apiVersion(MStatus* ReturnStatus = NULL) const;
-    MString name(MStatus* ReturnStatus = NULL) const;
-    MString loadPath(MStatus* ReturnStatus = NULL) const;
+    MString vendor(MStatus* ReturnStatus = nullptr) const;
+    MString version(MStatus* ReturnStatus = nullptr) const;
+    MString apiVersion(MStatus* ReturnStatus = nullptr) const;
+    MString name(MStatus* ReturnStatus = nullptr) const;
+    MString loadPath(MStatus* ReturnStatus = nullptr) const;
 
     MStatus registerNode(const MString& typeName, const MTypeId& typeId,
                          MCreatorFunction creatorFunction, MInitializeFunction initFunction,
                          MPxNode::Type type = MPxNode::kDependNode,
-                         const MString* classification = NULL);
+                         const MString* classification = nullptr);
     MStatus deregisterNode(const MTypeId& typeId);
 };
 

@@ -7,10 +7,10 @@
 class QEL_HOST_API MFnTypedAttribute : public MFnAttribute {
 public:
     MFnTypedAttribute() = default;
-    explicit MFnTypedAttribute(const MObject& object, MStatus* ReturnStatus = NULL);
+    explicit MFnTypedAttribute(const MObject& object, MStatus* ReturnStatus = nullptr);
     MFn::Type type() const override { return MFn::kTypedAttribute; }
 
     MObject create(const MString& fullName, const MString& briefName, MFnData::Type type,
-                   const MObject& defaultData = MObject::kNullObj, MStatus* ReturnStatus = NULL);
-    MFnData::Type attrType(MStatus* ReturnStatus = NULL) const;
+                   const MObject& defaultData = MObject::kNullObj, MStatus* ReturnStatus = nullptr);
+    MFnData::Type attrType(MStatus* ReturnStatus = nullptr) const;
 };

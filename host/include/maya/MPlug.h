@@ -13,27 +13,27 @@ public:
     MPlug() = default;
     MPlug(const MObject& node, const MObject& attribute);
 
-    MObject node(MStatus* ReturnStatus = NULL) const;
-    MObject attribute(MStatus* ReturnStatus = NULL) const;
-    bool isNull(MStatus* ReturnStatus = NULL) const;
+    MObject node(MStatus* ReturnStatus = nullptr) const;
+    MObject attribute(MStatus* ReturnStatus = nullptr) const;
+    bool isNull(MStatus* ReturnStatus = nullptr) const;
 
     // "node.attribute" with the attribute's long name.
-    MString name(MStatus* ReturnStatus = NULL) const;
+    MString name(MStatus* ReturnStatus = nullptr) const;
     // The attribute's short name, with the node name when asked.
     MString partialName(bool includeNodeName = false, bool includeNonMandatoryIndices = false,
                         bool includeInstancedIndices = false, bool useAlias = false,
                         bool useFullAttributePath = false, bool useLongNames = false,
-                        MStatus* ReturnStatus = NULL) const;
+                        MStatus* ReturnStatus = nullptr) const;
 
-    bool isCompound(MStatus* ReturnStatus = NULL) const;
-    bool isChild(MStatus* ReturnStatus = NULL) const;
-    unsigned int numChildren(MStatus* ReturnStatus = NULL) const;
-    MPlug child(unsigned int index, MStatus* ReturnStatus = NULL) const;
-    MPlug parent(MStatus* ReturnStatus = NULL) const;
+    bool isCompound(MStatus* ReturnStatus = nullptr) const;
+    bool isChild(MStatus* ReturnStatus = nullptr) const;
+    unsigned int numChildren(MStatus* ReturnStatus = nullptr) const;
+    MPlug child(unsigned int index, MStatus* ReturnStatus = nullptr) const;
+    MPlug parent(MStatus* ReturnStatus = nullptr) const;
 
     // asDst: the plugs feeding this one; asSrc: the plugs this one feeds.
-    bool connectedTo(MPlugArray& array, bool asDst, bool asSrc, MStatus* ReturnStatus = NULL) const;
-    bool isConnected(MStatus* ReturnStatus = NULL) const;
+    bool connectedTo(MPlugArray& array, bool asDst, bool asSrc, MStatus* ReturnStatus = nullptr) const;
+    bool isConnected(MStatus* ReturnStatus = nullptr) const;
 
     MStatus getValue(bool& value, MDGContext& context = MDGContext::fsNormal) const;
     MStatus getValue(int& value, MDGContext& context = MDGContext::fsNormal) const;
@@ -48,11 +48,11 @@ public:
     MStatus setValue(const MString& value);
     MStatus setValue(const char* value);
 
-    bool asBool(MStatus* ReturnStatus = NULL) const;
-    int asInt(MStatus* ReturnStatus = NULL) const;
-    float asFloat(MStatus* ReturnStatus = NULL) const;
-    double asDouble(MStatus* ReturnStatus = NULL) const;
-    MString asString(MStatus* ReturnStatus = NULL) const;
+    bool asBool(MStatus* ReturnStatus = nullptr) const;
+    int asInt(MStatus* ReturnStatus = nullptr) const;
+    float asFloat(MStatus* ReturnStatus = nullptr) const;
+    double asDouble(MStatus* ReturnStatus = nullptr) const;
+    MString asString(MStatus* ReturnStatus = nullptr) const;
 
     bool operator==(const MPlug& other) const;
     bool operator!=(const MPlug& other) const { return !(*this == other); }
