@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds what the demo needs and runs it through the stand-in host.
+# Builds the batch host and the plug-ins, then runs the demo script through it: both plug-ins
+# and the stand-in texture nodes loaded, a texture feeding the shader through the display
+# mapping and the tone curve, the one-per-scene settings node, save and reopen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target shader_defaults
-./build/dev/examples/shader_defaults/shader_defaults
+cmake --build --preset dev --target qelhost QEL_fluxSurface QEL_radiosityGlobals QEL_upstreamNodes
+MAYA_SCRIPT_PATH=examples/scripts ./build/dev/host/batch/qelhost examples/demo.mel

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time on a seed corpus
-# (examples/**/*.mel plus the target's own seeds).
+# (examples/**/*.mel plus the target's own seeds): the MEL parser and interpreter
+# (mel_parser_fuzz) and the batch host's scene reader (scene_reader_fuzz).
 #
 # Usage: scripts/fuzz.sh [--standalone]
 #   FUZZ_SECONDS   run time per target in seconds (default 60)
+#   FUZZ_BUILD_DIR build folder (default build/fuzz, or build/fuzz-mel with --standalone)
 #   --standalone   configure host/mel alone (build/fuzz-mel) instead of the whole project
-#                  (build/fuzz); useful while the rest of the tree does not build.
+#                  (build/fuzz); useful while the rest of the tree does not build. Only the
+#                  MEL target is built then.
 # Exit status: 0 when no target found anything, 1 otherwise. Crashing inputs are kept under
 # BUILD_DIR/artifacts/TARGET/.
 set -euo pipefail
@@ -28,6 +31,10 @@ fi
 declare -A seeds=(
     [mel_parser_fuzz]=host/mel/fuzz/corpus
 )
+build_dir="${FUZZ_BUILD_DIR:-$build_dir}"
+if [[ "$source_dir" == . ]]; then
+    seeds[scene_reader_fuzz]=host/batch/fuzz/corpus
+fi
 targets=("${!seeds[@]}")
 
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja \

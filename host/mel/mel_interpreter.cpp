@@ -160,13 +160,28 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
             return false;
         }
     }
-    if (auto it = procedures_.find(call.name); it != procedures_.end()) {
+    auto callDefined = [&](bool* found) {
+        const auto it = procedures_.find(call.name);
+        *found = it != procedures_.end();
+        if (!*found) return false;
         if (!call.arguments.empty()) {
             error(text::wrongArgumentCount(call.name));
             return false;
         }
         const std::shared_ptr<const Procedure> proc = it->second;
         return callProcedure(*proc);
+    };
+    bool found = false;
+    if (const bool ok = callDefined(&found); found) return ok;
+    // As the host does, an unknown procedure NAME is looked for in a script NAME.mel on the
+    // script path; sourcing it may define the procedure.
+    const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
+    const auto script = fileAccess_
+                            ? findSourceFile(call.name + ".mel", scriptPath ? scriptPath : "")
+                            : std::nullopt;
+    if (script) {
+        if (!runFileAt(*script, /*display=*/false)) return false;
+        if (const bool ok = callDefined(&found); found) return ok;
     }
     error(text::cannotFindProcedure(call.name));
     return false;

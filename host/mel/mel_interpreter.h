@@ -66,7 +66,10 @@ public:
     std::ostream& output() { return out_; }
     std::ostream& errorOutput() { return err_; }
 
-    // Off: `source` and runFile find and read nothing (for untrusted text, e.g. fuzzing).
+    // Calling a procedure that is not defined first sources NAME.mel when the script path
+    // (or the current folder) has it, as the host does; the call fails if it still is not.
+    // Off: `source`, runFile and that lookup find and read nothing (for untrusted text, e.g.
+    // fuzzing).
     void setFileAccess(bool enabled) { fileAccess_ = enabled; }
     // Nesting of procedure calls and scripts (sourced files, re-entrant runs) beyond which the
     // run fails instead of exhausting the stack.

@@ -151,6 +151,16 @@ TEST(Reentry, NestedRunReportsAtItsOwnLocation) {
     EXPECT_EQ(h.err.str(), "// Error: line 2: Cannot find procedure \"nope\". //\n");
 }
 
+// catch keeps a failing command from ending the script; the error is still printed once.
+TEST(Reentry, CatchReportsAndGoesOn) {
+    CapturedInterpreter h;
+    EXPECT_TRUE(h.in.runScript("catch \"print \\\"a\\\"; fail; print \\\"never\\\"\";\n"
+                               "catch \"value int\";\nprint \"b\";",
+                               "s.mel"));
+    EXPECT_EQ(h.out.str(), "a// Result: 1 //\n// Result: 0 //\nb");
+    EXPECT_EQ(h.err.str(), "// Error: line 1: it failed //\n");
+}
+
 // Redefining the running procedure, or re-registering the running command, must not pull
 // either out from under the run (ASan catches a regression).
 TEST(Reentry, RunningDefinitionsSurviveReplacement) {

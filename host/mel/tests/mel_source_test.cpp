@@ -128,5 +128,35 @@ TEST_F(Source, RunFileAndFileAccess) {
                   script + "\". //\n");
 }
 
+// An unknown procedure NAME is first looked for as NAME.mel on the script path, as the host
+// does for the product's procedures that plug-ins call by bare name.
+TEST_F(Source, UnknownProcedureLoadsItsScript) {
+    write(
+        "first/QEL_registAutoLoadQelNodeScript.mel",
+        "print \"loaded \";\nglobal proc QEL_registAutoLoadQelNodeScript() { print \"ran \"; }\n");
+    write("first/noProc.mel", "print \"sourced \";\n");
+    const std::string broken = write("first/broken.mel", "print \"b\";\nnope;\n");
+    setScriptPath(dir("first"));
+    EXPECT_TRUE(
+        h.in.runScript("QEL_registAutoLoadQelNodeScript;\nQEL_registAutoLoadQelNodeScript;"));
+    EXPECT_EQ(h.out.str(), "loaded ran ran ");
+    EXPECT_EQ(h.err.str(), "");
+
+    h.out.str("");
+    EXPECT_FALSE(h.in.runScript("noProc;"));
+    EXPECT_EQ(h.out.str(), "sourced ");
+    EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find procedure \"noProc\". //\n");
+
+    h.err.str("");
+    EXPECT_FALSE(h.in.runScript("broken;"));
+    EXPECT_EQ(h.err.str(),
+              "// Error: file: " + broken + " line 2: Cannot find procedure \"nope\". //\n");
+
+    h.err.str("");
+    h.in.setFileAccess(false);
+    EXPECT_FALSE(h.in.runScript("undefinedHere;"));
+    EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find procedure \"undefinedHere\". //\n");
+}
+
 } // namespace
 } // namespace qel::mel

@@ -1,0 +1,56 @@
+// setAttr and getAttr.
+#include "attribute_values.h"
+#include "batch_commands.h"
+#include "batch_session.h"
+#include "scene_lookup.h"
+
+#include <maya/MFnAttribute.h>
+
+namespace qel::batch {
+
+using mel::CommandArgs;
+using mel::CommandResult;
+using mel::CommandSpec;
+using mel::Interpreter;
+
+namespace {
+
+bool writable(const MObject& attribute) {
+    MFnAttribute fn(attribute);
+    const MObject parent = fn.parent();
+    return fn.isWritable() && (parent.isNull() || MFnAttribute(parent).isWritable());
+}
+
+CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
+    const MPlug plug = requirePlug(args.at(0).text());
+    const std::string name = plug.name().str();
+    if (!writable(plug.attribute()))
+        return CommandResult::error("The attribute '" + name + "' is not writable.");
+    if (hasIncomingConnection(plug))
+        return CommandResult::error("The attribute '" + name +
+                                    "' is connected: its value comes from its source.");
+    const std::vector<mel::Argument> values(args.positional().begin() + 1, args.positional().end());
+    std::string typeName;
+    if (args.has("type")) typeName = args.value("type").text();
+    std::vector<std::string> warnings;
+    const PendingValue value = convertArguments(plug.attribute(), name, values,
+                                                args.has("type") ? &typeName : nullptr, &warnings);
+    for (const std::string& w : warnings)
+        in.warning(w);
+    writeValue(plug, value);
+    return CommandResult::ok();
+}
+
+CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
+    return CommandResult::ok(readValue(requirePlug(args.at(0).text())));
+}
+
+} // namespace
+
+void registerAttributeCommands(Session& session) {
+    Interpreter& in = session.interpreter();
+    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1}, setAttrCommand);
+    in.registerCommand("getAttr", CommandSpec{{}, 1, 1}, getAttrCommand);
+}
+
+} // namespace qel::batch

@@ -1,0 +1,289 @@
+#include "attribute_values.h"
+
+#include <qelhost/scene.h>
+
+#include <maya/MFnAttribute.h>
+#include <maya/MFnCompoundAttribute.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MPlugArray.h>
+#include <maya/MString.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace qel::batch {
+
+Shape shapeOf(const MObject& attribute) {
+    MStatus status;
+    MFnTypedAttribute typed(attribute, &status);
+    if (status) return typed.attrType() == MFnData::kString ? Shape::String : Shape::Unsupported;
+    MFnCompoundAttribute compound(attribute, &status);
+    if (status) return Shape::Compound;
+    MFnNumericAttribute numeric(attribute, &status);
+    if (!status) return Shape::Unsupported;
+    switch (numeric.unitType()) {
+    case MFnNumericData::kBoolean:
+        return Shape::Bool;
+    case MFnNumericData::kByte:
+    case MFnNumericData::kChar:
+    case MFnNumericData::kShort:
+    case MFnNumericData::kLong:
+        return Shape::Int;
+    case MFnNumericData::kFloat:
+        return Shape::Float;
+    case MFnNumericData::kDouble:
+        return Shape::Double;
+    default:
+        return Shape::Unsupported;
+    }
+}
+
+bool isNumericLeaf(Shape shape) {
+    return shape == Shape::Bool || shape == Shape::Int || shape == Shape::Float ||
+           shape == Shape::Double;
+}
+
+std::vector<MObject> childrenOf(const MObject& attribute) {
+    std::vector<MObject> out;
+    MStatus status;
+    MFnCompoundAttribute compound(attribute, &status);
+    if (!status) return out;
+    for (unsigned int i = 0; i < compound.numChildren(); ++i)
+        out.push_back(compound.child(i));
+    return out;
+}
+
+bool isComputed(const MObject& attribute) {
+    if (!qelhost::affectedBy(attribute).empty()) return true;
+    const MObject parent = MFnAttribute(attribute).parent();
+    return !parent.isNull() && !qelhost::affectedBy(parent).empty();
+}
+
+namespace {
+
+mel::Value numberAs(Shape shape, double v) {
+    switch (shape) {
+    case Shape::Bool:
+        return mel::Value::ofBool(v != 0.0);
+    case Shape::Int:
+        return mel::Value::ofInt(static_cast<int>(v));
+    case Shape::Float:
+        return mel::Value::ofFloat(static_cast<float>(v));
+    default:
+        return mel::Value::ofDouble(v);
+    }
+}
+
+[[noreturn]] void unsupported(const std::string& what) {
+    throw mel::MelError("The attribute " + what + " has a kind of data this host cannot show.");
+}
+
+} // namespace
+
+mel::Value readValue(const MPlug& plug) {
+    const MObject attribute = plug.attribute();
+    const Shape shape = shapeOf(attribute);
+    switch (shape) {
+    case Shape::Bool:
+        return mel::Value::ofBool(plug.asBool());
+    case Shape::Int:
+        return mel::Value::ofInt(plug.asInt());
+    case Shape::Float:
+        return mel::Value::ofFloat(plug.asFloat());
+    case Shape::Double:
+        return mel::Value::ofDouble(plug.asDouble());
+    case Shape::String:
+        return mel::Value::ofString(plug.asString().str());
+    case Shape::Compound: {
+        // Read the compound first, so that a computed output is computed once as a whole.
+        qelhost::evaluate(plug);
+        std::vector<mel::Value> items;
+        for (unsigned int i = 0; i < plug.numChildren(); ++i)
+            items.push_back(readValue(plug.child(i)));
+        return mel::Value::ofArray(std::move(items));
+    }
+    case Shape::Unsupported:
+        break;
+    }
+    unsupported(plug.name().str());
+}
+
+mel::Value defaultValue(const MObject& attribute) {
+    const Shape shape = shapeOf(attribute);
+    if (shape == Shape::String) return mel::Value::ofString("");
+    if (shape == Shape::Compound) {
+        std::vector<mel::Value> items;
+        for (const MObject& child : childrenOf(attribute))
+            items.push_back(defaultValue(child));
+        return mel::Value::ofArray(std::move(items));
+    }
+    if (!isNumericLeaf(shape)) unsupported(MFnAttribute(attribute).name().str());
+    MFnNumericAttribute fn(attribute);
+    double v = 0.0;
+    (void)fn.getDefault(v);
+    return numberAs(shape, v);
+}
+
+namespace {
+
+std::string shown(double v) {
+    return mel::Value::ofDouble(v).format();
+}
+
+double convertLeaf(const MObject& attribute, const std::string& plugName,
+                   const mel::Argument& argument, std::vector<std::string>* warnings) {
+    const Shape shape = shapeOf(attribute);
+    double v = 0.0;
+    switch (shape) {
+    case Shape::Bool:
+        return argument.asBool() ? 1.0 : 0.0;
+    case Shape::Int:
+        v = argument.asInt();
+        break;
+    case Shape::Float:
+        v = argument.asDouble();
+        if (std::fabs(v) > static_cast<double>(FLT_MAX))
+            throw mel::MelError("Value " + argument.text() +
+                                    " is too large for the float attribute " + plugName + ".",
+                                argument.line());
+        break;
+    case Shape::Double:
+        v = argument.asDouble();
+        break;
+    default:
+        throw mel::MelError("The attribute " + plugName + " does not take a number.",
+                            argument.line());
+    }
+    MFnNumericAttribute fn(attribute);
+    double limit = 0.0;
+    if (fn.hasMin() && fn.getMin(limit) && v < limit) {
+        if (warnings)
+            warnings->push_back("Value " + argument.text() + " is below the minimum " +
+                                shown(limit) + " of " + plugName + "; clamped to it.");
+        v = limit;
+    }
+    if (fn.hasMax() && fn.getMax(limit) && v > limit) {
+        if (warnings)
+            warnings->push_back("Value " + argument.text() + " is above the maximum " +
+                                shown(limit) + " of " + plugName + "; clamped to it.");
+        v = limit;
+    }
+    // A limit itself may lie beyond what an int holds.
+    if (shape == Shape::Int) v = std::round(std::fmax(INT_MIN, std::fmin(INT_MAX, v)));
+    return v;
+}
+
+bool compoundTypeFits(const std::string& typeName, std::size_t children) {
+    for (const char* base : {"float", "double", "long", "short", "int"}) {
+        const std::string b(base);
+        if (typeName.size() == b.size() + 1 && typeName.compare(0, b.size(), b) == 0)
+            return static_cast<std::size_t>(typeName.back() - '0') == children;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string compoundTypeName(const MObject& attribute) {
+    const std::vector<MObject> children = childrenOf(attribute);
+    std::string base = "double";
+    if (!children.empty()) {
+        const Shape first = shapeOf(children.front());
+        bool same = true;
+        for (const MObject& c : children)
+            same = same && shapeOf(c) == first;
+        if (same && first == Shape::Float) base = "float";
+        if (same && (first == Shape::Int || first == Shape::Bool)) base = "long";
+    }
+    return base + std::to_string(children.size());
+}
+
+PendingValue convertArguments(const MObject& attribute, const std::string& plugName,
+                              const std::vector<mel::Argument>& arguments,
+                              const std::string* typeName, std::vector<std::string>* warnings) {
+    const Shape shape = shapeOf(attribute);
+    PendingValue value;
+    if (shape == Shape::String) {
+        if (!typeName || *typeName != "string")
+            throw mel::MelError("The string attribute " + plugName +
+                                " needs its value as -type \"string\" \"TEXT\".");
+        if (arguments.size() != 1)
+            throw mel::MelError("The string attribute " + plugName + " takes 1 value, not " +
+                                std::to_string(arguments.size()) + ".");
+        value.text = arguments.front().text();
+        return value;
+    }
+    std::vector<MObject> leaves;
+    if (shape == Shape::Compound) {
+        leaves = childrenOf(attribute);
+        for (const MObject& c : leaves)
+            if (!isNumericLeaf(shapeOf(c))) unsupported(plugName);
+        if (typeName && !compoundTypeFits(*typeName, leaves.size()))
+            throw mel::MelError("The type \"" + *typeName + "\" does not fit " + plugName +
+                                ", a compound of " + std::to_string(leaves.size()) +
+                                " values (-type \"" + compoundTypeName(attribute) + "\").");
+    } else if (isNumericLeaf(shape)) {
+        if (typeName)
+            throw mel::MelError("The attribute " + plugName + " is a single number: -type \"" +
+                                *typeName + "\" does not apply.");
+        leaves.push_back(attribute);
+    } else {
+        unsupported(plugName);
+    }
+    if (arguments.size() != leaves.size())
+        throw mel::MelError("The attribute " + plugName + " takes " +
+                            std::to_string(leaves.size()) +
+                            (leaves.size() == 1 ? " value, not " : " values, not ") +
+                            std::to_string(arguments.size()) + ".");
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        const std::string leafName =
+            shape == Shape::Compound
+                ? plugName.substr(0, plugName.find('.') + 1) + MFnAttribute(leaves[i]).name().str()
+                : plugName;
+        value.numbers.push_back(convertLeaf(leaves[i], leafName, arguments[i], warnings));
+    }
+    return value;
+}
+
+void writeValue(const MPlug& plug, const PendingValue& value) {
+    const Shape shape = shapeOf(plug.attribute());
+    MPlug target(plug);
+    if (shape == Shape::String) {
+        (void)target.setValue(MString(value.text));
+        return;
+    }
+    if (shape == Shape::Compound) {
+        for (unsigned int i = 0; i < plug.numChildren() && i < value.numbers.size(); ++i)
+            writeValue(plug.child(i), PendingValue{{value.numbers[i]}, {}});
+        return;
+    }
+    if (value.numbers.empty()) return;
+    const double v = value.numbers.front();
+    switch (shape) {
+    case Shape::Bool:
+        (void)target.setValue(v != 0.0);
+        break;
+    case Shape::Int:
+        (void)target.setValue(static_cast<int>(v));
+        break;
+    case Shape::Float:
+        (void)target.setValue(static_cast<float>(v));
+        break;
+    default:
+        (void)target.setValue(v);
+        break;
+    }
+}
+
+bool hasIncomingConnection(const MPlug& plug) {
+    MPlugArray sources;
+    if (plug.connectedTo(sources, true, false)) return true;
+    if (plug.isChild() && plug.parent().connectedTo(sources, true, false)) return true;
+    for (unsigned int i = 0; i < plug.numChildren(); ++i)
+        if (plug.child(i).connectedTo(sources, true, false)) return true;
+    return false;
+}
+
+} // namespace qel::batch

@@ -1,0 +1,55 @@
+// Attribute values as scripts and scene files see them: what shape an attribute has, its value
+// and default as MEL values, and turning command arguments into a value to store (checked
+// against the attribute's kind and clamped at its hard limits).
+#pragma once
+
+#include "mel_command.h"
+#include "mel_value.h"
+
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+
+#include <string>
+#include <vector>
+
+namespace qel::batch {
+
+enum class Shape { Bool, Int, Float, Double, String, Compound, Unsupported };
+
+Shape shapeOf(const MObject& attribute);
+bool isNumericLeaf(Shape shape);
+std::vector<MObject> childrenOf(const MObject& attribute);
+// A target of a dependency (or a child of one): its value is computed, not set.
+bool isComputed(const MObject& attribute);
+
+// The plug's current value, pulling through connections and dirty outputs first. A compound
+// gives its children's values in order; a string attribute without a string gives "".
+mel::Value readValue(const MPlug& plug);
+// The attribute's default in the same form.
+mel::Value defaultValue(const MObject& attribute);
+
+// A value ready to store: one number per numeric leaf (a compound's children in order), or
+// the text of a string attribute.
+struct PendingValue {
+    std::vector<double> numbers;
+    std::string text;
+};
+
+// Checks `arguments` against the attribute: count, kind (booleans as true/false, on/off,
+// yes/no or numbers; integers written as such and in range) and the -type name when given
+// ("string" for a string attribute; e.g. "float3" or "long2" for a compound). Values beyond a
+// hard limit are clamped to it, with a warning added to `warnings`. Throws MelError.
+PendingValue convertArguments(const MObject& attribute, const std::string& plugName,
+                              const std::vector<mel::Argument>& arguments,
+                              const std::string* typeName, std::vector<std::string>* warnings);
+
+// Stores the value, whatever the attribute's flags (the caller decides who may write what).
+void writeValue(const MPlug& plug, const PendingValue& value);
+
+// Connected as a destination, itself, through its parent or through a child.
+bool hasIncomingConnection(const MPlug& plug);
+
+// The -type name a scene file gives a compound's values, e.g. "float3".
+std::string compoundTypeName(const MObject& attribute);
+
+} // namespace qel::batch

@@ -1,0 +1,15 @@
+// The host's commands, by group; each registers its commands on the session's interpreter.
+#pragma once
+
+namespace qel::batch {
+
+class Session;
+
+void registerPluginCommands(Session& session);    // loadPlugin, unloadPlugin
+void registerNodeCommands(Session& session);      // createNode, delete, ls, connectAttr, ...
+void registerAttributeCommands(Session& session); // setAttr, getAttr
+void registerQueryCommands(Session& session);     // listAttr, attributeQuery, affects, isDirty
+void registerFileCommands(Session& session);      // file
+void registerToneCurveCommand(Session& session);  // qelToneCurve
+
+} // namespace qel::batch

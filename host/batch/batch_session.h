@@ -1,0 +1,48 @@
+// One run of the batch host: the MEL interpreter with the host's commands, wired to the
+// stand-in host so that plug-ins' own MEL runs through it too, and the state the commands
+// share (the scene's file name, the tone-curve tables held).
+//
+// The host's scene and plug-ins are process-wide: one Session at a time. Ending a session
+// releases the tables it holds, deletes every node and unloads every plug-in.
+#pragma once
+
+#include "mel_host_bridge.h"
+#include "mel_interpreter.h"
+#include "tone_curve_holds.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace qel::batch {
+
+class Session {
+public:
+    Session(std::ostream& out, std::ostream& err);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    mel::Interpreter& interpreter() { return interpreter_; }
+
+    // A -c argument: text given directly. Returns success.
+    bool runCommands(std::string_view text) { return interpreter_.runScript(text); }
+    // A script file named on the command line.
+    bool runScriptFile(const std::string& path) { return interpreter_.runFile(path); }
+
+    // The scene's file name ("" until named by file -rename or -open).
+    std::string sceneName;
+    ToneCurveHolds toneCurves;
+
+    // Empties the scene as file -new does: the held tables go, then every node.
+    void newScene();
+
+    // See MelHostBridge::insidePluginCall.
+    bool insidePluginCall() const { return bridge_.insidePluginCall(); }
+
+private:
+    mel::Interpreter interpreter_;
+    MelHostBridge bridge_;
+};
+
+} // namespace qel::batch

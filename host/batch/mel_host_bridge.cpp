@@ -1,0 +1,54 @@
+#include "mel_host_bridge.h"
+
+namespace qel::batch {
+
+qelhost::CommandResult toCommandResult(const mel::Value& value) {
+    using Kind = qelhost::CommandResult::Kind;
+    qelhost::CommandResult r;
+    switch (value.kind()) {
+    case mel::Value::Kind::None:
+        break;
+    case mel::Value::Kind::Int:
+        r.kind = Kind::Int;
+        r.intValue = value.intValue();
+        break;
+    case mel::Value::Kind::Bool:
+        r.kind = Kind::Int;
+        r.intValue = value.boolValue() ? 1 : 0;
+        break;
+    case mel::Value::Kind::Float:
+        r.kind = Kind::Double;
+        r.doubleValue = value.floatValue();
+        break;
+    case mel::Value::Kind::Double:
+        r.kind = Kind::Double;
+        r.doubleValue = value.doubleValue();
+        break;
+    case mel::Value::Kind::String:
+        r.kind = Kind::String;
+        r.stringValue = value.stringValue();
+        break;
+    case mel::Value::Kind::Array:
+        r.kind = Kind::StringArray;
+        for (const mel::Value& item : value.items())
+            r.arrayValue.push_back(item.format());
+        break;
+    }
+    return r;
+}
+
+MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandResult& result,
+                               bool displayEnabled) {
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } inside(depth_);
+    const mel::Evaluation evaluation = interpreter_.evaluate(command, displayEnabled);
+    result = toCommandResult(evaluation.value);
+    return evaluation.ok ? MStatus::kSuccess : MStatus::kFailure;
+}
+
+} // namespace qel::batch

@@ -1,0 +1,31 @@
+// Routes the host API's MGlobal::executeCommand into the batch host's MEL interpreter, so a
+// plug-in's `print` banners, `ls` queries and `source` calls run exactly as a script's do.
+#pragma once
+
+#include "mel_interpreter.h"
+
+#include <qelhost/commands.h>
+
+namespace qel::batch {
+
+class MelHostBridge : public qelhost::CommandInterpreter {
+public:
+    explicit MelHostBridge(mel::Interpreter& interpreter) : interpreter_(interpreter) {}
+
+    // Runs the text as given directly; the result is echoed only when display is on.
+    MStatus execute(const std::string& command, qelhost::CommandResult& result,
+                    bool displayEnabled) override;
+
+    // True while a plug-in's command runs: its library's code is on the stack then, so the
+    // plug-in must not be unloaded, nor the scene replaced under the host call in progress.
+    bool insidePluginCall() const { return depth_ > 0; }
+
+private:
+    mel::Interpreter& interpreter_;
+    int depth_ = 0;
+};
+
+// The host API's form of a MEL value: numbers stay numbers, arrays become string arrays.
+qelhost::CommandResult toCommandResult(const mel::Value& value);
+
+} // namespace qel::batch

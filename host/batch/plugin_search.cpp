@@ -1,0 +1,62 @@
+#include "plugin_search.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef QEL_DEFAULT_PLUGIN_DIR
+#define QEL_DEFAULT_PLUGIN_DIR ""
+#endif
+
+namespace qel::batch {
+
+const char* const kPluginSuffix = ".so";
+
+namespace {
+
+bool isRegularFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+std::optional<std::string> inFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return std::nullopt;
+    const std::filesystem::path base(folder);
+    for (const std::string& candidate : {name + kPluginSuffix, name}) {
+        const std::filesystem::path p = base / candidate;
+        if (isRegularFile(p)) return p.string();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> findPluginFile(const std::string& name, const std::string& searchPath,
+                                          const std::string& defaultFolder) {
+    if (name.empty()) return std::nullopt;
+    if (name.find('/') != std::string::npos) {
+        if (isRegularFile(name)) return name;
+        return std::nullopt;
+    }
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        const std::size_t cut = searchPath.find(':', start);
+        const std::size_t end = cut == std::string::npos ? searchPath.size() : cut;
+        if (auto found = inFolder(searchPath.substr(start, end - start), name)) return found;
+        start = end + 1;
+    }
+    return inFolder(defaultFolder, name);
+}
+
+std::optional<std::string> findPluginFile(const std::string& name) {
+    const char* searchPath = std::getenv("MAYA_PLUG_IN_PATH");
+    return findPluginFile(name, searchPath ? searchPath : "", QEL_DEFAULT_PLUGIN_DIR);
+}
+
+std::string pluginNameOf(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const auto dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace qel::batch

@@ -1,0 +1,25 @@
+// Where a plug-in named in a script or a scene file is found.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qel::batch {
+
+// The file name suffix of a plug-in library on this platform.
+extern const char* const kPluginSuffix;
+
+// A name containing a '/' is a path, taken as is. Otherwise NAME (or NAME plus the suffix) is
+// looked for in each folder of `searchPath` (':'-separated, as MAYA_PLUG_IN_PATH), then in
+// `defaultFolder`. Returns the path of the first regular file found.
+std::optional<std::string> findPluginFile(const std::string& name, const std::string& searchPath,
+                                          const std::string& defaultFolder);
+
+// The same search with MAYA_PLUG_IN_PATH and the build's plug-in folder.
+std::optional<std::string> findPluginFile(const std::string& name);
+
+// The name the host gives a plug-in loaded from `path`: the file name without folder and
+// extension.
+std::string pluginNameOf(const std::string& path);
+
+} // namespace qel::batch

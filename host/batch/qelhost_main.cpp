@@ -1,0 +1,73 @@
+// qelhost: runs MEL commands and scripts against the stand-in host, headless.
+//
+//   qelhost [-c "COMMANDS"]... [SCRIPT.mel]...
+//
+// Each -c string and each script runs on its own, in the order given: an error ends that one
+// and the rest still run. Exit status: 0 when all succeeded, 1 when any had an error, 2 for
+// bad usage.
+#include "batch_session.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    "usage: qelhost [-c \"COMMANDS\"]... [SCRIPT.mel]...\n"
+    "Runs MEL commands (-c) and script files against the stand-in host, in the order given.\n"
+    "  -c COMMANDS   run the text as given directly\n"
+    "  -h, --help    show this help\n"
+    "  --            what follows are script files, even if they start with '-'\n"
+    "Environment: MAYA_PLUG_IN_PATH (loadPlugin by name), MAYA_SCRIPT_PATH (source).\n"
+    "Exit status: 0 all succeeded, 1 some had an error, 2 bad usage.\n";
+
+struct Item {
+    bool isCommand;
+    std::string text; // the commands, or the script's path
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<Item> items;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "-c") {
+            if (i + 1 >= argc) {
+                std::cerr << "qelhost: -c needs the commands to run\n" << kUsage;
+                return 2;
+            }
+            items.push_back({true, argv[++i]});
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "qelhost: unknown option " << arg << "\n" << kUsage;
+            return 2;
+        } else {
+            items.push_back({false, arg});
+        }
+    }
+    if (items.empty()) {
+        std::cerr << "qelhost: nothing to run\n" << kUsage;
+        return 2;
+    }
+
+    bool allSucceeded = true;
+    {
+        qel::batch::Session session(std::cout, std::cerr);
+        for (const Item& item : items) {
+            const bool ok =
+                item.isCommand ? session.runCommands(item.text) : session.runScriptFile(item.text);
+            allSucceeded = allSucceeded && ok;
+        }
+    }
+    std::cout.flush();
+    return allSucceeded ? 0 : 1;
+}

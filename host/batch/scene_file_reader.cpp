@@ -1,0 +1,209 @@
+#include "scene_file_reader.h"
+
+#include "mel_parser.h"
+#include "scene_lookup.h"
+
+#include <qelhost/scene.h>
+
+#include <maya/MFnAttribute.h>
+#include <maya/MFnDependencyNode.h>
+
+#include <map>
+
+namespace qel::batch {
+
+namespace {
+
+const char* const kHeader = "//Maya ASCII";
+const char* const kClosing = "// End of";
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The last line holding anything but white space, and its number.
+std::string_view lastLine(std::string_view text, std::size_t* number) {
+    std::size_t line = 1;
+    std::string_view last;
+    std::size_t lastNumber = 1;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view l = text.substr(start, end - start);
+        if (l.find_first_not_of(" \t\r") != std::string_view::npos) {
+            last = l;
+            lastNumber = line;
+        }
+        ++line;
+        start = end + 1;
+    }
+    *number = lastNumber;
+    return last;
+}
+
+const mel::CommandSpec kRequires{{{"nodeType", "nt", 1}, {"dataType", "dt", 1}}, 2, 2};
+const mel::CommandSpec kCreateNode{{{"name", "n", 1}, {"skipSelect", "ss", 0}}, 1, 1};
+const mel::CommandSpec kSetAttr{{{"type", "typ", 1}}, 2};
+const mel::CommandSpec kConnectAttr{{{"force", "f", 0}}, 2, 2};
+
+// "NODE.ATTR" split at its first dot; false when either part is empty.
+bool splitPlug(const std::string& plug, std::string* node, std::string* attribute) {
+    const std::size_t dot = plug.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == plug.size()) return false;
+    *node = plug.substr(0, dot);
+    *attribute = plug.substr(dot + 1);
+    return true;
+}
+
+std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePlan* plan) {
+    if (call.name == "requires") {
+        const mel::CommandArgs args = mel::bindArguments(call, kRequires);
+        const std::string plugin = args.at(0).text();
+        if (plugin == "maya") return std::nullopt; // the application itself
+        if (!mel::isIdentifier(plugin))
+            return SceneMessage{call.line, "Not a plug-in name: \"" + plugin + "\""};
+        plan->requirements.push_back({plugin, args.at(1).text(), call.line});
+    } else if (call.name == "createNode") {
+        const mel::CommandArgs args = mel::bindArguments(call, kCreateNode);
+        if (!args.has("name"))
+            return SceneMessage{call.line, "createNode needs -n NAME in a scene file"};
+        plan->nodes.push_back({args.at(0).text(), args.value("name").text(), call.line});
+    } else if (call.name == "setAttr") {
+        const mel::CommandArgs args = mel::bindArguments(call, kSetAttr);
+        PlannedValue v;
+        v.line = call.line;
+        const std::string target = args.at(0).text();
+        if (startsWith(target, ".")) {
+            if (plan->nodes.empty())
+                return SceneMessage{call.line, "setAttr \"" + target + "\" before any createNode"};
+            v.node = plan->nodes.back().name;
+            v.attribute = target.substr(1);
+            if (v.attribute.empty()) return SceneMessage{call.line, "setAttr names no attribute"};
+        } else if (!splitPlug(target, &v.node, &v.attribute)) {
+            return SceneMessage{call.line, "Not an attribute name: \"" + target + "\""};
+        }
+        v.hasType = args.has("type");
+        if (v.hasType) v.typeName = args.value("type").text();
+        v.arguments.assign(args.positional().begin() + 1, args.positional().end());
+        plan->values.push_back(std::move(v));
+    } else if (call.name == "connectAttr") {
+        const mel::CommandArgs args = mel::bindArguments(call, kConnectAttr);
+        plan->connections.push_back({args.at(0).text(), args.at(1).text(), call.line});
+    } else {
+        return SceneMessage{call.line, "Unexpected statement \"" + call.name + "\""};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan) {
+    *plan = ScenePlan{};
+    if (!startsWith(text, kHeader))
+        return SceneMessage{1, "Not a scene file: the first line is not \"//Maya ASCII ...\""};
+    std::size_t lastNumber = 1;
+    if (!startsWith(lastLine(text, &lastNumber), kClosing))
+        return SceneMessage{lastNumber, "The file ends early: its closing \"// End of\" "
+                                        "line is missing (cut short?)"};
+    mel::ParseResult parsed = mel::parse(text);
+    if (parsed.error) return SceneMessage{parsed.error->line, parsed.error->message};
+    for (const mel::Statement& statement : parsed.script.statements) {
+        const auto* call = std::get_if<mel::Invocation>(&statement);
+        if (!call) {
+            const auto& def = std::get<mel::ProcedureDefinition>(statement);
+            return SceneMessage{def.line, "A scene file holds no procedures"};
+        }
+        try {
+            if (auto problem = parseStatement(*call, plan)) return problem;
+        } catch (const mel::MelError& e) {
+            return SceneMessage{e.line() != 0 ? e.line() : call->line, e.what()};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
+                                          std::vector<SceneMessage>* warnings) {
+    std::map<std::string, std::string> typeOf; // node name -> type
+    for (const PlannedNode& n : plan.nodes) {
+        if (!qelhost::nodeTypeExists(n.type))
+            return SceneMessage{n.line, "Unknown node type " + n.type};
+        if (!mel::isIdentifier(n.name))
+            return SceneMessage{n.line, "Invalid node name \"" + n.name + "\""};
+        if (!typeOf.emplace(n.name, n.type).second)
+            return SceneMessage{n.line, "A second node named " + n.name};
+    }
+    for (PlannedValue& v : plan.values) {
+        const auto node = typeOf.find(v.node);
+        if (node == typeOf.end())
+            return SceneMessage{v.line, "setAttr names " + v.node + ", a node not created before"};
+        const MObject attribute = findAttribute(node->second, v.attribute);
+        const std::string plugName = v.node + "." + v.attribute;
+        if (attribute.isNull()) return SceneMessage{v.line, "No attribute " + plugName};
+        if (!anyAttribute && !MFnAttribute(attribute).isStorable())
+            return SceneMessage{v.line, "The attribute " + plugName + " is not storable"};
+        std::vector<std::string> clamped;
+        try {
+            v.value = convertArguments(attribute, plugName, v.arguments,
+                                       v.hasType ? &v.typeName : nullptr, &clamped);
+        } catch (const mel::MelError& e) {
+            return SceneMessage{v.line, e.what()};
+        }
+        if (warnings)
+            for (std::string& w : clamped)
+                warnings->push_back({v.line, std::move(w)});
+    }
+    for (const PlannedConnection& c : plan.connections) {
+        for (const std::string* end : {&c.source, &c.destination}) {
+            std::string nodeName, attributeName;
+            if (!splitPlug(*end, &nodeName, &attributeName))
+                return SceneMessage{c.line, "Not an attribute name: \"" + *end + "\""};
+            const auto node = typeOf.find(nodeName);
+            if (node == typeOf.end())
+                return SceneMessage{c.line, "connectAttr names " + nodeName +
+                                                ", a node the file does not create"};
+            const MObject attribute = findAttribute(node->second, attributeName);
+            if (attribute.isNull()) return SceneMessage{c.line, "No attribute " + *end};
+            MFnAttribute fn(attribute);
+            const bool fits = end == &c.source ? fn.isReadable() && fn.isConnectable()
+                                               : fn.isWritable() && fn.isConnectable();
+            if (!fits)
+                return SceneMessage{c.line, "The attribute " + *end + " cannot be connected"};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
+    std::map<std::string, MObject> made; // the file's node names -> nodes
+    for (const PlannedNode& n : plan.nodes) {
+        std::string error;
+        const MObject node = qelhost::createNode(n.type, n.name, &error);
+        if (node.isNull()) return SceneMessage{n.line, error};
+        made[n.name] = node;
+    }
+    auto madeNode = [&made](const std::string& name) {
+        const auto it = made.find(name);
+        return it == made.end() ? MObject() : it->second;
+    };
+    for (const PlannedValue& v : plan.values) {
+        MStatus status;
+        const MPlug plug =
+            MFnDependencyNode(madeNode(v.node)).findPlug(MString(v.attribute), &status);
+        if (!status || plug.isNull()) return SceneMessage{v.line, "No attribute " + v.attribute};
+        writeValue(plug, v.value);
+    }
+    for (const PlannedConnection& c : plan.connections) {
+        std::string node, attribute;
+        (void)splitPlug(c.source, &node, &attribute);
+        const MPlug source = MFnDependencyNode(madeNode(node)).findPlug(MString(attribute));
+        (void)splitPlug(c.destination, &node, &attribute);
+        const MPlug destination = MFnDependencyNode(madeNode(node)).findPlug(MString(attribute));
+        std::string error;
+        if (!qelhost::connect(source, destination, false, &error))
+            return SceneMessage{c.line, error};
+    }
+    return std::nullopt;
+}
+
+} // namespace qel::batch

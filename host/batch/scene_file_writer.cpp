@@ -1,0 +1,120 @@
+#include "scene_file_writer.h"
+
+#include "attribute_values.h"
+#include "scene_lookup.h"
+
+#include <qelhost/plugins.h>
+#include <qelhost/scene.h>
+
+#include <maya/MFnAttribute.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MPlugArray.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace qel::batch {
+
+std::string quoteString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+// The name as it may stand in a comment line: no line breaks or other control characters.
+std::string commentText(const std::string& path) {
+    std::string out = path.substr(path.find_last_of('/') + 1);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
+bool included(const MObject& attribute, SceneContent content) {
+    MFnAttribute fn(attribute);
+    if (content == SceneContent::Snapshot) return fn.isStorable() || !isComputed(attribute);
+    return fn.isStorable();
+}
+
+std::string valueText(const MObject& attribute, const mel::Value& value) {
+    switch (shapeOf(attribute)) {
+    case Shape::String:
+        return "-type \"string\" " + quoteString(value.stringValue());
+    case Shape::Compound:
+        return "-type \"" + compoundTypeName(attribute) + "\" " + value.format();
+    default:
+        return value.format();
+    }
+}
+
+void writeValues(std::ostream& out, const MObject& node, SceneContent content) {
+    MFnDependencyNode fn(node);
+    const std::string type = fn.typeName().str();
+    for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
+        const Shape shape = shapeOf(attribute);
+        // A compound's children go with it: written as one value when it is, never alone.
+        if (!MFnAttribute(attribute).parent().isNull()) continue;
+        if (shape == Shape::Unsupported || !included(attribute, content)) continue;
+        const MPlug plug = fn.findPlug(attribute);
+        // Its value comes from the connection; a compound fed only in part is still written.
+        MPlugArray sources;
+        if (plug.connectedTo(sources, true, false)) continue;
+        const mel::Value value = readValue(plug);
+        if (value == defaultValue(attribute)) continue;
+        out << "\tsetAttr \"." << longName(attribute) << "\" " << valueText(attribute, value)
+            << ";\n";
+    }
+}
+
+} // namespace
+
+std::string writeScene(const std::string& sceneName, SceneContent content) {
+    std::ostringstream out;
+    const std::string name = commentText(sceneName.empty() ? "untitled" : sceneName);
+    out << "//Maya ASCII qelhost scene\n";
+    out << "//Name: " << name << "\n";
+
+    const std::vector<MObject> nodes = qelhost::nodes();
+    std::set<std::string> typesInUse;
+    for (const MObject& node : nodes)
+        typesInUse.insert(nodeTypeName(node));
+    for (const qelhost::PluginInfo& p : qelhost::plugins())
+        if (std::any_of(p.nodeTypes.begin(), p.nodeTypes.end(),
+                        [&](const std::string& t) { return typesInUse.count(t) != 0; }))
+            out << "requires " << quoteString(p.name) << " " << quoteString(p.version) << ";\n";
+
+    for (const MObject& node : nodes) {
+        out << "createNode " << nodeTypeName(node) << " -n " << quoteString(nodeName(node))
+            << ";\n";
+        writeValues(out, node, content);
+    }
+    for (const auto& [source, destination] : qelhost::connections())
+        out << "connectAttr " << quoteString(source.name().str()) << " "
+            << quoteString(destination.name().str()) << ";\n";
+    out << "// End of " << name << "\n";
+    return out.str();
+}
+
+} // namespace qel::batch

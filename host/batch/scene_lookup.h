@@ -1,0 +1,26 @@
+// Finding nodes, plugs and attributes by the names scripts and scene files use; a miss is a
+// MelError with the host's wording.
+#pragma once
+
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+
+#include <string>
+#include <vector>
+
+namespace qel::batch {
+
+MObject requireNode(const std::string& name);
+// "node.attribute", the attribute by long or short name.
+MPlug requirePlug(const std::string& plugName);
+// An attribute of a node type by long or short name; null when there is none.
+MObject findAttribute(const std::string& typeName, const std::string& attributeName);
+
+std::string nodeName(const MObject& node);
+std::string nodeTypeName(const MObject& node);
+std::string longName(const MObject& attribute);
+std::string shortName(const MObject& attribute);
+// The plug-in that registered a node type; empty when none did.
+std::string pluginOfType(const std::string& typeName);
+
+} // namespace qel::batch

@@ -1,0 +1,110 @@
+// attributeQuery, listAttr, affects and isDirty against the shader's and the settings node's
+// attribute tables.
+#include "batch_test_support.h"
+
+namespace qel::batch {
+namespace {
+
+using testing_support::BatchTest;
+using testing_support::Case;
+using testing_support::kLoadAll;
+
+using Queries = BatchTest;
+
+const std::string kNodes =
+    "createNode QEL_fluxSurface -n s;\ncreateNode QEL_radiosityGlobals -n g;\n";
+
+TEST_F(Queries, AttributeQueryAnswersFromTheTypeTables) {
+    struct Row {
+        const char* query;
+        const char* result;
+    };
+    // Limits are doubles (a single-precision limit shows its widened value); defaults of
+    // float attributes are single precision.
+    const Row rows[] = {
+        {"-n s -exists Gamma", "1"},
+        {"-n s -ex noSuchAttribute", "0"},
+        {"-n s -longName dfscr", "DiffuseColorR"},
+        {"-n s -sn ReferenceEnergyCoefficient", "crfe"},
+        {"-n s -listChildren WhiteBalance", "WhiteBalanceR WhiteBalanceG WhiteBalanceB"},
+        {"-n s -listDefault ColorCoefficient", "0.299 0.587 0.114"},
+        {"-n s -ld lensSteRadian", "0.785398"},
+        {"-n s -ld ShaderOn", "1"},
+        {"-n s -minExists -maxExists Gamma", "0"},
+        {"-n s -mne Gamma", "1"},
+        {"-n s -min Gamma", "0"},
+        {"-n s -max Contrast", "1"},
+        {"-n s -softMinExists lensCompensatingCoef", "1"},
+        {"-n s -smn lensCompensatingCoef", "0.009999999776482582"},
+        {"-n s -softMax lensSteRadian", "3.1415929794311523"},
+        {"-n s -smxe ReferenceEnergy", "1"},
+        {"-n s -smx exposureValue", "16"},
+        {"-n s -readable -writable luminance", "0"},
+        {"-n s -r luminance", "1"},
+        {"-n s -connectable ShaderOn", "0"},
+        {"-n s -storable curveTable", "0"},
+        {"-n s -hidden curveTable", "1"},
+        {"-n s -keyable Gamma", "0"},
+        {"-n s -usedAsColor InputEnergy", "1"},
+        {"-n s -uac outColor", "0"},
+        {"-n s -renderSource Gamma", "1"},
+        {"-n s -rs InputEnergyR", "0"},
+        {"-n g -min Interval", "9.999999747378752e-05"},
+        {"-n g -ld Convergence", "0.95"},
+        {"-n g -listChildren Resolution", "xRes yRes"},
+        {"-n g -mxe Interval", "0"},
+        {"-type QEL_radiosityGlobals -max Calculation", "1"},
+    };
+    std::string script = kNodes, expected = "// Result: s //\n// Result: g //\n";
+    for (const Row& r : rows) {
+        script += std::string("attributeQuery ") + r.query + ";\n";
+        expected += std::string("// Result: ") + r.result + " //\n";
+    }
+    check({"the table", script, expected, ""}, kLoadAll);
+}
+
+TEST_F(Queries, AttributeQueryRefusals) {
+    const Case cases[] = {
+        {"no such attribute", kNodes + "attributeQuery -n s -ln nothing;",
+         "// Result: s //\n// Result: g //\n",
+         "// Error: line 3: The node type QEL_fluxSurface has no attribute 'nothing'. //\n", false},
+        {"no limit to give", kNodes + "attributeQuery -n s -max Gamma;",
+         "// Result: s //\n// Result: g //\n",
+         "// Error: line 3: The attribute 'Gamma' has no maximum. //\n", false},
+        {"two value queries", "attributeQuery -type QEL_fluxSurface -min -max Gamma;", "",
+         "// Error: line 1: attributeQuery: -minimum and -maximum cannot be asked together. //\n",
+         false},
+        {"a value query with a true/false one",
+         "attributeQuery -type QEL_fluxSurface -min -hidden Gamma;", "",
+         "// Error: line 1: attributeQuery: -minimum cannot be combined with a true/false "
+         "query. //\n",
+         false},
+        {"no query", "attributeQuery -type QEL_fluxSurface Gamma;", "",
+         "// Error: line 1: attributeQuery needs a query flag, e.g. -exists. //\n", false},
+        {"no node", "attributeQuery -exists Gamma;", "",
+         "// Error: line 1: attributeQuery needs -node NODE or -type TYPE. //\n", false},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll);
+}
+
+TEST_F(Queries, ListAttrAffectsIsDirty) {
+    check({"listAttr with filters; affects both ways; dirty after a change",
+           kNodes + "listAttr -w -s -sn g;\nlistAttr -uac s;\naffects Resolution g;\n"
+                    "affects -by Convergence g;\naffects -by dfscr s;\n"
+                    "affects -type QEL_fluxSurface -by outColor;\n"
+                    "getAttr s.outColor;\nisDirty s.outColor;\nsetAttr s.WhiteBalanceG 0.5;\n"
+                    "isDirty s.outColorR;\nisDirty s.Gamma;",
+           "// Result: s //\n// Result: g //\n"
+           "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs "
+           "hdrislh calcl xres yres maxr maxg maxb minr ming minb aver aveg aveb //\n"
+           "// Result: InputEnergy DiffuseColor ColorCoefficient WhiteBalance BlackBalance "
+           "hardwareShader //\n"
+           "// Result:  //\n// Result: Calculation //\n// Result: outColor //\n// Result:  //\n"
+           "// Result: 0 0 0 //\n// Result: 0 //\n// Result: 1 //\n// Result: 0 //\n",
+           ""},
+          kLoadAll);
+}
+
+} // namespace
+} // namespace qel::batch

@@ -1,0 +1,207 @@
+// Scene files: what a save holds, that reopening restores it, and that a bad file or a failed
+// rebuild leaves the scene that was open as it was.
+#include "batch_test_support.h"
+
+namespace qel::batch {
+namespace {
+
+using testing_support::BatchTest;
+using testing_support::Case;
+using testing_support::kLoadAll;
+
+using SceneFiles = BatchTest;
+
+const std::string kBuild =
+    "createNode QEL_floatTexture -n tex;\ncreateNode QEL_fluxSurface -n shader;\n"
+    "connectAttr tex.outColor shader.InputEnergy;\nsetAttr tex.floatTexture 0;\n"
+    "setAttr shader.Gamma 1.7;\nsetAttr shader.WhiteBalance 1 0.9 0.8;\n"
+    "setAttr shader.useHDRShopToneCurve 1;\n"
+    "setAttr shader.toneCurveFileName -type \"string\" \"C:\\\\curves\\\\\\\"film\\\".tcv\";\n"
+    "createNode QEL_radiosityGlobals -n globals;\nsetAttr globals.MaxShootCount 80;\n"
+    "setAttr globals.Interval 2;\ngetAttr shader.outColor;\n";
+
+TEST_F(SceneFiles, SaveHoldsStorableValuesAndReopenRestoresThem) {
+    const auto saved =
+        run(kBuild + "file -rename \"scene.ma\";\nfile -save -type \"mayaAscii\";", kLoadAll);
+    ASSERT_TRUE(saved.ok) << saved.err;
+    EXPECT_EQ(read("scene.ma"), "//Maya ASCII qelhost scene\n"
+                                "//Name: scene.ma\n"
+                                "requires \"QEL_fluxSurface\" \"1.0\";\n"
+                                "requires \"QEL_upstreamNodes\" \"1.0\";\n"
+                                "requires \"QEL_radiosityGlobals\" \"1.0\";\n"
+                                "createNode QEL_floatTexture -n \"tex\";\n"
+                                "\tsetAttr \".floatTexture\" 0;\n"
+                                "createNode QEL_fluxSurface -n \"shader\";\n"
+                                "\tsetAttr \".Gamma\" 1.7;\n"
+                                "\tsetAttr \".WhiteBalance\" -type \"float3\" 1 0.9 0.8;\n"
+                                "\tsetAttr \".useHDRShopToneCurve\" 1;\n"
+                                "\tsetAttr \".toneCurveFileName\" -type \"string\" "
+                                "\"C:\\\\curves\\\\\\\"film\\\".tcv\";\n"
+                                "createNode QEL_radiosityGlobals -n \"globals\";\n"
+                                "\tsetAttr \".Interval\" 2;\n"
+                                "\tsetAttr \".MaxShootCount\" 80;\n"
+                                "connectAttr \"tex.outColor\" \"shader.InputEnergy\";\n"
+                                "// End of scene.ma\n");
+
+    // A fresh session: the plug-ins are loaded from the requires lines.
+    check({"reopened",
+           "file -f -open scene.ma;\nls;\ngetAttr shader.Gamma;\ngetAttr shader.WhiteBalance;\n"
+           "getAttr shader.tcvf;\ngetAttr tex.floatTexture;\ngetAttr globals.Interval;\n"
+           "getAttr shader.curveTable;\nsetAttr tex.energy 2 2 2;\ngetAttr shader.outColor;\n"
+           "file -q -sn;\nfile -f -new;\nls;\nfile -q -sceneName;",
+           "// Result: scene.ma //\n// Result: tex shader globals //\n// Result: 1.7 //\n"
+           "// Result: 1 0.9 0.8 //\n// Result: C:\\curves\\\"film\".tcv //\n// Result: 0 //\n"
+           "// Result: 2 //\n// Result: 0 //\n// Result: 1 1 1 //\n// Result: scene.ma //\n"
+           "// Result:  //\n// Result:  //\n",
+           ""});
+}
+
+// Each bad file is refused with its line; the scene open before it is untouched.
+TEST_F(SceneFiles, BadFilesChangeNothing) {
+    const std::string head = "//Maya ASCII qelhost scene\n";
+    const std::string tail = "// End of x.ma\n";
+    struct Bad {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"not a scene file", "createNode qelRelay -n a;\n" + tail,
+         "line 1: Not a scene file: the first line is not \"//Maya ASCII ...\""},
+        {"cut short", head + "createNode qelRelay -n a;\n\tsetAttr \".inputA\" 1 2 3;\n",
+         "line 3: The file ends early: its closing \"// End of\" line is missing (cut short?)"},
+        {"cut inside a string", head + "createNode qelRelay -n \"a", "line 2: The file ends early"},
+        {"unterminated string", head + "createNode qelRelay -n \"a;\n" + tail,
+         "line 2: Unterminated string"},
+        {"unknown statement", head + "select -r a;\n" + tail,
+         "line 2: Unexpected statement \"select\""},
+        {"procedure", head + "global proc p() { }\n" + tail,
+         "line 2: A scene file holds no procedures"},
+        {"unknown plug-in", head + "requires \"QEL_nothing\" \"1.0\";\n" + tail,
+         "line 2: Plug-in \"QEL_nothing\" was not found"},
+        {"a path where a plug-in name belongs", head + "requires \"/tmp/evil\" \"1.0\";\n" + tail,
+         "line 2: Not a plug-in name: \"/tmp/evil\""},
+        {"unknown node type", head + "createNode noSuchType -n a;\n" + tail,
+         "line 2: Unknown node type noSuchType"},
+        {"createNode without a name", head + "createNode qelRelay;\n" + tail,
+         "line 2: createNode needs -n NAME in a scene file"},
+        {"the same name twice",
+         head + "createNode qelRelay -n a;\ncreateNode qelRelay -n a;\n" + tail,
+         "line 3: A second node named a"},
+        {"setAttr before any node", head + "setAttr \".inputA\" 1 1 1;\n" + tail,
+         "line 2: setAttr \".inputA\" before any createNode"},
+        {"unknown attribute", head + "createNode qelRelay -n a;\nsetAttr \".nothing\" 1;\n" + tail,
+         "line 3: No attribute a.nothing"},
+        {"not storable", head + "createNode QEL_fluxSurface -n s;\nsetAttr \".crvt\" 7;\n" + tail,
+         "line 3: The attribute s.crvt is not storable"},
+        {"wrong value count",
+         head + "createNode qelRelay -n a;\n\n\tsetAttr \".inputA\" -type float3 1 2;\n" + tail,
+         "line 4: The attribute a.inputA takes 3 values, not 2."},
+        {"connection to a node not in the file",
+         head + "createNode qelRelay -n a;\nconnectAttr a.outColor b.inputA;\n" + tail,
+         "line 3: connectAttr names b, a node the file does not create"},
+        {"connection into an output",
+         head +
+             "createNode qelRelay -n a;\ncreateNode qelRelay -n b;\n"
+             "connectAttr a.outColor b.outColor;\n" +
+             tail,
+         "line 4: The attribute b.outColor cannot be connected"},
+    };
+    const std::string before = "createNode qelRelay -n keep;\nsetAttr keep.inputA 1 2 3;\n";
+    for (const Bad& b : bad) {
+        write("x.ma", b.text);
+        const auto r = run("file -f -open x.ma;", kLoadAll + before);
+        EXPECT_FALSE(r.ok) << b.what;
+        EXPECT_EQ(r.out, "") << b.what;
+        const std::string prefix =
+            "// Error: line 1: Scene file \"x.ma\" " + std::string(b.message);
+        EXPECT_EQ(r.err.substr(0, prefix.size()), prefix) << b.what << "\n" << r.err;
+    }
+    // After a refused open the scene answers as before.
+    write("x.ma", head + "createNode qelRelay -n a;\nsetAttr \".nothing\" 1;\n" + tail);
+    check({"scene kept", "catch \"file -f -open x.ma\";\nls;\ngetAttr keep.inputA;\nfile -q -sn;",
+           "// Result: 1 //\n// Result: keep //\n// Result: 1 2 3 //\n// Result:  //\n",
+           "// Error: line 1: Scene file \"x.ma\" line 3: No attribute a.nothing //\n"},
+          kLoadAll + before);
+    check({"a file that cannot be read", "file -f -open absent.ma;", "",
+           "// Error: line 1: Cannot read the scene file \"absent.ma\". //\n", false});
+}
+
+// The file is sound but building it fails part way (a second settings node is refused by its
+// creator): the scene open before comes back, values that are not stored included.
+TEST_F(SceneFiles, FailedRebuildRestoresThePreviousScene) {
+    write("two.ma", "//Maya ASCII qelhost scene\n"
+                    "requires \"QEL_radiosityGlobals\" \"1.0\";\n"
+                    "createNode QEL_radiosityGlobals -n g1;\n"
+                    "createNode QEL_radiosityGlobals -n g2;\n"
+                    "// End of two.ma\n");
+    const std::string before =
+        "createNode QEL_floatTexture -n tex;\ncreateNode QEL_fluxSurface -n shader;\n"
+        "connectAttr tex.outColor shader.InputEnergy;\nsetAttr shader.Gamma 3;\n"
+        "qelToneCurve -load \"" QEL_EXAMPLES_DIR "/tone_curves/film.tcv\" -node shader;\n"
+        "createNode QEL_radiosityGlobals -n mine;\nfile -rename before.ma;\n";
+    check({"restored",
+           "catch \"file -f -open two.ma\";\nls;\ngetAttr shader.Gamma;\n"
+           "getAttr shader.curveTable;\nfile -q -sn;\nlistConnections;",
+           "\n\n###### QEL_WARNING_MESSAGE BEGIN ###### -from QEL_radiosityGlobals-\n"
+           "    QEL_radiosityGlobals already exists. Not create.\n"
+           "###### QEL_WARNING_MESSAGE END ######\n\n"
+           "// Result: 1 //\n// Result: tex shader mine //\n// Result: 3 //\n// Result: 1 //\n"
+           "// Result: before.ma //\n",
+           "// Error: line 1: Scene file \"two.ma\" line 4: The creator of QEL_radiosityGlobals "
+           "made no node. (the scene open before is restored) //\n"
+           "// Error: line 6: Cannot find procedure \"listConnections\". //\n",
+           false},
+          kLoadAll + before);
+}
+
+TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
+    write("kept.ma", "old contents");
+    std::filesystem::create_directories(root_ / "folder.ma");
+    const Case cases[] = {
+        {"no name yet", "file -save;", "",
+         "// Error: line 1: The scene has no file name yet: use file -rename first. //\n", false},
+        {"a folder in the way", "file -rename folder.ma;\nfile -save;", "// Result: folder.ma //\n",
+         "// Error: line 2: Cannot save the scene to \"folder.ma\": cannot replace folder.ma: Is "
+         "a directory //\n",
+         false},
+        {"no such folder", "file -rename missing/kept.ma;\nfile -save;",
+         "// Result: missing/kept.ma //\n",
+         "// Error: line 2: Cannot save the scene to \"missing/kept.ma\": cannot create a file "
+         "beside missing/kept.ma: No such file or directory //\n",
+         false},
+        {"another format", "file -rename kept.ma;\nfile -save -type mayaBinary;",
+         "// Result: kept.ma //\n",
+         "// Error: line 2: Unsupported file type \"mayaBinary\": this host reads and writes "
+         "\"mayaAscii\" only. //\n",
+         false},
+        {"two actions", "file -new -save;", "",
+         "// Error: line 1: file takes one of -new, -rename NAME, -save, -open FILE or -query "
+         "-sceneName. //\n",
+         false},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll + "createNode qelRelay -n a;\n");
+    EXPECT_EQ(read("kept.ma"), "old contents");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root_))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "a temporary file was left behind";
+}
+
+TEST_F(SceneFiles, ClampedValuesAndVersionsWarn) {
+    write("w.ma", "//Maya ASCII qelhost scene\n"
+                  "requires \"QEL_fluxSurface\" \"0.9\";\n"
+                  "createNode QEL_fluxSurface -n s;\n"
+                  "\tsetAttr \".Contrast\" 4;\n"
+                  "// End of w.ma\n");
+    check({"opened with warnings", "file -o w.ma;\ngetAttr s.Contrast;",
+           "// Result: w.ma //\n// Result: 1 //\n",
+           "// Warning: line 1: Scene file \"w.ma\" line 2: the scene was saved with "
+           "QEL_fluxSurface 0.9; version 1.0 is loaded //\n"
+           "// Warning: line 1: Scene file \"w.ma\" line 4: Value 4 is above the maximum 1 of "
+           "s.Contrast; clamped to it. //\n"});
+}
+
+} // namespace
+} // namespace qel::batch

@@ -1,0 +1,62 @@
+// The qelhost program itself: arguments, the order items run in, and the exit status.
+#include "batch_test_support.h"
+
+#include <sys/wait.h>
+
+namespace qel::batch {
+namespace {
+
+using testing_support::BatchTest;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Binary : public BatchTest {
+protected:
+    // `arguments` is shell text, quoted by the caller.
+    Outcome runBinary(const std::string& arguments) {
+        const std::string command =
+            std::string("'") + QELHOST_BINARY + "' " + arguments + " >out.txt 2>err.txt </dev/null";
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = read("out.txt");
+        o.err = read("err.txt");
+        return o;
+    }
+};
+
+TEST_F(Binary, EachItemRunsOnItsOwnInOrder) {
+    const std::string script = write("s.mel", "print \"script\\n\";\nnope;\nprint \"never\";\n");
+    const Outcome o =
+        runBinary("-c 'print \"first\\n\"; bad;' -c 'loadPlugin QEL_upstreamNodes;' s.mel "
+                  "-c 'createNode qelRelay; print \"last\\n\";'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out,
+              "first\n// Result: QEL_upstreamNodes //\nscript\n// Result: qelRelay1 //\nlast\n");
+    EXPECT_EQ(o.err, "// Error: line 1: Cannot find procedure \"bad\". //\n"
+                     "// Error: file: s.mel line 2: Cannot find procedure \"nope\". //\n");
+}
+
+TEST_F(Binary, ExitStatus) {
+    write("ok.mel", "print \"ok\";");
+    EXPECT_EQ(runBinary("ok.mel -c 'ls;'").status, 0);
+    EXPECT_EQ(runBinary("missing.mel").status, 1);
+
+    const Outcome help = runBinary("-h");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: qelhost [-c \"COMMANDS\"]... [SCRIPT.mel]...\n", 0), 0u);
+
+    for (const char* bad : {"", "-x", "-c", "ok.mel -c"}) {
+        const Outcome o = runBinary(bad);
+        EXPECT_EQ(o.status, 2) << bad;
+        EXPECT_EQ(o.out, "") << bad;
+        EXPECT_NE(o.err.find("usage: qelhost"), std::string::npos) << bad;
+    }
+}
+
+} // namespace
+} // namespace qel::batch

@@ -1,0 +1,61 @@
+// qelToneCurve -load FILE -node NODE: loads a tone-curve file through the producer interface
+// of the plug-in that made NODE's type, puts the handle into NODE's curveTable and returns it.
+// The host keeps the producer's hold (see tone_curve_holds.h).
+#include "batch_commands.h"
+#include "batch_session.h"
+#include "scene_lookup.h"
+
+#include <qelhost/plugins.h>
+
+#include <maya/MFnDependencyNode.h>
+
+namespace qel::batch {
+
+using mel::CommandArgs;
+using mel::CommandResult;
+using mel::CommandSpec;
+using mel::Interpreter;
+using mel::Value;
+
+namespace {
+
+using LoadFileFunction = int (*)(const char*, char*, unsigned int);
+using ReleaseFunction = int (*)(int);
+
+} // namespace
+
+void registerToneCurveCommand(Session& session) {
+    session.interpreter().registerCommand(
+        "qelToneCurve", CommandSpec{{{"load", "l", 1}, {"node", "n", 1}}, 0, 0},
+        [&session](const CommandArgs& args, Interpreter&) {
+            if (!args.has("load") || !args.has("node"))
+                return CommandResult::error("qelToneCurve needs -load FILE and -node NODE.");
+            const std::string path = args.value("load").text();
+            const MObject node = requireNode(args.value("node").text());
+            MFnDependencyNode fn(node);
+            MStatus status;
+            MPlug table = fn.findPlug("curveTable", &status);
+            if (!status || table.isNull())
+                return CommandResult::error("The node " + nodeName(node) +
+                                            " has no curveTable attribute.");
+            const std::string plugin = pluginOfType(fn.typeName().str());
+            auto load = reinterpret_cast<LoadFileFunction>(
+                qelhost::pluginSymbol(plugin, "QEL_toneCurveLoadFile"));
+            auto release = reinterpret_cast<ReleaseFunction>(
+                qelhost::pluginSymbol(plugin, "QEL_toneCurveRelease"));
+            if (!load || !release)
+                return CommandResult::error("The plug-in \"" + plugin + "\" of node " +
+                                            nodeName(node) +
+                                            " has no tone-curve producer interface.");
+            char message[512] = {};
+            const int handle = load(path.c_str(), message, sizeof message);
+            if (handle == 0)
+                return CommandResult::error(message[0] ? std::string(message)
+                                                       : "Cannot load tone curve " + path + ".");
+            session.toneCurves.hold(plugin, handle);
+            (void)table.setValue(handle);
+            return CommandResult::ok(Value::ofInt(handle));
+        });
+}
+
+} // namespace qel::batch
