@@ -1,0 +1,149 @@
+// qelshade: shades an energy map through a float texture -> QEL_fluxSurface network in the
+// stand-in host and writes the picture. For timing runs and demos until the batch host
+// has its shadeImage command.
+//
+//   qelshade [--plugins DIR] [--set ATTR=VALUE]... [--tone-curve FILE] [--no-texture]
+//            [--timing] INPUT OUTPUT
+//
+// --set sets a numeric attribute of the shader (Gamma=2.2, ReferenceEnergy=1, ...);
+// --tone-curve loads a tone-curve file and switches the shader to it; --no-texture leaves
+// InputEnergy unconnected (pass-through); --timing prints where the time went on stderr.
+// OpenImageIO runs on one thread, like the shading.
+#include "energy_map_io.h"
+#include "shade_energy_map.h"
+
+#include <qelhost/commands.h>
+#include <qelhost/plugins.h>
+#include <qelhost/scene.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kShader = "fluxShader";
+constexpr const char* kTexture = "energyTexture";
+
+struct Options {
+    std::string pluginDir = QEL_PLUGIN_DIR;
+    std::vector<std::pair<std::string, double>> settings;
+    std::string toneCurve;
+    bool texture = true;
+    bool timing = false;
+    std::string input, output;
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: qelshade [--plugins DIR] [--set ATTR=VALUE]... "
+                         "[--tone-curve FILE] [--no-texture] [--timing] INPUT OUTPUT\n");
+    return 2;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--plugins" && hasValue) {
+            options.pluginDir = argv[++i];
+        } else if (arg == "--set" && hasValue) {
+            const std::string setting = argv[++i];
+            const auto eq = setting.find('=');
+            if (eq == std::string::npos || eq == 0) return false;
+            char* end = nullptr;
+            const double value = std::strtod(setting.c_str() + eq + 1, &end);
+            if (end == setting.c_str() + eq + 1 || *end != '\0') return false;
+            options.settings.emplace_back(setting.substr(0, eq), value);
+        } else if (arg == "--tone-curve" && hasValue) {
+            options.toneCurve = argv[++i];
+        } else if (arg == "--no-texture") {
+            options.texture = false;
+        } else if (arg == "--timing") {
+            options.timing = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) return false;
+    options.input = positional[0];
+    options.output = positional[1];
+    return true;
+}
+
+bool setAttribute(const std::string& attribute, double value, std::string* error) {
+    MPlug plug = qelhost::findPlug(std::string(kShader) + "." + attribute, error);
+    if (plug.isNull()) return false;
+    if (plug.setValue(value)) return true;
+    *error = std::string(kShader) + "." + attribute + " is not a numeric attribute";
+    return false;
+}
+
+// Builds texture -> shader and applies the options.
+bool buildNetwork(const Options& options, std::string* error) {
+    for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"})
+        if (!qelhost::loadPlugin(options.pluginDir + "/" + name + ".so", error)) return false;
+    // The product's script hook that every new shader runs; nothing to do here.
+    qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript",
+                             [] { return MStatus(MStatus::kSuccess); });
+    if (qelhost::createNode("QEL_fluxSurface", kShader, error).isNull()) return false;
+    if (options.texture) {
+        if (qelhost::createNode("QEL_floatTexture", kTexture, error).isNull()) return false;
+        const MPlug from = qelhost::findPlug(std::string(kTexture) + ".outColor", error);
+        const MPlug to = qelhost::findPlug(std::string(kShader) + ".InputEnergy", error);
+        if (!qelhost::connect(from, to, false, error)) return false;
+    }
+    for (const auto& [attribute, value] : options.settings)
+        if (!setAttribute(attribute, value, error)) return false;
+    if (!options.toneCurve.empty()) {
+        using LoadFn = int (*)(const char*, char*, unsigned int);
+        auto load = reinterpret_cast<LoadFn>(
+            qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveLoadFile"));
+        if (!load) {
+            *error = "QEL_fluxSurface does not export QEL_toneCurveLoadFile";
+            return false;
+        }
+        char text[512] = {};
+        const int handle = load(options.toneCurve.c_str(), text, sizeof text);
+        if (handle == 0) {
+            *error = text;
+            return false;
+        }
+        if (!setAttribute("useHDRShopToneCurve", 1.0, error) ||
+            !setAttribute("curveTable", handle, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) return usage();
+    qel::imaging::setImageIoThreads(1);
+
+    std::string error;
+    qel::imaging::ShadeReport report;
+    const bool done =
+        buildNetwork(options, &error) &&
+        qel::imaging::shadeEnergyMap(kShader, options.input, options.output, &error, &report);
+    qelhost::clearScene();
+    if (!done) {
+        std::fprintf(stderr, "qelshade: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.timing) {
+        const double pixels = static_cast<double>(report.width) * report.height;
+        std::fprintf(
+            stderr, "qelshade: %dx%d: read %.1f ms, shade %.1f ms (%.0f px/s), write %.1f ms\n",
+            report.width, report.height, report.readSeconds * 1e3, report.shadeSeconds * 1e3,
+            pixels / report.shadeSeconds, report.writeSeconds * 1e3);
+    }
+    return 0;
+}

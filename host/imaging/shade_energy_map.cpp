@@ -1,0 +1,198 @@
+#include "shade_energy_map.h"
+
+#include "energy_map_io.h"
+
+#include <qelhost/scene.h>
+
+#include <maya/MFnDependencyNode.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+
+#include <chrono>
+#include <filesystem>
+#include <new>
+
+namespace qel::imaging {
+
+namespace {
+
+constexpr const char* kShaderType = "QEL_fluxSurface";
+
+bool fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+std::string nameOf(const MPlug& plug) {
+    return plug.name().asChar();
+}
+
+// The plug feeding `plug`, or a null plug.
+MPlug sourceOf(const MPlug& plug) {
+    MPlugArray sources;
+    plug.connectedTo(sources, true, false);
+    return sources.length() > 0 ? sources[0] : MPlug();
+}
+
+// A colour plug fed by nothing, neither as a whole nor through a channel, so a value set
+// on it stays; otherwise the error names what feeds it.
+bool settable(const MPlug& colour, std::string* error) {
+    MPlug fed = sourceOf(colour);
+    for (unsigned int i = 0; fed.isNull() && i < 3; ++i) {
+        const MPlug source = sourceOf(colour.child(i));
+        if (!source.isNull()) fed = source;
+    }
+    if (fed.isNull()) return true;
+    return fail(error, nameOf(colour) + " is fed by " + nameOf(fed) +
+                           ", so the energy cannot be set on it per pixel");
+}
+
+bool isColour(const MPlug& plug) {
+    return plug.isCompound() && plug.numChildren() == 3;
+}
+
+// Where the pixels' energy goes in: the colour input of the node feeding the shader's
+// InputEnergy (its texture), or InputEnergy itself when nothing feeds it. Keeps the value
+// it had, to put back afterwards.
+class EnergyInput {
+public:
+    bool find(const MObject& shader, std::string* error) {
+        const MPlug inputEnergy = MFnDependencyNode(shader).findPlug("InputEnergy");
+        const MPlug feed = sourceOf(inputEnergy);
+        MPlug target = inputEnergy;
+        if (!feed.isNull()) {
+            const MFnDependencyNode upstream(feed.node());
+            target = upstream.hasAttribute("energy") ? upstream.findPlug("energy") : MPlug();
+            if (target.isNull() || !isColour(target))
+                return fail(error, nameOf(inputEnergy) + " is fed by " + nameOf(feed) +
+                                       ", whose node has no colour input \"energy\" to take "
+                                       "the map's pixels");
+        }
+        if (!settable(target, error)) return false;
+        for (unsigned int i = 0; i < 3; ++i) {
+            channels_[i] = target.child(i);
+            original_[i] = channels_[i].asFloat();
+        }
+        return true;
+    }
+
+    bool set(const float* rgb) {
+        return channels_[0].setValue(rgb[0]) && channels_[1].setValue(rgb[1]) &&
+               channels_[2].setValue(rgb[2]);
+    }
+
+    void restore() {
+        for (unsigned int i = 0; i < 3; ++i)
+            (void)channels_[i].setValue(original_[i]);
+    }
+
+private:
+    MPlug channels_[3];
+    float original_[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// Puts the energy input back however the shading ends.
+class RestoreOnExit {
+public:
+    explicit RestoreOnExit(EnergyInput& input) : input_(input) {}
+    ~RestoreOnExit() { input_.restore(); }
+    RestoreOnExit(const RestoreOnExit&) = delete;
+    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+
+private:
+    EnergyInput& input_;
+};
+
+bool findShader(const std::string& name, MObject& shader, std::string* error) {
+    shader = qelhost::findNode(name);
+    if (shader.isNull()) return fail(error, "no node named \"" + name + "\"");
+    const std::string type = MFnDependencyNode(shader).typeName().asChar();
+    if (type != kShaderType)
+        return fail(error, "\"" + name + "\" is not an energy shader (a " + type + " node, not a " +
+                               kShaderType + ")");
+    return true;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
+                      EnergyImage& picture, std::string* error, ProgressBar* progress) {
+    if (energy.width < 0 || energy.height < 0 || energy.rgb.size() != 3 * energy.pixelCount())
+        return fail(error, "the energy map's pixels do not match its size");
+    MObject shader;
+    if (!findShader(shaderName, shader, error)) return false;
+    EnergyInput input;
+    if (!input.find(shader, error)) return false;
+    RestoreOnExit restore(input);
+
+    const MPlug outColor = MFnDependencyNode(shader).findPlug("outColor");
+    const MPlug out[3] = {outColor.child(0), outColor.child(1), outColor.child(2)};
+
+    EnergyImage result;
+    result.width = energy.width;
+    result.height = energy.height;
+    try {
+        result.rgb.resize(3 * result.pixelCount());
+    } catch (const std::bad_alloc&) {
+        return fail(error, "not enough memory for a " + std::to_string(energy.width) + " x " +
+                               std::to_string(energy.height) + " picture");
+    }
+    const auto width = static_cast<std::size_t>(energy.width);
+    std::size_t index = 0;
+    for (int y = 0; y < energy.height; ++y) {
+        for (std::size_t x = 0; x < width; ++x, ++index) {
+            if (!input.set(energy.pixel(index)))
+                return fail(error, "the energy of pixel (" + std::to_string(x) + ", " +
+                                       std::to_string(y) + ") cannot be set");
+            qelhost::evaluate(outColor);
+            // A compute that fails leaves outColor dirty and its old value in place.
+            if (qelhost::isDirty(outColor))
+                return fail(error, "\"" + shaderName + "\" did not compute outColor for pixel (" +
+                                       std::to_string(x) + ", " + std::to_string(y) +
+                                       "); is useHDRShopToneCurve on without a tone-curve "
+                                       "table in curveTable?");
+            float* rgb = result.pixel(index);
+            for (unsigned int c = 0; c < 3; ++c)
+                rgb[c] = out[c].asFloat();
+        }
+        if (progress) progress->update(index);
+    }
+    picture = std::move(result);
+    return true;
+}
+
+bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
+                    const std::string& outputPath, std::string* error, ShadeReport* report) {
+    MObject shader;
+    if (!findShader(shaderName, shader, error)) return false;
+    if (!checkPictureOutput(outputPath, error)) return false;
+
+    ShadeReport times;
+    auto start = std::chrono::steady_clock::now();
+    EnergyImage energy;
+    if (!readEnergyMap(inputPath, energy, error)) return false;
+    times.width = energy.width;
+    times.height = energy.height;
+    times.readSeconds = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    EnergyImage picture;
+    {
+        ProgressBar bar("shading " + std::filesystem::path(inputPath).filename().string(),
+                        energy.pixelCount());
+        if (!shadeEnergyImage(shaderName, energy, picture, error, &bar)) return false;
+    }
+    times.shadeSeconds = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    if (!writePicture(outputPath, picture, error)) return false;
+    times.writeSeconds = secondsSince(start);
+    if (report) *report = times;
+    return true;
+}
+
+} // namespace qel::imaging

@@ -1,0 +1,145 @@
+// Energy maps in every format the command reads, pictures out by extension, and the
+// errors, each naming its file.
+#include "energy_map_io.h"
+
+#include "imaging_test_support.h"
+
+#include <cmath>
+
+using namespace qel::imaging;
+using namespace qel::imaging::test;
+
+namespace {
+
+// 4 x 3, every value different, a wide range: a wrong row order, flip or channel order
+// shows.
+std::vector<float> wideRangeMap() {
+    std::vector<float> v;
+    v.reserve(36);
+    for (int i = 0; i < 36; ++i)
+        v.push_back(0.001f * std::pow(2.0f, static_cast<float>(i) / 2.5f));
+    return v;
+}
+
+// OpenImageIO 2.4 reads PFM but does not write it: little-endian floats, bottom row first.
+void writePfm(const std::string& path, int width, int height, const std::vector<float>& rgb) {
+    std::ofstream out(path, std::ios::binary);
+    out << "PF\n" << width << " " << height << "\n-1.0\n";
+    for (int y = height - 1; y >= 0; --y)
+        out.write(reinterpret_cast<const char*>(&rgb[static_cast<std::size_t>(y) * width * 3]),
+                  static_cast<std::streamsize>(sizeof(float)) * width * 3);
+}
+
+TEST(ReadEnergyMap, ReadsEachFormatTopRowFirst) {
+    TempFolder dir;
+    const std::vector<float> map = wideRangeMap();
+    writePfm(dir / "map.pfm", 4, 3, map);
+    struct Case {
+        const char* file;
+        float relativeTolerance; // Radiance HDR keeps an 8-bit mantissa
+    } cases[] = {{"map.exr", 0}, {"map.tif", 0}, {"map.pfm", 0}, {"map.hdr", 0.01f}};
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(dir / c.file)) writeImage(dir / c.file, 4, 3, 3, map);
+        EnergyImage image;
+        std::string error;
+        ASSERT_TRUE(readEnergyMap(dir / c.file, image, &error)) << c.file << ": " << error;
+        ASSERT_EQ(image.width, 4);
+        ASSERT_EQ(image.height, 3);
+        for (std::size_t i = 0; i < map.size(); ++i)
+            EXPECT_NEAR(image.rgb[i], map[i], c.relativeTolerance * map[i]) << c.file << " " << i;
+    }
+}
+
+TEST(ReadEnergyMap, GreyMapsFillAllThreeChannelsAndAlphaIsLeftOut) {
+    TempFolder dir;
+    writeImage(dir / "grey.exr", 2, 1, 1, {0.25f, 8.0f});
+    writeImage(dir / "rgba.exr", 1, 1, 4, {1, 2, 3, 0.5f});
+    EnergyImage grey, rgba;
+    ASSERT_TRUE(readEnergyMap(dir / "grey.exr", grey, nullptr));
+    ASSERT_TRUE(readEnergyMap(dir / "rgba.exr", rgba, nullptr));
+    EXPECT_EQ(grey.rgb, (std::vector<float>{0.25f, 0.25f, 0.25f, 8, 8, 8}));
+    EXPECT_EQ(rgba.rgb, (std::vector<float>{1, 2, 3}));
+}
+
+TEST(ReadEnergyMap, ErrorsNameTheFileAndTheReason) {
+    TempFolder dir;
+    writeText(dir / "notes.exr", "this is text, not an image\n");
+    struct Case {
+        std::string path, reason;
+    } cases[] = {
+        {dir / "missing.exr", "does not exist"},
+        {dir / "notes.exr", "is not in a format OpenImageIO can read"},
+        {dir / "", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        EnergyImage image;
+        image.width = 7;
+        std::string error;
+        EXPECT_FALSE(readEnergyMap(c.path, image, &error)) << c.path;
+        EXPECT_NE(error.find("\"" + c.path + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(image.width, 7) << "a failed read leaves the image alone";
+    }
+}
+
+TEST(WritePicture, FormatFollowsTheExtension) {
+    TempFolder dir;
+    EnergyImage picture;
+    picture.width = 3;
+    picture.height = 2;
+    // Out of range on both sides; no value lies on a half 8-bit level, so the rounding
+    // has one answer.
+    picture.rgb = {-1.0f,  0.0f,  0.2f,  0.52f, 0.75f, 1.0f,  1.5f,  100.0f, 0.001f,
+                   0.999f, 0.33f, 0.66f, 1e-6f, 3.0f,  0.12f, 0.92f, 0.4f,   0.6f};
+    struct Case {
+        const char* file;
+        OIIO::TypeDesc stored;
+    } cases[] = {{"p.png", OIIO::TypeDesc::UINT8},
+                 {"p.exr", OIIO::TypeDesc::FLOAT},
+                 {"p.tif", OIIO::TypeDesc::FLOAT},
+                 {"P.TIFF", OIIO::TypeDesc::FLOAT}};
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(writePicture(dir / c.file, picture, &error)) << error;
+        const ReadBack r = readImage(dir / c.file);
+        ASSERT_EQ(r.width, 3);
+        ASSERT_EQ(r.height, 2);
+        ASSERT_EQ(r.channels, 3);
+        EXPECT_EQ(r.stored, c.stored) << c.file;
+        for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+            const float v = picture.rgb[i];
+            if (c.stored == OIIO::TypeDesc::UINT8)
+                EXPECT_EQ(std::round(r.pixels[i] * 255),
+                          std::round(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255))
+                    << c.file << " value " << i;
+            else
+                EXPECT_EQ(r.pixels[i], v) << c.file << " value " << i;
+        }
+    }
+}
+
+TEST(WritePicture, RefusesUnknownExtensionsAndMissingFolders) {
+    TempFolder dir;
+    EnergyImage picture;
+    picture.width = picture.height = 1;
+    picture.rgb = {1, 1, 1};
+    struct Case {
+        std::string path, reason;
+    } cases[] = {
+        {dir / "p.jpg", "unsupported output format"},
+        {dir / "p", "unsupported output format"},
+        {dir / "no-folder/p.exr", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        std::string checkError, writeError;
+        EXPECT_FALSE(checkPictureOutput(c.path, &checkError));
+        EXPECT_FALSE(writePicture(c.path, picture, &writeError));
+        for (const std::string& e : {checkError, writeError}) {
+            EXPECT_NE(e.find(c.path), std::string::npos) << e;
+            EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+        }
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+}
+
+} // namespace

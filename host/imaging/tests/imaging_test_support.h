@@ -1,0 +1,79 @@
+// Test support: a temporary folder per test, and images written and read straight through
+// OpenImageIO, so the code under test never checks itself.
+#pragma once
+
+#include <OpenImageIO/imageio.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace qel::imaging::test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name =
+            std::string("qel-imaging-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& file) const { return (path_ / file).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes float pixels (`channels` a pixel, rows from the top) in the format the extension
+// names, stored as `stored`.
+inline void writeImage(const std::string& path, int width, int height, int channels,
+                       const std::vector<float>& pixels,
+                       const OIIO::TypeDesc& stored = OIIO::TypeDesc::FLOAT) {
+    auto out = OIIO::ImageOutput::create(path);
+    ASSERT_TRUE(out) << OIIO::geterror();
+    ASSERT_TRUE(out->open(path, OIIO::ImageSpec(width, height, channels, stored)))
+        << out->geterror();
+    ASSERT_TRUE(out->write_image(OIIO::TypeFloat, pixels.data())) << out->geterror();
+    ASSERT_TRUE(out->close());
+}
+
+struct ReadBack {
+    int width = 0, height = 0, channels = 0;
+    OIIO::TypeDesc stored;
+    std::vector<float> pixels;
+};
+
+inline ReadBack readImage(const std::string& path) {
+    ReadBack r;
+    auto in = OIIO::ImageInput::open(path);
+    EXPECT_TRUE(in) << OIIO::geterror();
+    if (!in) return r;
+    const OIIO::ImageSpec& spec = in->spec();
+    r.width = spec.width;
+    r.height = spec.height;
+    r.channels = spec.nchannels;
+    r.stored = spec.format;
+    r.pixels.resize(static_cast<std::size_t>(r.width) * r.height * r.channels);
+    EXPECT_TRUE(in->read_image(0, 0, 0, r.channels, OIIO::TypeFloat, r.pixels.data()));
+    return r;
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+} // namespace qel::imaging::test

@@ -1,0 +1,243 @@
+// Shading small maps through the plug-ins: every pixel of the picture is what the node's
+// own outColor gives for that pixel's energy, on each path of the shader and in each output
+// format; and the errors, which leave no picture and the scene as it was.
+#include "shade_energy_map.h"
+
+#include "imaging_test_support.h"
+
+#include <qelhost_testing.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace qel::imaging;
+using namespace qel::imaging::test;
+using namespace qelhost;
+using namespace qelhost::testing;
+
+namespace {
+
+constexpr int kWidth = 4;
+constexpr int kHeight = 3;
+
+// From deep shadow to a light source, grey and coloured, one zero and one negative channel.
+const std::vector<float> kMap = {
+    0.0f,   0.0f,  0.0f,  1e-4f, 2e-4f, 3e-4f, 0.01f, 0.02f, 0.005f, 0.5f,  0.5f,  0.5f,
+    1.0f,   0.8f,  0.6f,  3.0f,  1.0f,  0.2f,  0.2f,  1.0f,  5.0f,   10.0f, 12.0f, 9.0f,
+    100.0f, 90.0f, 80.0f, 1e4f,  1e4f,  9e3f,  2.0f,  0.0f,  -1.0f,  0.7f,  0.3f,  0.1f,
+};
+
+void setColour(const MObject& node, const char* attribute, const float* rgb) {
+    const MPlug p = plug(node, attribute);
+    for (unsigned int i = 0; i < 3; ++i)
+        ASSERT_TRUE(p.child(i).setValue(rgb[i])) << attribute;
+}
+
+std::vector<float> colourOf(const MObject& node, const char* attribute) {
+    const MPlug p = plug(node, attribute);
+    return {p.child(0).asFloat(), p.child(1).asFloat(), p.child(2).asFloat()};
+}
+
+using RegisterFn = int (*)(const float*, unsigned int);
+
+// Public: the table-driven cases set the fixture's graph up through lambdas.
+class ShadeEnergyMap : public ::testing::Test {
+public:
+    LoadedPlugins plugins{{"QEL_fluxSurface", "QEL_upstreamNodes"}};
+    TempFolder dir;
+    std::string map = dir / "map.exr";
+    MObject shader, texture;
+    // Where the test sets a pixel's energy to ask the node: the texture, or the shader's
+    // InputEnergy when nothing feeds it.
+    MObject energyNode;
+    const char* energyAttribute = "energy";
+
+    void SetUp() override {
+        // The product's script hook that every new shader runs; nothing to do here.
+        defineProcedure("QEL_registAutoLoadQelNodeScript",
+                        [] { return MStatus(MStatus::kSuccess); });
+        writeImage(map, kWidth, kHeight, 3, kMap);
+    }
+    void TearDown() override { removeProcedure("QEL_registAutoLoadQelNodeScript"); }
+
+    void build(const char* textureType) {
+        clearScene();
+        shader = create("QEL_fluxSurface", "shader");
+        if (textureType) {
+            texture = create(textureType, "texture");
+            link(texture, "outColor", shader, "InputEnergy");
+            energyNode = texture;
+            energyAttribute = "energy";
+        } else {
+            texture = MObject();
+            energyNode = shader;
+            energyAttribute = "InputEnergy";
+        }
+    }
+
+    // The node's own answer for one energy: set it, pull outColor, read the children.
+    std::vector<float> nodeColour(const float* energy) {
+        setColour(energyNode, energyAttribute, energy);
+        evaluate(plug(shader, "outColor"));
+        return colourOf(shader, "outColor");
+    }
+
+    int toneCurveTable() {
+        auto registerTable =
+            reinterpret_cast<RegisterFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
+        EXPECT_TRUE(registerTable);
+        if (!registerTable) return 0;
+        // Every column: level r/255 from log energy (r - 128) / 16 on.
+        float rows[768];
+        for (int r = 0; r < 256; ++r)
+            for (int c = 0; c < 3; ++c)
+                rows[3 * r + c] = static_cast<float>(r - 128) / 16.0f;
+        return registerTable(rows, 768);
+    }
+
+    void useToneCurve() {
+        ASSERT_TRUE(plug(shader, "useHDRShopToneCurve").setValue(true));
+        const int handle = toneCurveTable();
+        ASSERT_NE(handle, 0);
+        ASSERT_TRUE(plug(shader, "curveTable").setValue(handle));
+    }
+};
+
+TEST_F(ShadeEnergyMap, EveryPixelIsTheNodesOwnOutColorOnEachPathAndFormat) {
+    struct Case {
+        const char* name;
+        const char* textureType; // null: InputEnergy unconnected, set directly
+        std::function<void(ShadeEnergyMap&)> settings;
+    };
+    const Case cases[] = {
+        {"display mapping, defaults", "QEL_floatTexture", [](ShadeEnergyMap&) {}},
+        {"display mapping, gamma 1, by HLS, contrast", "QEL_floatTexture",
+         [](ShadeEnergyMap& t) {
+             ASSERT_TRUE(plug(t.shader, "Gamma").setValue(1.0f));
+             ASSERT_TRUE(plug(t.shader, "ByHLS").setValue(true));
+             ASSERT_TRUE(plug(t.shader, "Contrast").setValue(0.3f));
+             ASSERT_TRUE(plug(t.shader, "ReferenceEnergy").setValue(2.0f));
+         }},
+        {"tone curve", "QEL_floatTexture", [](ShadeEnergyMap& t) { t.useToneCurve(); }},
+        {"HDRI texture", "QEL_hdriTexture",
+         [](ShadeEnergyMap& t) { ASSERT_TRUE(plug(t.shader, "Gamma").setValue(1.8f)); }},
+        {"no texture: pass-through", nullptr,
+         [](ShadeEnergyMap& t) {
+             const float diffuse[3] = {0.5f, 1.0f, 0.25f};
+             setColour(t.shader, "DiffuseColor", diffuse);
+         }},
+    };
+    const char* outputs[] = {"out.exr", "out.tif", "out.png"};
+    const float before[3] = {7, 8, 9};
+
+    for (const Case& c : cases)
+        for (const char* output : outputs) {
+            SCOPED_TRACE(std::string(c.name) + " -> " + output);
+            build(c.textureType);
+            c.settings(*this);
+            setColour(energyNode, energyAttribute, before);
+
+            std::string error;
+            ASSERT_TRUE(shadeEnergyMap("shader", map, dir / output, &error)) << error;
+            EXPECT_EQ(colourOf(energyNode, energyAttribute), std::vector<float>(before, before + 3))
+                << "the energy input gets its value back";
+
+            const ReadBack picture = readImage(dir / output);
+            ASSERT_EQ(picture.width, kWidth);
+            ASSERT_EQ(picture.height, kHeight);
+            const bool png = std::string(output).find(".png") != std::string::npos;
+            for (std::size_t p = 0; p < kMap.size() / 3; ++p) {
+                const std::vector<float> expected = nodeColour(&kMap[3 * p]);
+                for (std::size_t ch = 0; ch < 3; ++ch) {
+                    const float got = picture.pixels[3 * p + ch];
+                    if (png)
+                        EXPECT_NEAR(got, std::fmin(std::fmax(expected[ch], 0.0f), 1.0f),
+                                    0.5f / 255 + 1e-6f)
+                            << "pixel " << p << " channel " << ch;
+                    else
+                        EXPECT_EQ(got, expected[ch]) << "pixel " << p << " channel " << ch;
+                }
+            }
+        }
+}
+
+TEST_F(ShadeEnergyMap, ToneCurveAndDisplayMappingMakeDifferentPictures) {
+    build("QEL_floatTexture");
+    std::string error;
+    ASSERT_TRUE(shadeEnergyMap("shader", map, dir / "display.exr", &error)) << error;
+    useToneCurve();
+    ASSERT_TRUE(shadeEnergyMap("shader", map, dir / "curve.exr", &error)) << error;
+    const ReadBack display = readImage(dir / "display.exr");
+    const ReadBack curve = readImage(dir / "curve.exr");
+    EXPECT_NE(display.pixels, curve.pixels);
+    for (float v : curve.pixels) // the curve's levels come in steps of 1/255
+        EXPECT_NEAR(v * 255.0f, std::round(v * 255.0f), 1e-3f) << v;
+}
+
+TEST_F(ShadeEnergyMap, TextureSwitchedOffGivesDiffuseTimesIntensityEverywhere) {
+    build("QEL_floatTexture");
+    ASSERT_TRUE(plug(texture, "floatTexture").setValue(0));
+    const float diffuse[3] = {0.5f, 0.25f, 1.0f};
+    setColour(shader, "DiffuseColor", diffuse);
+    ASSERT_TRUE(plug(shader, "DiffuseIntensity").setValue(0.8f));
+    std::string error;
+    ASSERT_TRUE(shadeEnergyMap("shader", map, dir / "off.exr", &error)) << error;
+    const ReadBack picture = readImage(dir / "off.exr");
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        EXPECT_EQ(picture.pixels[i], 0.8f * diffuse[i % 3]) << i;
+}
+
+TEST_F(ShadeEnergyMap, ErrorsLeaveNoPictureAndTheEnergyAsItWas) {
+    writeText(dir / "notes.exr", "this is text, not an image\n");
+    struct Case {
+        const char* name;
+        std::function<void(ShadeEnergyMap&)> graph;
+        std::string node, input, output, message;
+    };
+    const Case cases[] = {
+        {"no such node", {}, "nobody", map, "out.exr", "no node named \"nobody\""},
+        {"not a shader", {}, "texture", map, "out.exr", "\"texture\" is not an energy shader"},
+        {"missing map", {}, "shader", dir / "missing.exr", "out.exr", "does not exist"},
+        {"text named .exr",
+         {},
+         "shader",
+         dir / "notes.exr",
+         "out.exr",
+         "is not in a format OpenImageIO can read"},
+        {"unsupported output", {}, "shader", map, "out.jpg", "unsupported output format"},
+        {"fed by a node without energy",
+         [](ShadeEnergyMap& t) {
+             ASSERT_TRUE(
+                 disconnect(plug(t.texture, "outColor"), plug(t.shader, "InputEnergy"), nullptr));
+             const MObject relay = create("qelRelay", "relay");
+             link(relay, "outColor", t.shader, "InputEnergy");
+         },
+         "shader", map, "out.exr", "no colour input \"energy\""},
+        {"texture's energy fed in turn",
+         [](ShadeEnergyMap& t) {
+             const MObject survey = create("QEL_surveyShader", "survey");
+             link(survey, "outColor", t.texture, "energy");
+         },
+         "shader", map, "out.exr", "texture.energy is fed by survey.outColor"},
+        {"tone curve without a table",
+         [](ShadeEnergyMap& t) {
+             ASSERT_TRUE(plug(t.shader, "useHDRShopToneCurve").setValue(true));
+         },
+         "shader", map, "out.exr", "did not compute outColor for pixel (0, 0)"},
+    };
+    const float before[3] = {7, 8, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build("QEL_floatTexture");
+        if (c.graph) c.graph(*this);
+        setColour(texture, "energy", before);
+        const std::vector<float> energy = colourOf(texture, "energy"); // fed: the feed's
+        std::string error;
+        EXPECT_FALSE(shadeEnergyMap(c.node, c.input, dir / c.output, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir / c.output));
+        EXPECT_EQ(colourOf(texture, "energy"), energy);
+    }
+}
+
+} // namespace
