@@ -6,5 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target qelhost QEL_fluxSurface QEL_radiosityGlobals QEL_upstreamNodes
+cmake --build --preset dev --target qelhost QEL_fluxSurface QEL_radiosityGlobals QEL_upstreamNodes \
+    make_energy_map
+mkdir -p build/demo
+./build/dev/examples/energy_maps/make_energy_map --tone-curve build/demo/room_curve.tcv build/demo/room.exr
 MAYA_SCRIPT_PATH=examples/scripts ./build/dev/host/batch/qelhost examples/demo.mel
+echo "Pictures: build/demo/room_*.png; contact sheet: build/demo/room_contact_sheet.png"

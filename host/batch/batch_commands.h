@@ -11,5 +11,7 @@ void registerAttributeCommands(Session& session); // setAttr, getAttr
 void registerQueryCommands(Session& session);     // listAttr, attributeQuery, affects, isDirty
 void registerFileCommands(Session& session);      // file
 void registerToneCurveCommand(Session& session);  // qelToneCurve
+// shadeImage, contactSheet: in their own library, registered by the qelhost program.
+void registerImageCommands(Session& session);
 
 } // namespace qel::batch

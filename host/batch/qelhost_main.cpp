@@ -5,6 +5,7 @@
 // Each -c string and each script runs on its own, in the order given: an error ends that one
 // and the rest still run. Exit status: 0 when all succeeded, 1 when any had an error, 2 for
 // bad usage.
+#include "batch_commands.h"
 #include "batch_session.h"
 
 #include <cstring>
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     bool allSucceeded = true;
     {
         qel::batch::Session session(std::cout, std::cerr);
+        qel::batch::registerImageCommands(session);
         for (const Item& item : items) {
             const bool ok =
                 item.isCommand ? session.runCommands(item.text) : session.runScriptFile(item.text);

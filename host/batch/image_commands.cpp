@@ -1,0 +1,51 @@
+// shadeImage -node SHADER -input MAP -output PICTURE: shades an energy map through an energy
+// shader of the scene, pixel by pixel, and writes the picture (PNG 8-bit, EXR/TIFF float).
+// contactSheet -output SHEET PICTURE LABEL [PICTURE LABEL]...: pictures side by side, labelled.
+// Kept apart from the other commands: only the qelhost program links the image library.
+#include "batch_commands.h"
+#include "batch_session.h"
+
+#include "contact_sheet.h"
+#include "shade_energy_map.h"
+
+namespace qel::batch {
+
+using mel::CommandArgs;
+using mel::CommandResult;
+using mel::CommandSpec;
+using mel::Interpreter;
+using mel::Value;
+
+void registerImageCommands(Session& session) {
+    session.interpreter().registerCommand(
+        "shadeImage", CommandSpec{{{"node", "n", 1}, {"input", "i", 1}, {"output", "o", 1}}, 0, 0},
+        [](const CommandArgs& args, Interpreter&) {
+            if (!args.has("node") || !args.has("input") || !args.has("output"))
+                return CommandResult::error("shadeImage needs -node SHADER -input MAP -output PICTURE.");
+            const std::string output = args.value("output").text();
+            std::string error;
+            if (!imaging::shadeEnergyMap(args.value("node").text(), args.value("input").text(),
+                                         output, &error))
+                return CommandResult::error("shadeImage: " + error);
+            return CommandResult::ok(Value::ofString(output));
+        });
+
+    session.interpreter().registerCommand(
+        "contactSheet", CommandSpec{{{"output", "o", 1}}, 2},
+        [](const CommandArgs& args, Interpreter& interpreter) {
+            if (!args.has("output") || args.size() % 2 != 0)
+                return CommandResult::error(
+                    "contactSheet needs -output SHEET and pairs of PICTURE LABEL.");
+            std::vector<imaging::SheetPicture> pictures;
+            for (std::size_t i = 0; i + 1 < args.size(); i += 2)
+                pictures.push_back({args.at(i).text(), args.at(i + 1).text()});
+            const std::string output = args.value("output").text();
+            std::string error, warning;
+            if (!imaging::writeContactSheet(pictures, output, &error, &warning))
+                return CommandResult::error("contactSheet: " + error);
+            if (!warning.empty()) interpreter.warning("contactSheet: " + warning);
+            return CommandResult::ok(Value::ofString(output));
+        });
+}
+
+} // namespace qel::batch

@@ -1,0 +1,106 @@
+// shadeImage and contactSheet: an energy map through a shader of the scene to a picture,
+// each pixel as the node's own outColor for that energy.
+#include "batch_commands.h"
+#include "batch_test_support.h"
+#include "energy_map_io.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace qel::batch {
+namespace {
+
+using testing_support::BatchTest;
+using testing_support::kLoadAll;
+
+const std::string kShader = "createNode QEL_floatTexture -n tex;\ncreateNode QEL_fluxSurface -n s;\n"
+                            "connectAttr tex.outColor s.InputEnergy;\n";
+
+// Runs the script in a session that has the image commands too.
+testing_support::RunResult runWithImages(const std::string& script) {
+    std::ostringstream out, err;
+    testing_support::RunResult r;
+    {
+        Session session(out, err);
+        registerImageCommands(session);
+        r.ok = session.runCommands(kLoadAll + kShader + script);
+    }
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// The three floats of the last "// Result: a b c //" line.
+std::vector<float> lastColour(const std::string& out) {
+    const auto at = out.rfind("// Result: ");
+    std::vector<float> v;
+    const char* p = out.c_str() + at + 11;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        v.push_back(std::strtof(p, &end));
+        p = end;
+    }
+    return v;
+}
+
+using ImageCommands = BatchTest;
+
+TEST_F(ImageCommands, EveryPixelIsTheNodesOwnOutColorForItsEnergy) {
+    const std::vector<float> energies = {0.25f, 0.5f, 1.0f, 4.0f, 2.0f, 1.0f, 0.0f, 30.0f, 0.001f};
+    imaging::EnergyImage map{3, 1, energies};
+    std::string error;
+    ASSERT_TRUE(imaging::writePicture((root_ / "map.exr").string(), map, &error)) << error;
+
+    for (const char* settings : {"", "setAttr s.Gamma 1;\nsetAttr s.ByHLS 1;\n"}) {
+        const auto shaded = runWithImages(std::string(settings) +
+                                          "shadeImage -node s -input map.exr -output out.tif;");
+        ASSERT_TRUE(shaded.ok) << shaded.err;
+        imaging::EnergyImage picture;
+        ASSERT_TRUE(imaging::readEnergyMap((root_ / "out.tif").string(), picture, &error)) << error;
+        ASSERT_EQ(picture.pixelCount(), 3u);
+        for (std::size_t p = 0; p < 3; ++p) {
+            const float* e = map.pixel(p);
+            const auto asked = runWithImages(std::string(settings) + "setAttr tex.energy " +
+                                             std::to_string(e[0]) + " " + std::to_string(e[1]) +
+                                             " " + std::to_string(e[2]) + ";\ngetAttr s.outColor;");
+            ASSERT_TRUE(asked.ok) << asked.err;
+            const std::vector<float> expected = lastColour(asked.out);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(picture.pixel(p)[c], expected[static_cast<std::size_t>(c)])
+                    << "pixel " << p << " channel " << c << " settings: " << settings;
+        }
+    }
+}
+
+TEST_F(ImageCommands, ClearErrorsAndASheetOfLabelledPictures) {
+    imaging::EnergyImage map{2, 2, std::vector<float>(12, 0.5f)};
+    std::string error;
+    ASSERT_TRUE(imaging::writePicture((root_ / "map.exr").string(), map, &error)) << error;
+    write("not_a_map.exr", "plain text");
+
+    struct Row {
+        const char* script;
+        const char* errorStart;
+    } rows[] = {
+        {"shadeImage -node s -input absent.exr -output out.png;", "// Error: line 5: shadeImage: "},
+        {"shadeImage -node s -input not_a_map.exr -output out.png;", "// Error: line 5: shadeImage: "},
+        {"shadeImage -node tex -input map.exr -output out.png;", "// Error: line 5: shadeImage: "},
+        {"shadeImage -node s -input map.exr -output out.jpg;", "// Error: line 5: shadeImage: "},
+        {"shadeImage -node s -input map.exr;", "// Error: line 5: shadeImage needs"},
+    };
+    for (const Row& row : rows) {
+        const auto r = runWithImages(row.script);
+        EXPECT_FALSE(r.ok) << row.script;
+        EXPECT_EQ(r.err.rfind(row.errorStart, 0), 0u) << r.err;
+    }
+
+    const auto sheet = runWithImages("shadeImage -node s -input map.exr -output a.png;\n"
+                                     "contactSheet -output sheet.png a.png \"first\" a.png \"again\";");
+    ASSERT_TRUE(sheet.ok) << sheet.err;
+    imaging::EnergyImage picture;
+    ASSERT_TRUE(imaging::readEnergyMap((root_ / "sheet.png").string(), picture, &error)) << error;
+    EXPECT_GT(picture.width, 2 * 2);
+}
+
+} // namespace
+} // namespace qel::batch
