@@ -10,6 +10,8 @@
 
 #include <maya/MFnDependencyNode.h>
 
+#include "bench_host_setup.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,29 +21,9 @@
 
 namespace {
 
-MPlug plugOf(const MObject& node, const char* attr) {
-    return MFnDependencyNode(node).findPlug(attr);
-}
-
-void orDie(bool ok, const std::string& error) {
-    if (ok) return;
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::abort();
-}
-
-void loadPlugins() {
-    static bool loaded = [] {
-        for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"}) {
-            std::string error;
-            orDie(qelhost::loadPlugin(std::string(QEL_PLUGIN_DIR) + "/" + name + ".so", &error),
-                  error);
-        }
-        qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript",
-                                 [] { return MStatus(MStatus::kSuccess); });
-        return true;
-    }();
-    (void)loaded;
-}
+using qel::bench::loadPlugins;
+using qel::bench::orDie;
+using qel::bench::plugOf;
 
 // 512 x 512, energies from 1e-3 to 1e4 across, tinted down the rows.
 const qel::imaging::EnergyImage& benchMap() {

@@ -13,6 +13,8 @@
 
 #include <maya/MFnDependencyNode.h>
 
+#include "bench_host_setup.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,32 +23,9 @@
 
 namespace {
 
-MPlug plugOf(const MObject& node, const char* attr) {
-    return MFnDependencyNode(node).findPlug(attr);
-}
-
-void connectOrDie(const MObject& from, const char* out, const MObject& to, const char* in) {
-    std::string error;
-    if (!qelhost::connect(plugOf(from, out), plugOf(to, in), false, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::abort();
-    }
-}
-
-// Loads the plug-ins once for the whole run.
-void loadPlugins() {
-    static bool loaded = [] {
-        for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"}) {
-            std::string error;
-            if (!qelhost::loadPlugin(std::string(QEL_PLUGIN_DIR) + "/" + name + ".so", &error)) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                std::abort();
-            }
-        }
-        return true;
-    }();
-    (void)loaded;
-}
+using qel::bench::connectOrDie;
+using qel::bench::loadPlugins;
+using qel::bench::plugOf;
 
 enum Path { kPassThrough, kDisplay, kToneCurve };
 

@@ -8,11 +8,6 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
-using mel::Interpreter;
-
 namespace {
 
 bool writable(const MObject& attribute) {

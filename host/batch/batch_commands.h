@@ -1,7 +1,18 @@
 // The host's commands, by group; each registers its commands on the session's interpreter.
 #pragma once
 
+#include "mel_command.h"
+#include "mel_interpreter.h"
+#include "mel_value.h"
+
 namespace qel::batch {
+
+// The command files all speak the script language's command types.
+using mel::CommandArgs;
+using mel::CommandResult;
+using mel::CommandSpec;
+using mel::Interpreter;
+using mel::Value;
 
 class Session;
 

@@ -8,12 +8,6 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
-using mel::Interpreter;
-using mel::Value;
-
 namespace {
 
 const char* const kAsciiType = "mayaAscii";

@@ -10,18 +10,13 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
-using mel::Interpreter;
-using mel::Value;
-
 void registerImageCommands(Session& session) {
     session.interpreter().registerCommand(
         "shadeImage", CommandSpec{{{"node", "n", 1}, {"input", "i", 1}, {"output", "o", 1}}, 0, 0},
         [](const CommandArgs& args, Interpreter&) {
             if (!args.has("node") || !args.has("input") || !args.has("output"))
-                return CommandResult::error("shadeImage needs -node SHADER -input MAP -output PICTURE.");
+                return CommandResult::error(
+                    "shadeImage needs -node SHADER -input MAP -output PICTURE.");
             const std::string output = args.value("output").text();
             std::string error;
             if (!imaging::shadeEnergyMap(args.value("node").text(), args.value("input").text(),

@@ -9,12 +9,6 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
-using mel::Interpreter;
-using mel::Value;
-
 namespace {
 
 CommandResult createNodeCommand(const CommandArgs& args, Interpreter&) {

@@ -13,12 +13,6 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
-using mel::Interpreter;
-using mel::Value;
-
 void registerPluginCommands(Session& session) {
     Interpreter& in = session.interpreter();
 

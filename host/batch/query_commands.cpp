@@ -11,13 +11,8 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
 using mel::FlagSpec;
-using mel::Interpreter;
 using mel::MelError;
-using mel::Value;
 
 namespace {
 

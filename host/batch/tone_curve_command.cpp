@@ -11,12 +11,6 @@
 
 namespace qel::batch {
 
-using mel::CommandArgs;
-using mel::CommandResult;
-using mel::CommandSpec;
-using mel::Interpreter;
-using mel::Value;
-
 namespace {
 
 using LoadFileFunction = int (*)(const char*, char*, unsigned int);

@@ -13,8 +13,9 @@ namespace {
 using testing_support::BatchTest;
 using testing_support::kLoadAll;
 
-const std::string kShader = "createNode QEL_floatTexture -n tex;\ncreateNode QEL_fluxSurface -n s;\n"
-                            "connectAttr tex.outColor s.InputEnergy;\n";
+const std::string kShader =
+    "createNode QEL_floatTexture -n tex;\ncreateNode QEL_fluxSurface -n s;\n"
+    "connectAttr tex.outColor s.InputEnergy;\n";
 
 // Runs the script in a session that has the image commands too.
 testing_support::RunResult runWithImages(const std::string& script) {
@@ -83,7 +84,8 @@ TEST_F(ImageCommands, ClearErrorsAndASheetOfLabelledPictures) {
         const char* errorStart;
     } rows[] = {
         {"shadeImage -node s -input absent.exr -output out.png;", "// Error: line 5: shadeImage: "},
-        {"shadeImage -node s -input not_a_map.exr -output out.png;", "// Error: line 5: shadeImage: "},
+        {"shadeImage -node s -input not_a_map.exr -output out.png;",
+         "// Error: line 5: shadeImage: "},
         {"shadeImage -node tex -input map.exr -output out.png;", "// Error: line 5: shadeImage: "},
         {"shadeImage -node s -input map.exr -output out.jpg;", "// Error: line 5: shadeImage: "},
         {"shadeImage -node s -input map.exr;", "// Error: line 5: shadeImage needs"},
@@ -94,8 +96,9 @@ TEST_F(ImageCommands, ClearErrorsAndASheetOfLabelledPictures) {
         EXPECT_EQ(r.err.rfind(row.errorStart, 0), 0u) << r.err;
     }
 
-    const auto sheet = runWithImages("shadeImage -node s -input map.exr -output a.png;\n"
-                                     "contactSheet -output sheet.png a.png \"first\" a.png \"again\";");
+    const auto sheet =
+        runWithImages("shadeImage -node s -input map.exr -output a.png;\n"
+                      "contactSheet -output sheet.png a.png \"first\" a.png \"again\";");
     ASSERT_TRUE(sheet.ok) << sheet.err;
     imaging::EnergyImage picture;
     ASSERT_TRUE(imaging::readEnergyMap((root_ / "sheet.png").string(), picture, &error)) << error;
