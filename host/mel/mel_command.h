@@ -101,9 +101,9 @@ private:
     std::vector<FlagUse> flags_;
 };
 
-// Matches the invocation's arguments to the spec. Throws MelError for an unknown flag, a flag
-// lacking values, or a positional argument count outside the spec's range.
-// The result refers to `spec`, which must outlive it.
+// Matches the invocation's arguments to the command's CommandSpec. Throws MelError for an unknown
+// flag, a flag lacking values, or a positional argument count outside the CommandSpec's range. The
+// result refers to `spec`, which must outlive it.
 CommandArgs bindArguments(const Invocation& call, const CommandSpec& spec);
 
 class CommandResult {
