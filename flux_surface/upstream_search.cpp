@@ -17,6 +17,11 @@ namespace {
 // are kept in a short list; past that, they are hashed by the host's object hash.
 class EnteredNodes {
 public:
+    void clear() {
+        few_.clear();
+        if (!hashed_.empty()) hashed_.clear();
+    }
+
     // True when the node was not entered before; it is entered from now on.
     bool enter(const MObject& node) {
         if (hashed_.empty()) {
@@ -50,38 +55,73 @@ struct Frame {
     bool sources = true;
 };
 
-} // namespace
-
-// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as callers have always passed it
-MObject findUpstreamNode(MPlug plug, const char* typeName, bool asSrc, bool asDst) {
+// The working memory of a search. The shader searches two or three times per evaluation:
+// the memory is kept between searches (emptied, its capacity kept), so a search on a
+// familiar graph allocates nothing.
+struct Walk {
     EnteredNodes entered;
-    // An explicit stack: long chains upstream must not exhaust the thread's stack.
-    std::vector<Frame> stack(1);
-    plug.connectedTo(stack.back().plugs, asDst, asSrc, nullptr);
+    // An explicit stack, frames[0, depth): long chains upstream must not exhaust the
+    // thread's stack.
+    std::vector<Frame> frames;
+    std::size_t depth = 0;
+    bool busy = false;
 
-    while (!stack.empty()) {
-        Frame& top = stack.back();
+    Frame& push(bool sources) {
+        if (depth == frames.size()) frames.emplace_back();
+        Frame& f = frames[depth++];
+        f.plugs.clear();
+        f.next = 0;
+        f.sources = sources;
+        return f;
+    }
+
+    // Lets go of the handles the search held.
+    void reset() {
+        for (std::size_t i = 0; i < depth; ++i)
+            frames[i].plugs.clear();
+        depth = 0;
+        entered.clear();
+    }
+};
+
+MObject search(Walk& walk, const MPlug& plug, const char* typeName, bool asSrc, bool asDst) {
+    plug.connectedTo(walk.push(true).plugs, asDst, asSrc, nullptr);
+    while (walk.depth > 0) {
+        Frame& top = walk.frames[walk.depth - 1];
         if (top.next >= top.plugs.length()) {
-            stack.pop_back();
+            --walk.depth;
             continue;
         }
-        const MPlug current = top.plugs[top.next++];
+        const MPlug& current = top.plugs[top.next++];
         if (top.sources) {
             MObject node = current.node(nullptr);
             MFnDependencyNode fn(node, nullptr);
             if (std::strcmp(fn.typeName(nullptr).asChar(), typeName) == 0) return node;
-            if (!entered.enter(node)) continue;
-            Frame above;
-            above.sources = false;
-            fn.getConnections(above.plugs);
-            stack.push_back(std::move(above));
+            if (!walk.entered.enter(node)) continue;
+            fn.getConnections(walk.push(false).plugs);
         } else {
-            Frame feeding;
-            current.connectedTo(feeding.plugs, true, false, nullptr);
-            stack.push_back(std::move(feeding));
+            // `current` lives in a frame below the one pushed here; frames move when the
+            // stack grows, so take what is needed first.
+            const MPlug feeding = current;
+            feeding.connectedTo(walk.push(true).plugs, true, false, nullptr);
         }
     }
     return MObject::kNullObj;
+}
+
+} // namespace
+
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as callers have always passed it
+MObject findUpstreamNode(MPlug plug, const char* typeName, bool asSrc, bool asDst) {
+    static Walk shared;
+    // The host calls one node at a time; a search started while another runs gets its own.
+    Walk local;
+    Walk& walk = shared.busy ? local : shared;
+    walk.busy = true;
+    MObject found = search(walk, plug, typeName, asSrc, asDst);
+    walk.reset();
+    walk.busy = false;
+    return found;
 }
 
 } // namespace qel

@@ -69,6 +69,7 @@ public:
                                        "the map's pixels");
         }
         if (!settable(target, error)) return false;
+        colour_ = target;
         for (unsigned int i = 0; i < 3; ++i) {
             channels_[i] = target.child(i);
             original_[i] = channels_[i].asFloat();
@@ -76,10 +77,8 @@ public:
         return true;
     }
 
-    bool set(const float* rgb) {
-        return channels_[0].setValue(rgb[0]) && channels_[1].setValue(rgb[1]) &&
-               channels_[2].setValue(rgb[2]);
-    }
+    // One change per pixel, as a renderer hands a shading network its sample.
+    bool set(const float* rgb) { return qelhost::setFloat3(colour_, rgb[0], rgb[1], rgb[2]); }
 
     void restore() {
         for (unsigned int i = 0; i < 3; ++i)
@@ -87,6 +86,7 @@ public:
     }
 
 private:
+    MPlug colour_;
     MPlug channels_[3];
     float original_[3] = {0.0f, 0.0f, 0.0f};
 };

@@ -96,13 +96,13 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
         return MObject();
     }
-    auto a = std::make_shared<AttributeImpl>();
+    auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::Numeric;
     a->longName = fullName.str();
     a->shortName = briefName.length() ? briefName.str() : fullName.str();
     a->numericType = unitType;
     a->defaultValue = defaultValue;
-    object_ = MObject(a);
+    object_ = MObject(a.get());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
 }
@@ -111,7 +111,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
                                     const MObject& child1, const MObject& child2,
                                     const MObject& child3, MStatus* ReturnStatus) {
     object_ = MObject();
-    std::vector<std::shared_ptr<AttributeImpl>> children;
+    std::vector<qelhost::Ref<AttributeImpl>> children;
     bool ok = fullName.length() > 0 && !qelhost::shouldRefuse("MFnNumericAttribute::create");
     for (const MObject* c : {&child1, &child2, &child3}) {
         if (c == &child3 && c->isNull()) continue; // two-child compound
@@ -119,13 +119,13 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
         if (!a || !isNumericLeaf(*a) || a->parent)
             ok = false;
         else
-            children.push_back(std::static_pointer_cast<AttributeImpl>(c->impl()));
+            children.push_back(qelhost::Ref<AttributeImpl>(a));
     }
     if (!ok) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
         return MObject();
     }
-    auto a = std::make_shared<AttributeImpl>();
+    auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::NumericCompound;
     a->longName = fullName.str();
     a->shortName = briefName.length() ? briefName.str() : fullName.str();
@@ -140,7 +140,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->float3 = a->children.size() == 3 &&
                 std::all_of(a->children.begin(), a->children.end(),
                             [](const auto& c) { return c->numericType == MFnNumericData::kFloat; });
-    object_ = MObject(a);
+    object_ = MObject(a.get());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
 }
@@ -292,12 +292,12 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
         return MObject();
     }
-    auto a = std::make_shared<AttributeImpl>();
+    auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::Typed;
     a->longName = fullName.str();
     a->shortName = briefName.length() ? briefName.str() : fullName.str();
     a->dataType = type;
-    object_ = MObject(a);
+    object_ = MObject(a.get());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
 }

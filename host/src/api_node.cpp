@@ -12,6 +12,12 @@
 
 const MObject MObject::kNullObj;
 
+qelhost::Counted::~Counted() = default;
+
+MObject::MObject(qelhost::ObjectImpl* impl) : impl_(impl), counted_(impl) {
+    if (counted_) counted_->retain();
+}
+
 MFn::Type MObject::apiType() const {
     if (!impl_) return MFn::kInvalid;
     switch (impl_->kind) {
@@ -20,7 +26,7 @@ MFn::Type MObject::apiType() const {
     case qelhost::ObjectKind::Plugin:
         return MFn::kPlugin;
     case qelhost::ObjectKind::Attribute: {
-        const auto* a = static_cast<const qelhost::AttributeImpl*>(impl_.get());
+        const auto* a = static_cast<const qelhost::AttributeImpl*>(impl_);
         switch (a->attributeKind) {
         case qelhost::AttributeKind::Numeric:
             return MFn::kNumericAttribute;
@@ -239,6 +245,6 @@ bool MObjectHandle::isValid() const {
 }
 
 unsigned int MObjectHandle::hashCode() const {
-    const std::size_t h = std::hash<const void*>()(object_.impl().get());
+    const std::size_t h = std::hash<const void*>()(object_.impl());
     return static_cast<unsigned int>(h ^ (h >> 32));
 }

@@ -23,20 +23,25 @@ Refusals& refusals() {
 
 } // namespace
 
+bool refusalsArmed = false;
+
 void refuseCall(const std::string& operation, int nth) {
-    if (nth >= 1) refusals().armed[operation].push_back(nth);
+    if (nth < 1) return;
+    refusals().armed[operation].push_back(nth);
+    refusalsArmed = true;
 }
 
 void clearRefusals() {
     refusals().armed.clear();
     refusals().refused = 0;
+    refusalsArmed = false;
 }
 
 int refusedCount() {
     return refusals().refused;
 }
 
-bool shouldRefuse(const char* operation) {
+bool shouldRefuseArmed(const char* operation) {
     Refusals& r = refusals();
     if (r.armed.empty()) return false;
     auto it = r.armed.find(operation);
@@ -47,6 +52,7 @@ bool shouldRefuse(const char* operation) {
     auto& v = it->second;
     v.erase(std::remove_if(v.begin(), v.end(), [](int c) { return c <= 0; }), v.end());
     if (v.empty()) r.armed.erase(it);
+    refusalsArmed = !r.armed.empty();
     if (refuse) ++r.refused;
     return refuse;
 }

@@ -14,7 +14,7 @@ namespace qelhost {
 
 struct HostState {
     std::vector<std::unique_ptr<NodeTypeImpl>> types;
-    std::vector<std::shared_ptr<NodeImpl>> nodes; // creation order
+    std::vector<Ref<NodeImpl>> nodes; // creation order
     std::unordered_map<std::string, NodeImpl*> nodesByName;
     std::vector<std::pair<PlugEnd, PlugEnd>> connections; // (source, destination)
     NodeTypeImpl* initializing = nullptr;                 // the type whose initializer is running

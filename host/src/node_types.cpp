@@ -29,7 +29,7 @@ NodeTypeImpl* HostState::findType(const MTypeId& id) const {
 
 namespace {
 
-MStatus addAttributeTo(NodeTypeImpl& type, const std::shared_ptr<AttributeImpl>& attr) {
+MStatus addAttributeTo(NodeTypeImpl& type, const Ref<AttributeImpl>& attr) {
     if (attr->owner) return MStatus::kFailure; // already added, here or elsewhere
     for (const char* n : {attr->longName.c_str(), attr->shortName.c_str()})
         if (type.find(n)) return MStatus::kFailure;
@@ -120,8 +120,7 @@ MStatus MPxNode::addAttribute(const MObject& attr) {
     if (qelhost::shouldRefuse("addAttribute")) return MStatus::kFailure;
     qelhost::AttributeImpl* a = qelhost::attributeOf(attr);
     if (!s.initializing || !a) return MStatus::kFailure;
-    return qelhost::addAttributeTo(*s.initializing,
-                                   std::static_pointer_cast<qelhost::AttributeImpl>(attr.impl()));
+    return qelhost::addAttributeTo(*s.initializing, qelhost::Ref<qelhost::AttributeImpl>(a));
 }
 
 MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isAffected) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class MPxNode;
@@ -22,13 +23,39 @@ namespace qelhost {
 
 enum class ObjectKind { Attribute, Node, Plugin };
 
-struct ObjectImpl : std::enable_shared_from_this<ObjectImpl> {
+struct ObjectImpl : Counted {
     explicit ObjectImpl(ObjectKind k) : kind(k) {}
-    virtual ~ObjectImpl() = default;
-    ObjectImpl(const ObjectImpl&) = delete;
-    ObjectImpl& operator=(const ObjectImpl&) = delete;
     ObjectKind kind;
 };
+
+// An owning reference to a host object, counted like its MObject handles.
+template <typename T> class Ref {
+public:
+    Ref() = default;
+    explicit Ref(T* object) : object_(object) {
+        if (object_) object_->retain();
+    }
+    Ref(const Ref& other) : Ref(other.object_) {}
+    Ref(Ref&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+    Ref& operator=(Ref other) noexcept {
+        std::swap(object_, other.object_);
+        return *this;
+    }
+    ~Ref() {
+        if (object_) object_->release();
+    }
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    T* object_ = nullptr;
+};
+
+template <typename T, typename... Args> Ref<T> makeRef(Args&&... args) {
+    return Ref<T>(new T(std::forward<Args>(args)...));
+}
 
 struct NodeTypeImpl;
 struct PluginImpl;
@@ -58,7 +85,7 @@ struct AttributeImpl : ObjectImpl {
     bool hasMin = false, hasMax = false, hasSoftMin = false, hasSoftMax = false;
     double min = 0.0, max = 0.0, softMin = 0.0, softMax = 0.0;
     AttributeFlags flags;
-    std::vector<std::shared_ptr<AttributeImpl>> children;
+    std::vector<Ref<AttributeImpl>> children;
     AttributeImpl* parent = nullptr;
     unsigned int childIndex = 0;
 
@@ -72,7 +99,7 @@ struct AttributeImpl : ObjectImpl {
     // Three float children: the value is one vector. Fixed when the compound is created.
     bool isFloat3Compound() const { return float3; }
     bool float3 = false;
-    MObject handle() { return MObject(shared_from_this()); }
+    MObject handle() { return MObject(this); }
 };
 
 struct NodeTypeImpl {
@@ -82,7 +109,7 @@ struct NodeTypeImpl {
     MCreatorFunction creator = nullptr;
     MInitializeFunction initializer = nullptr;
     PluginImpl* plugin = nullptr;
-    std::vector<std::shared_ptr<AttributeImpl>> attributes; // add order
+    std::vector<Ref<AttributeImpl>> attributes;             // add order
     std::unordered_map<std::string, AttributeImpl*> byName; // long and short names
     std::vector<std::vector<int>> affects;                  // index -> affected indices
     std::vector<std::vector<int>> affectedBy;               // index -> affecting indices
@@ -121,7 +148,7 @@ public:
     void rename(std::string name) { name_ = std::move(name); }
     MPxNode* user() const { return user_; }
     bool alive() const { return user_ != nullptr; }
-    MObject handle() { return MObject(shared_from_this()); }
+    MObject handle() { return MObject(this); }
 
     // Typed references to the stored value, as MDataHandle gives them out.
     bool& boolRef(const AttributeImpl* a);
@@ -188,9 +215,9 @@ struct PluginImpl : ObjectImpl {
 };
 
 template <typename T> T* objectAs(const MObject& object, ObjectKind kind) {
-    const auto& impl = object.impl();
+    ObjectImpl* impl = object.impl();
     if (!impl || impl->kind != kind) return nullptr;
-    return static_cast<T*>(impl.get());
+    return static_cast<T*>(impl);
 }
 
 inline AttributeImpl* attributeOf(const MObject& o) {

@@ -18,7 +18,7 @@ namespace {
 using InitializeFunction = MStatus (*)(MObject);
 
 struct LoadedPlugin {
-    std::shared_ptr<PluginImpl> object;
+    Ref<PluginImpl> object;
     std::unique_ptr<DynamicLibrary> library;
     InitializeFunction uninitialize = nullptr;
 };
@@ -93,11 +93,11 @@ bool loadPlugin(const std::string& path, std::string* error) {
                             ".");
         return false;
     }
-    auto object = std::make_shared<PluginImpl>();
+    auto object = makeRef<PluginImpl>();
     object->name = name;
     object->path = path;
     object->apiVersion = version;
-    MStatus status = initialize(MObject(object));
+    MStatus status = initialize(MObject(object.get()));
     histories()[name] = object->identityLog;
     if (!status) {
         dropTypes(*object);
@@ -123,7 +123,7 @@ bool unloadPlugin(const std::string& name, std::string* error) {
                                 " exist in the scene.");
             return false;
         }
-    MStatus status = it->uninitialize(MObject(it->object));
+    MStatus status = it->uninitialize(MObject(it->object.get()));
     histories()[name] = it->object->identityLog;
     if (!status) {
         setError(error,

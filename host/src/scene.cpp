@@ -61,8 +61,7 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
         return MObject();
     }
     auto* user = static_cast<MPxNode*>(made);
-    auto node =
-        std::make_shared<NodeImpl>(type, uniqueName(name.empty() ? typeName + "1" : name), user);
+    auto node = makeRef<NodeImpl>(type, uniqueName(name.empty() ? typeName + "1" : name), user);
     NodeImpl::attach(*user, node.get());
     ++type->liveNodes;
     s.nodes.push_back(node);
@@ -88,7 +87,7 @@ bool deleteNode(const MObject& object, std::string* error) {
     s.nodesByName.erase(node->name());
     auto it = std::find_if(s.nodes.begin(), s.nodes.end(),
                            [node](const auto& n) { return n.get() == node; });
-    std::shared_ptr<NodeImpl> keep = *it;
+    Ref<NodeImpl> keep = *it;
     s.nodes.erase(it);
     --keep->type()->liveNodes;
     keep->destroyUser();
@@ -242,6 +241,14 @@ std::vector<std::pair<MPlug, MPlug>> connections() {
         out.emplace_back(makePlug(c.first.node, c.first.attribute),
                          makePlug(c.second.node, c.second.attribute));
     return out;
+}
+
+bool setFloat3(const MPlug& compound, float x, float y, float z) {
+    PlugEnd end = plugEnd(compound);
+    if (!end.attribute || !end.node->alive() || !end.attribute->isFloat3Compound()) return false;
+    end.node->vectorRef(end.attribute) = MFloatVector(x, y, z);
+    valueChanged(*end.node, end.attribute);
+    return true;
 }
 
 bool isDirty(const MPlug& plug) {

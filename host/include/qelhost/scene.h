@@ -36,6 +36,10 @@ QEL_HOST_API bool disconnect(const MPlug& source, const MPlug& destination, std:
 // Connections as (source, destination) pairs, in the order they were made.
 QEL_HOST_API std::vector<std::pair<MPlug, MPlug>> connections();
 
+// Sets the three values of a three-float compound at once: one change, one dirty pass (a
+// renderer feeding a colour per sample). False when the plug is not such a compound.
+QEL_HOST_API bool setFloat3(const MPlug& compound, float x, float y, float z);
+
 QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
 QEL_HOST_API void evaluate(const MPlug& plug);
