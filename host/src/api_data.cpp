@@ -38,7 +38,7 @@ Scratch& scratch() {
 
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
-    if (a) qelhost::evaluateAttribute(*node_, a);
+    if (a && node_->isDirty(a)) qelhost::evaluateAttribute(*node_, a); // clean reads stay cheap
     return handleFor(node_, a, ReturnStatus);
 }
 
