@@ -122,6 +122,6 @@ void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     qelhost::clearScene();
 }
-BENCHMARK(BM_UpstreamSearchDiamonds)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Complexity(benchmark::oN);
+BENCHMARK(BM_UpstreamSearchDiamonds)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Complexity(benchmark::oN);
 
 } // namespace
