@@ -1,13 +1,9 @@
-// The shader's 49 attributes, declared once in the table below: names, kind, default,
-// limits and flags. initialize() walks the table: it creates each attribute, sets its
-// flags (readable, writable, connectable, storable, keyable, hidden, renderSource), then its
-// default and limits, adds all of them in table order and declares that every input
-// affects outColor. Host refusals are ignored: the rest is still declared.
+// The shader's 49 attributes, declared once in the table below: names, kind, children,
+// flags, then default and limits in the order each row gives, and the output each input
+// affects. Every attribute is readable and none keyable; every input affects outColor.
 #include "flux_surface_node.h"
 
-#include <maya/MFnData.h>
-#include <maya/MFnNumericAttribute.h>
-#include <maya/MFnTypedAttribute.h>
+#include "attribute_table.h"
 
 #include <iterator>
 
@@ -50,182 +46,88 @@ MObject FluxSurfaceNode::outColorR, FluxSurfaceNode::outColorG, FluxSurfaceNode:
 namespace {
 
 using N = FluxSurfaceNode;
-
-enum class Kind { Boolean, Int, Float, String, Float3 };
-
-// What a row sets after its flags, in the order given.
-enum class Extras {
-    None,              // creation default kept
-    Default,           // default only
-    DefaultMinMax,     // default, min, max
-    DefaultMinSoftMax, // default, min, soft max
-    SoftMinSoftMaxDefault,
-};
-
-struct Row {
-    MObject* handle;
-    const char* longName;
-    const char* shortName;
-    Kind kind;
-    Extras extras;
-    float defaults[3];
-    double min, max; // hard or soft, as Extras says
-    bool writable, connectable, storable, hidden, renderSource, usedAsColor;
-};
+using namespace qel::attribute_table;
 
 constexpr bool Y = true;
 constexpr bool n = false;
+
+constexpr Steps kNone{};
+constexpr Steps kDefault{Step::Default};
+constexpr Steps kDefaultMinMax{Step::Default, Step::Min, Step::Max};
+constexpr Steps kDefaultMinSoftMax{Step::Default, Step::Min, Step::SoftMax};
+constexpr Steps kSoftMinSoftMaxDefault{Step::SoftMin, Step::SoftMax, Step::Default};
+constexpr Steps kColor{Step::UsedAsColor};
+constexpr Steps kDefaultColor{Step::Default, Step::UsedAsColor};
 
 // Soft limits given as single-precision constants, widened to double.
 constexpr double kSoftMin001 = static_cast<double>(0.01f);
 constexpr double kSoftMaxPi = static_cast<double>(3.141593f);
 
 // clang-format off
-const Row kRows[] = {
-//   handle                     long name                     short     kind          extras                          defaults                 min          max          W  C  S  H  RS UaC
-    {&N::ShaderOn,              "ShaderOn",                   "sdo",    Kind::Boolean, Extras::Default,              {1, 0, 0},               0, 0,                    Y, n, Y, n, Y, n},
-    {&N::InputEnergyR,          "InputEnergyR",               "ier",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, n},
-    {&N::InputEnergyG,          "InputEnergyG",               "ieg",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, n},
-    {&N::InputEnergyB,          "InputEnergyB",               "ieb",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, n},
-    {&N::InputEnergy,           "InputEnergy",                "iergb",  Kind::Float3,  Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, Y},
-    {&N::illuminance,           "illuminance",                "ilmnc",  Kind::Boolean, Extras::Default,              {1, 0, 0},               0, 0,                    Y, n, Y, n, n, n},
-    {&N::luminance,             "luminance",                  "lmnc",   Kind::Boolean, Extras::Default,              {1, 0, 0},               0, 0,                    n, n, Y, n, n, n},
-    {&N::DiffuseColorR,         "DiffuseColorR",              "dfscr",  Kind::Float,   Extras::DefaultMinMax,        {1, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::DiffuseColorG,         "DiffuseColorG",              "dfscg",  Kind::Float,   Extras::DefaultMinMax,        {1, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::DiffuseColorB,         "DiffuseColorB",              "dfscb",  Kind::Float,   Extras::DefaultMinMax,        {1, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::DiffuseColor,          "DiffuseColor",               "dfrgb",  Kind::Float3,  Extras::Default,              {1, 1, 1},               0, 0,                    Y, Y, Y, n, n, Y},
-    {&N::DiffuseIntensity,      "DiffuseIntensity",           "dfints", Kind::Float,   Extras::DefaultMinSoftMax,    {1, 0, 0},               0, 1,                    Y, Y, Y, n, Y, n},
-    {&N::Gamma,                 "Gamma",                      "gmm",    Kind::Float,   Extras::DefaultMinSoftMax,    {2.5f, 0, 0},            0, 10,                   Y, Y, Y, n, Y, n},
-    {&N::Contrast,              "Contrast",                   "cst",    Kind::Float,   Extras::DefaultMinMax,        {0, 0, 0},               0, 1,                    Y, Y, Y, n, Y, n},
-    {&N::Brightness,            "Brightness",                 "bns",    Kind::Float,   Extras::DefaultMinMax,        {0, 0, 0},               0, 1,                    Y, Y, Y, n, Y, n},
-    {&N::UseColorCoefficient,   "UseColorCoefficient",        "uclf",   Kind::Boolean, Extras::Default,              {0, 0, 0},               0, 0,                    Y, n, Y, n, Y, n},
-    {&N::ColorCoefficientR,     "ColorCoefficientR",          "rclf",   Kind::Float,   Extras::DefaultMinMax,        {0.299f, 0, 0},          0, 1,                    Y, Y, Y, n, n, n},
-    {&N::ColorCoefficientG,     "ColorCoefficientG",          "gclf",   Kind::Float,   Extras::DefaultMinMax,        {0.587f, 0, 0},          0, 1,                    Y, Y, Y, n, n, n},
-    {&N::ColorCoefficientB,     "ColorCoefficientB",          "bclf",   Kind::Float,   Extras::DefaultMinMax,        {0.114f, 0, 0},          0, 1,                    Y, Y, Y, n, n, n},
-    {&N::ColorCoefficient,      "ColorCoefficient",           "clf",    Kind::Float3,  Extras::Default,              {0.299f, 0.587f, 0.114f}, 0, 0,                   Y, Y, Y, n, n, Y},
-    {&N::WhiteBalanceR,         "WhiteBalanceR",              "rwbl",   Kind::Float,   Extras::DefaultMinMax,        {1, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::WhiteBalanceG,         "WhiteBalanceG",              "gwbl",   Kind::Float,   Extras::DefaultMinMax,        {1, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::WhiteBalanceB,         "WhiteBalanceB",              "bwbl",   Kind::Float,   Extras::DefaultMinMax,        {1, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::WhiteBalance,          "WhiteBalance",               "wbl",    Kind::Float3,  Extras::Default,              {1, 1, 1},               0, 0,                    Y, Y, Y, n, n, Y},
-    {&N::BlackBalanceR,         "BlackBalanceR",              "rbbl",   Kind::Float,   Extras::DefaultMinMax,        {0, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::BlackBalanceG,         "BlackBalanceG",              "gbbl",   Kind::Float,   Extras::DefaultMinMax,        {0, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::BlackBalanceB,         "BlackBalanceB",              "bbbl",   Kind::Float,   Extras::DefaultMinMax,        {0, 0, 0},               0, 1,                    Y, Y, Y, n, n, n},
-    {&N::BlackBalance,          "BlackBalance",               "bbl",    Kind::Float3,  Extras::Default,              {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, Y},
-    {&N::ReferenceEnergy,       "ReferenceEnergy",            "rfe",    Kind::Float,   Extras::DefaultMinSoftMax,    {0.5f, 0, 0},            0, 10,                   Y, Y, Y, n, Y, n},
-    {&N::ReferenceEnergyCoefficient, "ReferenceEnergyCoefficient", "crfe", Kind::Float, Extras::DefaultMinSoftMax,   {1, 0, 0},               0, 5,                    Y, Y, Y, n, Y, n},
-    {&N::AutoReferenceEnergy,   "AutoReferenceEnergy",        "arfe",   Kind::Boolean, Extras::Default,              {0, 0, 0},               0, 0,                    Y, n, Y, Y, Y, n},
-    {&N::ByHLS,                 "ByHLS",                      "hlsby",  Kind::Boolean, Extras::Default,              {0, 0, 0},               0, 0,                    Y, n, Y, n, Y, n},
-    {&N::ByRGB,                 "ByRGB",                      "rgbby",  Kind::Boolean, Extras::Default,              {1, 0, 0},               0, 0,                    n, n, Y, n, Y, n},
-    {&N::DisplayCoefficient1,   "DisplayCoefficient1",        "dc1",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    n, n, Y, n, Y, n},
-    {&N::DisplayCoefficient2,   "DisplayCoefficient2",        "dc2",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    n, n, Y, n, Y, n},
-    {&N::useHDRShopToneCurve,   "useHDRShopToneCurve",        "hdrstc", Kind::Boolean, Extras::Default,              {0, 0, 0},               0, 0,                    Y, n, Y, n, n, n},
-    {&N::lensCompensatingCoef,  "lensCompensatingCoef",       "lzcc",   Kind::Float,   Extras::SoftMinSoftMaxDefault, {0.838f, 0, 0},         kSoftMin001, 4,          Y, n, Y, n, n, n},
-    {&N::lensSteRadian,         "lensSteRadian",              "lzsr",   Kind::Float,   Extras::SoftMinSoftMaxDefault, {0.785398f, 0, 0},      kSoftMin001, kSoftMaxPi, Y, n, Y, n, n, n},
-    {&N::exposureValue,         "exposureValue",              "expv",   Kind::Float,   Extras::SoftMinSoftMaxDefault, {0, 0, 0},              -16, 16,                 Y, n, Y, n, n, n},
-    {&N::toneCurveFileName,     "toneCurveFileName",          "tcvf",   Kind::String,  Extras::None,                 {0, 0, 0},               0, 0,                    Y, n, Y, n, n, n},
-    {&N::curveTable,            "curveTable",                 "crvt",   Kind::Int,     Extras::Default,              {0, 0, 0},               0, 0,                    n, n, n, Y, n, n},
-    {&N::hardwareShaderR,       "hardwareShaderR",            "hwsr",   Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, n},
-    {&N::hardwareShaderG,       "hardwareShaderG",            "hwsg",   Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, n},
-    {&N::hardwareShaderB,       "hardwareShaderB",            "hwsb",   Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, n},
-    {&N::hardwareShader,        "hardwareShader",             "hws",    Kind::Float3,  Extras::None,                 {0, 0, 0},               0, 0,                    Y, Y, Y, n, n, Y},
-    {&N::outColorR,             "outColorR",                  "ocr",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    n, Y, n, Y, n, n},
-    {&N::outColorG,             "outColorG",                  "ocg",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    n, Y, n, Y, n, n},
-    {&N::outColorB,             "outColorB",                  "ocb",    Kind::Float,   Extras::None,                 {0, 0, 0},               0, 0,                    n, Y, n, Y, n, n},
-    {&N::outColor,              "outColor",                   "oc",     Kind::Float3,  Extras::None,                 {0, 0, 0},               0, 0,                    n, Y, n, n, n, n},
+constexpr Row kRows[] = {
+//   handle                          long name                     short     kind            children                                                               flags (R W C S K H RS)      steps                   defaults                  lower        upper       affects       last
+    {&N::ShaderOn,                   "ShaderOn",                   "sdo",    Kind::Boolean,  {},                                                                    flags(Y, Y, n, Y, n, n, Y), kDefault,               {1, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::InputEnergyR,               "InputEnergyR",               "ier",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::InputEnergyG,               "InputEnergyG",               "ieg",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::InputEnergyB,               "InputEnergyB",               "ieb",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::InputEnergy,                "InputEnergy",                "iergb",  Kind::Compound, {&N::InputEnergyR, &N::InputEnergyG, &N::InputEnergyB},                flags(Y, Y, Y, Y, n, n, n), kColor,                 {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::illuminance,                "illuminance",                "ilmnc",  Kind::Boolean,  {},                                                                    flags(Y, Y, n, Y, n, n, n), kDefault,               {1, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::luminance,                  "luminance",                  "lmnc",   Kind::Boolean,  {},                                                                    flags(Y, n, n, Y, n, n, n), kDefault,               {1, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::DiffuseColorR,              "DiffuseColorR",              "dfscr",  Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::DiffuseColorG,              "DiffuseColorG",              "dfscg",  Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::DiffuseColorB,              "DiffuseColorB",              "dfscb",  Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::DiffuseColor,               "DiffuseColor",               "dfrgb",  Kind::Compound, {&N::DiffuseColorR, &N::DiffuseColorG, &N::DiffuseColorB},             flags(Y, Y, Y, Y, n, n, n), kDefaultColor,          {1, 1, 1},                0,           0,          &N::outColor, n},
+    {&N::DiffuseIntensity,           "DiffuseIntensity",           "dfints", Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, Y), kDefaultMinSoftMax,     {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::Gamma,                      "Gamma",                      "gmm",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, Y), kDefaultMinSoftMax,     {2.5f, 0, 0},             0,           10,         &N::outColor, n},
+    {&N::Contrast,                   "Contrast",                   "cst",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, Y), kDefaultMinMax,         {0, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::Brightness,                 "Brightness",                 "bns",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, Y), kDefaultMinMax,         {0, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::UseColorCoefficient,        "UseColorCoefficient",        "uclf",   Kind::Boolean,  {},                                                                    flags(Y, Y, n, Y, n, n, Y), kDefault,               {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::ColorCoefficientR,          "ColorCoefficientR",          "rclf",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {0.299f, 0, 0},           0,           1,          &N::outColor, n},
+    {&N::ColorCoefficientG,          "ColorCoefficientG",          "gclf",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {0.587f, 0, 0},           0,           1,          &N::outColor, n},
+    {&N::ColorCoefficientB,          "ColorCoefficientB",          "bclf",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {0.114f, 0, 0},           0,           1,          &N::outColor, n},
+    {&N::ColorCoefficient,           "ColorCoefficient",           "clf",    Kind::Compound, {&N::ColorCoefficientR, &N::ColorCoefficientG, &N::ColorCoefficientB}, flags(Y, Y, Y, Y, n, n, n), kDefaultColor,          {0.299f, 0.587f, 0.114f}, 0,           0,          &N::outColor, n},
+    {&N::WhiteBalanceR,              "WhiteBalanceR",              "rwbl",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::WhiteBalanceG,              "WhiteBalanceG",              "gwbl",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::WhiteBalanceB,              "WhiteBalanceB",              "bwbl",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {1, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::WhiteBalance,               "WhiteBalance",               "wbl",    Kind::Compound, {&N::WhiteBalanceR, &N::WhiteBalanceG, &N::WhiteBalanceB},             flags(Y, Y, Y, Y, n, n, n), kDefaultColor,          {1, 1, 1},                0,           0,          &N::outColor, n},
+    {&N::BlackBalanceR,              "BlackBalanceR",              "rbbl",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {0, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::BlackBalanceG,              "BlackBalanceG",              "gbbl",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {0, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::BlackBalanceB,              "BlackBalanceB",              "bbbl",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kDefaultMinMax,         {0, 0, 0},                0,           1,          &N::outColor, n},
+    {&N::BlackBalance,               "BlackBalance",               "bbl",    Kind::Compound, {&N::BlackBalanceR, &N::BlackBalanceG, &N::BlackBalanceB},             flags(Y, Y, Y, Y, n, n, n), kDefaultColor,          {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::ReferenceEnergy,            "ReferenceEnergy",            "rfe",    Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, Y), kDefaultMinSoftMax,     {0.5f, 0, 0},             0,           10,         &N::outColor, n},
+    {&N::ReferenceEnergyCoefficient, "ReferenceEnergyCoefficient", "crfe",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, Y), kDefaultMinSoftMax,     {1, 0, 0},                0,           5,          &N::outColor, n},
+    {&N::AutoReferenceEnergy,        "AutoReferenceEnergy",        "arfe",   Kind::Boolean,  {},                                                                    flags(Y, Y, n, Y, n, Y, Y), kDefault,               {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::ByHLS,                      "ByHLS",                      "hlsby",  Kind::Boolean,  {},                                                                    flags(Y, Y, n, Y, n, n, Y), kDefault,               {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::ByRGB,                      "ByRGB",                      "rgbby",  Kind::Boolean,  {},                                                                    flags(Y, n, n, Y, n, n, Y), kDefault,               {1, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::DisplayCoefficient1,        "DisplayCoefficient1",        "dc1",    Kind::Float,    {},                                                                    flags(Y, n, n, Y, n, n, Y), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::DisplayCoefficient2,        "DisplayCoefficient2",        "dc2",    Kind::Float,    {},                                                                    flags(Y, n, n, Y, n, n, Y), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::useHDRShopToneCurve,        "useHDRShopToneCurve",        "hdrstc", Kind::Boolean,  {},                                                                    flags(Y, Y, n, Y, n, n, n), kDefault,               {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::lensCompensatingCoef,       "lensCompensatingCoef",       "lzcc",   Kind::Float,    {},                                                                    flags(Y, Y, n, Y, n, n, n), kSoftMinSoftMaxDefault, {0.838f, 0, 0},           kSoftMin001, 4,          &N::outColor, n},
+    {&N::lensSteRadian,              "lensSteRadian",              "lzsr",   Kind::Float,    {},                                                                    flags(Y, Y, n, Y, n, n, n), kSoftMinSoftMaxDefault, {0.785398f, 0, 0},        kSoftMin001, kSoftMaxPi, &N::outColor, n},
+    {&N::exposureValue,              "exposureValue",              "expv",   Kind::Float,    {},                                                                    flags(Y, Y, n, Y, n, n, n), kSoftMinSoftMaxDefault, {0, 0, 0},                -16,         16,         &N::outColor, n},
+    {&N::toneCurveFileName,          "toneCurveFileName",          "tcvf",   Kind::String,   {},                                                                    flags(Y, Y, n, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::curveTable,                 "curveTable",                 "crvt",   Kind::Int,      {},                                                                    flags(Y, n, n, n, n, Y, n), kDefault,               {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::hardwareShaderR,            "hardwareShaderR",            "hwsr",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::hardwareShaderG,            "hardwareShaderG",            "hwsg",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::hardwareShaderB,            "hardwareShaderB",            "hwsb",   Kind::Float,    {},                                                                    flags(Y, Y, Y, Y, n, n, n), kNone,                  {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::hardwareShader,             "hardwareShader",             "hws",    Kind::Compound, {&N::hardwareShaderR, &N::hardwareShaderG, &N::hardwareShaderB},       flags(Y, Y, Y, Y, n, n, n), kColor,                 {0, 0, 0},                0,           0,          &N::outColor, n},
+    {&N::outColorR,                  "outColorR",                  "ocr",    Kind::Float,    {},                                                                    flags(Y, n, Y, n, n, Y, n), kNone,                  {0, 0, 0},                0,           0,          nullptr,      n},
+    {&N::outColorG,                  "outColorG",                  "ocg",    Kind::Float,    {},                                                                    flags(Y, n, Y, n, n, Y, n), kNone,                  {0, 0, 0},                0,           0,          nullptr,      n},
+    {&N::outColorB,                  "outColorB",                  "ocb",    Kind::Float,    {},                                                                    flags(Y, n, Y, n, n, Y, n), kNone,                  {0, 0, 0},                0,           0,          nullptr,      n},
+    {&N::outColor,                   "outColor",                   "oc",     Kind::Compound, {&N::outColorR, &N::outColorG, &N::outColorB},                         flags(Y, n, Y, n, n, n, n), kNone,                  {0, 0, 0},                0,           0,          nullptr,      n},
 };
 // clang-format on
 
-constexpr std::size_t kRowCount = std::size(kRows);
-static_assert(kRowCount == 49, "the shader declares 49 attributes");
-// Rows before outColor's children are the inputs.
-constexpr std::size_t kInputCount = 45;
-
-void setDefault(MFnNumericAttribute& fn, const Row& row) {
-    switch (row.kind) {
-    case Kind::Boolean:
-        (void)fn.setDefault(row.defaults[0] != 0.0f);
-        break;
-    case Kind::Int:
-        (void)fn.setDefault(static_cast<int>(row.defaults[0]));
-        break;
-    case Kind::Float:
-        (void)fn.setDefault(row.defaults[0]);
-        break;
-    case Kind::Float3:
-        (void)fn.setDefault(row.defaults[0], row.defaults[1], row.defaults[2]);
-        break;
-    case Kind::String:
-        break;
-    }
-}
+static_assert(std::size(kRows) == 49, "the shader declares 49 attributes");
+static_assert(wellFormed(kRows));
 
 } // namespace
 
 MStatus FluxSurfaceNode::initialize() {
-    MFnNumericAttribute numeric;
-    MFnTypedAttribute typed;
-
-    for (std::size_t i = 0; i < kRowCount; ++i) {
-        const Row& row = kRows[i];
-        MFnAttribute* fn = &numeric;
-        switch (row.kind) {
-        case Kind::Boolean:
-            *row.handle =
-                numeric.create(row.longName, row.shortName, MFnNumericData::kBoolean, 0.0);
-            break;
-        case Kind::Int:
-            *row.handle = numeric.create(row.longName, row.shortName, MFnNumericData::kLong, 0.0);
-            break;
-        case Kind::Float:
-            *row.handle = numeric.create(row.longName, row.shortName, MFnNumericData::kFloat, 0.0);
-            break;
-        case Kind::Float3:
-            *row.handle = numeric.create(row.longName, row.shortName, *kRows[i - 3].handle,
-                                         *kRows[i - 2].handle, *kRows[i - 1].handle);
-            break;
-        case Kind::String:
-            *row.handle =
-                typed.create(row.longName, row.shortName, MFnData::kString, MObject::kNullObj);
-            fn = &typed;
-            break;
-        }
-
-        (void)fn->setReadable(true);
-        (void)fn->setWritable(row.writable);
-        (void)fn->setConnectable(row.connectable);
-        (void)fn->setStorable(row.storable);
-        (void)fn->setKeyable(false);
-        (void)fn->setHidden(row.hidden);
-        (void)fn->setRenderSource(row.renderSource);
-
-        switch (row.extras) {
-        case Extras::None:
-            break;
-        case Extras::Default:
-            setDefault(numeric, row);
-            break;
-        case Extras::DefaultMinMax:
-            setDefault(numeric, row);
-            (void)numeric.setMin(row.min);
-            (void)numeric.setMax(row.max);
-            break;
-        case Extras::DefaultMinSoftMax:
-            setDefault(numeric, row);
-            (void)numeric.setMin(row.min);
-            (void)numeric.setSoftMax(row.max);
-            break;
-        case Extras::SoftMinSoftMaxDefault:
-            (void)numeric.setSoftMin(row.min);
-            (void)numeric.setSoftMax(row.max);
-            setDefault(numeric, row);
-            break;
-        }
-        if (row.usedAsColor) (void)numeric.setUsedAsColor(true);
-    }
-
-    for (const Row& row : kRows)
-        (void)addAttribute(*row.handle);
-    for (std::size_t i = 0; i < kInputCount; ++i)
-        (void)attributeAffects(*kRows[i].handle, outColor);
+    declareAttributes(
+        kRows, [](const MObject& attribute) { return addAttribute(attribute); },
+        [](const MObject& input, const MObject& output) {
+            return attributeAffects(input, output);
+        });
     return MStatus::kSuccess;
 }
