@@ -190,7 +190,7 @@ case_length_limit() {
     over=$(long_path 32759)
     reg_import LIMIT_FITS "$fits" LIMIT_OVER "$over"
     run_envedit LIMIT_FITS 'C:\Tools' LIMIT_OVER 'C:\Tools' LIMIT_NEXT x
-    expect_run 1 'envedit: LIMIT_OVER: cannot append "C:\Tools": the text would be 32768 characters long, more than the 32767 a variable can hold'
+    expect_run 1 'envedit: LIMIT_OVER: left unchanged: appending the 8-character value would make the text 32768 characters long, more than the 32767 a variable can hold'
     read_key
     expect_value LIMIT_FITS REG_SZ "$fits;C:\\Tools"
     expect_value LIMIT_OVER REG_SZ "$over"
