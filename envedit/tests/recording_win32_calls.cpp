@@ -1,6 +1,7 @@
 #include "recording_win32_calls.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace envedit::testing {
 
