@@ -1,21 +1,24 @@
 #include "env_flow.h"
 
 #include "toggle_rule.h"
+#include "utf.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 #include <ostream>
+#include <utility>
 
 namespace envedit {
 
 namespace {
 
-constexpr std::array<const char*, 5> kEnvironmentPath = {"SYSTEM", "CurrentControlSet", "Control",
-                                                         "Session Manager", "Environment"};
+constexpr std::array<const char16_t*, 5> kEnvironmentPath = {
+    u"SYSTEM", u"CurrentControlSet", u"Control", u"Session Manager", u"Environment"};
 
-void report(std::ostream& errors, const std::string& name, const std::string& what) {
-    errors << ("envedit: " + name + ": " + what + "\n");
+// Every failure line has this one shape, which the README describes.
+void report(std::ostream& errors, const std::u16string& name, const std::string& what) {
+    errors << ("envedit: " + utf8FromUtf16(name) + ": " + what + "\n");
 }
 
 std::string typeName(std::uint32_t type) {
@@ -36,8 +39,8 @@ std::string typeName(std::uint32_t type) {
 }
 
 // Returns false, after reporting why, when the variable had to be left as it was.
-bool togglePair(EnvStore& store, KeyHandle key, const std::string& name, const std::string& value,
-                std::ostream& errors) {
+bool togglePair(EnvStore& store, KeyHandle key, const std::u16string& name,
+                const std::u16string& value, std::ostream& errors) {
     const ValueSize size = store.queryValueSize(key, name);
     // Only a missing variable counts as empty: taking any other failure for empty would
     // overwrite the variable with the value alone.
@@ -53,27 +56,41 @@ bool togglePair(EnvStore& store, KeyHandle key, const std::string& name, const s
         return false;
     }
 
-    std::string text;
+    std::u16string text;
     if (present && size.byteCount != 0) {
-        std::vector<char> buffer(size.byteCount);
+        std::vector<unsigned char> buffer(size.byteCount);
         const ValueRead read = store.readValue(key, name, buffer.data(), buffer.size());
         // The variable grew or vanished since the size query: the buffer holds nothing usable.
         if (read.error != 0) {
             report(errors, name, "cannot read the variable: " + store.describeError(read.error));
             return false;
         }
-        // The text ends at its first NUL, or after the stored bytes when they hold none.
-        const char* begin = buffer.data();
-        const char* stored = begin + std::min(read.byteCount, buffer.size());
-        text.assign(begin, std::find(begin, stored, '\0'));
+        const std::size_t stored = std::min(read.byteCount, buffer.size());
+        // The registry keeps UTF-16 little-endian.
+        std::u16string units(stored / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(buffer[2 * i] | buffer[2 * i + 1] << 8);
+        // The text ends at its first NUL, or after the stored units when they hold none.
+        const std::size_t nul = units.find(u'\0');
+        // Half a unit after the text makes no character, and dropping it would lose data.
+        if (nul == std::u16string::npos && stored % 2 != 0) {
+            report(errors, name,
+                   "left unchanged: its " + std::to_string(stored) +
+                       " stored bytes end in half a UTF-16 character");
+            return false;
+        }
+        if (nul != std::u16string::npos) units.resize(nul);
+        text = std::move(units);
     }
 
     const ToggleResult toggled = toggleValue(text, value);
     if (toggled.action == ToggleAction::Appended && toggled.text.size() > kMaxVariableLength) {
+        // The value itself may be the long part: its length, not its text, goes in the line.
         report(errors, name,
-               "cannot append \"" + value + "\": the text would be " +
-                   std::to_string(toggled.text.size()) + " characters long, more than the " +
-                   std::to_string(kMaxVariableLength) + " a variable can hold");
+               "left unchanged: appending the " + std::to_string(value.size()) +
+                   "-character value would make the text " + std::to_string(toggled.text.size()) +
+                   " characters long, more than the " + std::to_string(kMaxVariableLength) +
+                   " a variable can hold");
         return false;
     }
 
@@ -96,15 +113,15 @@ bool togglePair(EnvStore& store, KeyHandle key, const std::string& name, const s
 
 } // namespace
 
-int runEnvedit(EnvStore& store, const std::vector<std::string>& args, std::ostream& errors) {
+int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::ostream& errors) {
     std::vector<KeyHandle> opened;
     opened.reserve(kEnvironmentPath.size());
     std::string path = "HKEY_LOCAL_MACHINE";
     SystemError openError = 0;
     KeyHandle parent = store.machineRoot();
-    for (const char* level : kEnvironmentPath) {
+    for (const char16_t* level : kEnvironmentPath) {
         path += '\\';
-        path += level;
+        path += utf8FromUtf16(level);
         const OpenedKey key = store.openKey(parent, level);
         if (key.error != 0) {
             openError = key.error;
@@ -116,8 +133,8 @@ int runEnvedit(EnvStore& store, const std::vector<std::string>& args, std::ostre
 
     bool allDone = true;
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-        const std::string& name = args[i];
-        const std::string& value = args[i + 1];
+        const std::u16string& name = args[i];
+        const std::u16string& value = args[i + 1];
         if (openError != 0) {
             report(errors, name, "cannot open " + path + ": " + store.describeError(openError));
             allDone = false;

@@ -39,6 +39,8 @@ struct ValueRead {
     std::size_t byteCount;
 };
 
+// Names and texts are UTF-16, as the registry keeps them; byte counts count bytes.
+
 // The registry and the change broadcast as the flow uses them: Win32 on Windows, a fake in
 // tests.
 class EnvStore {
@@ -48,23 +50,23 @@ public:
     // HKEY_LOCAL_MACHINE; never closed.
     virtual KeyHandle machineRoot() = 0;
     // Opens `subKey` below `parent` for reading and writing.
-    virtual OpenedKey openKey(KeyHandle parent, const std::string& subKey) = 0;
+    virtual OpenedKey openKey(KeyHandle parent, const std::u16string& subKey) = 0;
     virtual void closeKey(KeyHandle key) = 0;
 
     // Type and stored byte count of a variable, without its data.
-    virtual ValueSize queryValueSize(KeyHandle key, const std::string& name) = 0;
+    virtual ValueSize queryValueSize(KeyHandle key, const std::u16string& name) = 0;
     // Reads the stored data into `buffer`, at most `capacity` bytes.
-    virtual ValueRead readValue(KeyHandle key, const std::string& name, char* buffer,
+    virtual ValueRead readValue(KeyHandle key, const std::u16string& name, unsigned char* buffer,
                                 std::size_t capacity) = 0;
     // Stores `text` and its terminating NUL with the given type.
-    virtual SystemError setValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                                 const std::string& text) = 0;
-    virtual SystemError deleteValue(KeyHandle key, const std::string& name) = 0;
+    virtual SystemError setValue(KeyHandle key, const std::u16string& name, std::uint32_t type,
+                                 const std::u16string& text) = 0;
+    virtual SystemError deleteValue(KeyHandle key, const std::u16string& name) = 0;
 
     // Tells every top-level window that the environment has changed.
     virtual void broadcastEnvironmentChange() = 0;
 
-    // The system's text for an error code, on one line.
+    // The system's text for an error code, on one line, in UTF-8.
     virtual std::string describeError(SystemError error) const = 0;
 };
 

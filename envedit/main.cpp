@@ -1,14 +1,24 @@
 #include "env_flow.h"
+#include "system_win32_calls.h"
+#include "win32_console.h"
 #include "win32_env_store.h"
 
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-int main(int argc, char* argv[]) {
-    // The C runtime has split the command line; the arguments are bytes of the ANSI code page.
-    std::vector<std::string> args;
-    if (argc > 1) args.assign(argv + 1, argv + argc);
-    envedit::Win32EnvStore store;
-    return envedit::runEnvedit(store, args, std::cerr);
+// wmain: the C runtime splits the UTF-16 command line, so no character of a name or value is
+// lost to the ANSI code page.
+int wmain(int argc, wchar_t* argv[]) {
+    std::vector<std::u16string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::u16string& arg = args.emplace_back();
+        for (const wchar_t* unit = argv[i]; *unit != L'\0'; ++unit)
+            arg.push_back(static_cast<char16_t>(*unit));
+    }
+    envedit::SystemWin32Calls calls;
+    envedit::Win32EnvStore store(calls);
+    envedit::StderrLineBuffer stderrLines;
+    std::ostream errors(&stderrLines);
+    return envedit::runEnvedit(store, args, errors);
 }

@@ -1,6 +1,6 @@
 #include "win32_env_store.h"
 
-#include <windows.h>
+#include "utf.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,81 +9,80 @@ namespace envedit {
 
 namespace {
 
-// KEY_READ | KEY_WRITE, asked for at every level of the path.
-constexpr REGSAM kAccess = 0x2001F;
-static_assert(kAccess == (KEY_READ | KEY_WRITE));
-static_assert(kTypeSz == REG_SZ && kTypeExpandSz == REG_EXPAND_SZ);
-
-constexpr UINT kBroadcastTimeoutMs = 5000;
 constexpr char kEnvironmentSection[] = "Environment";
 
-HKEY toHkey(KeyHandle key) {
-    return reinterpret_cast<HKEY>(key);
-}
-
-DWORD toDword(std::size_t size) {
-    return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+std::uint32_t toDword(std::size_t size) {
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
 }
 
 } // namespace
 
-KeyHandle Win32EnvStore::machineRoot() {
-    return reinterpret_cast<KeyHandle>(HKEY_LOCAL_MACHINE);
-}
-
-OpenedKey Win32EnvStore::openKey(KeyHandle parent, const std::string& subKey) {
-    HKEY key = nullptr;
-    const LSTATUS status = RegOpenKeyExA(toHkey(parent), subKey.c_str(), 0, kAccess, &key);
-    return {status, reinterpret_cast<KeyHandle>(key)};
+OpenedKey Win32EnvStore::openKey(KeyHandle parent, const std::u16string& subKey) {
+    KeyHandle key = 0;
+    const long status = calls_.regOpenKeyEx(parent, subKey.c_str(), 0, win32::kKeyReadWrite, &key);
+    return {status, key};
 }
 
 void Win32EnvStore::closeKey(KeyHandle key) {
-    RegCloseKey(toHkey(key));
+    calls_.regCloseKey(key);
 }
 
-ValueSize Win32EnvStore::queryValueSize(KeyHandle key, const std::string& name) {
-    DWORD type = 0;
-    DWORD byteCount = 0;
-    const LSTATUS status =
-        RegQueryValueExA(toHkey(key), name.c_str(), nullptr, &type, nullptr, &byteCount);
-    if (status == ERROR_SUCCESS) return {SizeOutcome::Found, type, byteCount, status};
-    if (status == ERROR_FILE_NOT_FOUND) return {SizeOutcome::Missing, 0, 0, status};
+ValueSize Win32EnvStore::queryValueSize(KeyHandle key, const std::u16string& name) {
+    std::uint32_t type = 0;
+    std::uint32_t byteCount = 0;
+    const long status = calls_.regQueryValueEx(key, name.c_str(), &type, nullptr, &byteCount);
+    if (status == win32::kErrorSuccess) return {SizeOutcome::Found, type, byteCount, status};
+    // Only "not found" means missing: any other failure taken for missing would have the
+    // variable overwritten with the value alone.
+    if (status == win32::kErrorFileNotFound) return {SizeOutcome::Missing, 0, 0, status};
     return {SizeOutcome::Failed, 0, 0, status};
 }
 
-ValueRead Win32EnvStore::readValue(KeyHandle key, const std::string& name, char* buffer,
+ValueRead Win32EnvStore::readValue(KeyHandle key, const std::u16string& name, unsigned char* buffer,
                                    std::size_t capacity) {
-    DWORD byteCount = toDword(capacity);
-    const LSTATUS status = RegQueryValueExA(toHkey(key), name.c_str(), nullptr, nullptr,
-                                            reinterpret_cast<LPBYTE>(buffer), &byteCount);
+    std::uint32_t byteCount = toDword(capacity);
+    const long status = calls_.regQueryValueEx(key, name.c_str(), nullptr, buffer, &byteCount);
     return {status, byteCount};
 }
 
-SystemError Win32EnvStore::setValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                                    const std::string& text) {
-    return RegSetValueExA(toHkey(key), name.c_str(), 0, type,
-                          reinterpret_cast<const BYTE*>(text.c_str()), toDword(text.size() + 1));
+SystemError Win32EnvStore::setValue(KeyHandle key, const std::u16string& name, std::uint32_t type,
+                                    const std::u16string& text) {
+    // UTF-16 little-endian, as the registry keeps it, with the terminating NUL: Windows stores
+    // exactly the bytes it is given.
+    std::basic_string<unsigned char> bytes;
+    bytes.reserve((text.size() + 1) * 2);
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(unit >> 8));
+    }
+    bytes.append(2, 0);
+    return calls_.regSetValueEx(key, name.c_str(), 0, type, bytes.data(), toDword(bytes.size()));
 }
 
-SystemError Win32EnvStore::deleteValue(KeyHandle key, const std::string& name) {
-    return RegDeleteValueA(toHkey(key), name.c_str());
+SystemError Win32EnvStore::deleteValue(KeyHandle key, const std::u16string& name) {
+    return calls_.regDeleteValue(key, name.c_str());
 }
 
 void Win32EnvStore::broadcastEnvironmentChange() {
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
-                        reinterpret_cast<LPARAM>(kEnvironmentSection), SMTO_ABORTIFHUNG,
-                        kBroadcastTimeoutMs, &reply);
+    std::uintptr_t reply = 0;
+    calls_.sendMessageTimeout(win32::kHwndBroadcast, win32::kWmSettingChange, 0,
+                              kEnvironmentSection, win32::kSmtoAbortIfHung, kBroadcastTimeoutMs,
+                              &reply);
 }
 
 std::string Win32EnvStore::describeError(SystemError error) const {
-    char text[512] = {};
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                       static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
-    std::string message(text, length);
-    // The system's texts end in a line break; the report puts them on one line.
-    message.erase(message.find_last_not_of(" \r\n") + 1);
+    // The system's texts end in a line break and some hold more: the report is one line.
+    std::string message;
+    for (const char c : utf8FromUtf16(calls_.formatSystemMessage(error))) {
+        const bool lineBreak = c == '\r' || c == '\n';
+        if (!lineBreak) {
+            message.push_back(c);
+        } else if (!message.empty() && message.back() != ' ') {
+            message.push_back(' ');
+        }
+    }
+    message.erase(message.find_last_not_of(' ') + 1);
     if (message.empty()) message = "unknown error";
     return message + " (error " + std::to_string(error) + ")";
 }

@@ -1,5 +1,6 @@
 #include "env_flow.h"
 #include "fake_env_store.h"
+#include "utf.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,13 @@ struct Outcome {
     std::string errors;
 };
 
+// Arguments in UTF-8 here; the program gets them as UTF-16.
 Outcome run(FakeEnvStore& store, const std::vector<std::string>& args) {
+    std::vector<std::u16string> wideArgs;
+    for (const std::string& arg : args)
+        wideArgs.push_back(utf16FromUtf8(arg));
     std::ostringstream errors;
-    const int status = runEnvedit(store, args, errors);
+    const int status = runEnvedit(store, wideArgs, errors);
     EXPECT_TRUE(store.allKeysClosed());
     EXPECT_FALSE(store.calls.empty());
     if (!store.calls.empty()) {
@@ -74,8 +79,9 @@ TEST(EnvFlow, EditsVariablesAsTheRuleSays) {
          FakeEnvStore::text("%SystemRoot%;", kTypeExpandSz), "set"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("before \"" + (row.before ? row.before->bytes : "(absent)") + "\", value \"" +
-                     row.value + "\"");
+        SCOPED_TRACE(::testing::Message()
+                     << "before " << (row.before ? ::testing::PrintToString(*row.before) : "absent")
+                     << ", value \"" << row.value << "\"");
         FakeEnvStore store;
         if (row.before) store.values["V1"] = *row.before;
         const Outcome outcome = run(store, {"V1", row.value});
@@ -213,8 +219,9 @@ TEST(EnvFlow, AFailedPairLeavesItsVariableAndTheOthersStillRun) {
 
 TEST(EnvFlow, StoredTextEndsAtItsFirstNulOrAfterItsBytes) {
     FakeEnvStore store;
-    store.values["NO_NUL"] = Value{kTypeSz, "A;B"};
-    store.values["INNER_NUL"] = Value{kTypeExpandSz, std::string("A;B\0C;D\0", 8)};
+    store.values["NO_NUL"] = Value{kTypeSz, FakeEnvStore::utf16Bytes("A;B")};
+    store.values["INNER_NUL"] =
+        Value{kTypeExpandSz, FakeEnvStore::utf16Bytes(std::string("A;B\0C;D\0", 8))};
     const Outcome outcome = run(store, {"NO_NUL", "C", "INNER_NUL", "C"});
     EXPECT_EQ(outcome.status, kExitSuccess);
     EXPECT_EQ(outcome.errors, "");
@@ -253,18 +260,85 @@ TEST(EnvFlow, AppendPastTheLongestVariableIsRefused) {
                     std::string(kMaxVariableLength, 'x')});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.errors,
-              "envedit: TOO_LONG: cannot append \"C:\\Tools\": the text would be 32768 characters "
-              "long, more than the 32767 a variable can hold\n"
-              "envedit: NEW: cannot append \"" +
-                  std::string(kMaxVariableLength + 1, 'x') +
-                  "\": the text would be 32768 characters long, more than the 32767 a variable "
-                  "can hold\n");
+              "envedit: TOO_LONG: left unchanged: appending the 8-character value would make the "
+              "text 32768 characters long, more than the 32767 a variable can hold\n"
+              "envedit: NEW: left unchanged: appending the 32768-character value would make the "
+              "text 32768 characters long, more than the 32767 a variable can hold\n");
     EXPECT_EQ(store.value("FITS"), FakeEnvStore::text(fits + ";C:\\Tools"));
     EXPECT_EQ(store.value("TOO_LONG"), FakeEnvStore::text(tooLong));
     // Taking a value out is never refused, however long the text already is.
     EXPECT_EQ(store.value("OVER"), FakeEnvStore::text(longPath(40000) + ";"));
     EXPECT_EQ(store.value("NEW"), std::nullopt);
     EXPECT_EQ(store.value("NEW_FITS"), FakeEnvStore::text(std::string(kMaxVariableLength, 'x')));
+}
+
+TEST(EnvFlow, NamesAndTextsKeepEveryCharacter) {
+    FakeEnvStore store;
+    store.values["U1"] = FakeEnvStore::text("C:\\日本語;C:\\Café;C:\\Tools");
+    store.values["U5"] = FakeEnvStore::text("C:\\日本;C:\\Tools", kTypeExpandSz);
+    store.values["路径"] = FakeEnvStore::text("C:\\Программы;D:\\データ");
+    const Outcome outcome = run(store, {"U1", "C:\\Tools", "U5", "C:\\中国", "Путь", "C:\\a",
+                                        "路径", "D:\\データ", "Café", "C:\\Ünïcödé \U0001D11E"});
+    EXPECT_EQ(outcome.status, kExitSuccess);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(store.value("U1"), FakeEnvStore::text("C:\\日本語;C:\\Café;"));
+    EXPECT_EQ(store.value("U5"), FakeEnvStore::text("C:\\日本;C:\\Tools;C:\\中国", kTypeExpandSz));
+    EXPECT_EQ(store.value("Путь"), FakeEnvStore::text("C:\\a"));
+    EXPECT_EQ(store.value("路径"), FakeEnvStore::text("C:\\Программы;"));
+    EXPECT_EQ(store.value("Café"), FakeEnvStore::text("C:\\Ünïcödé \U0001D11E"));
+    EXPECT_EQ(store.value("????"), std::nullopt);
+}
+
+TEST(EnvFlow, ReportLinesNameNonAsciiVariablesInUtf8) {
+    FakeEnvStore store;
+    store.values["Путь"] = FakeEnvStore::text("A");
+    store.sizeQueryErrors["Путь"] = FakeEnvStore::kAccessDenied;
+    store.values["数据"] = Value{FakeEnvStore::kTypeDword, std::string("\x01\0\0\0", 4)};
+    const Outcome outcome = run(store, {"Путь", "B", "数据", "C"});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.errors,
+              "envedit: Путь: cannot query the variable: fake error 5\n"
+              "envedit: 数据: left unchanged: its registry type REG_DWORD does not hold text\n");
+}
+
+TEST(EnvFlow, LengthsCountUtf16Units) {
+    const std::string cjk = [] {
+        std::string text;
+        for (std::size_t i = 0; i < kMaxVariableLength - 9; ++i)
+            text += "字";
+        return text;
+    }();
+    const std::string nearlyFull(kMaxVariableLength - 2, 'x');
+    FakeEnvStore store;
+    store.values["CJK"] = FakeEnvStore::text(cjk);
+    store.values["NEAR"] = FakeEnvStore::text(nearlyFull);
+    store.values["NEAR2"] = FakeEnvStore::text(nearlyFull.substr(1));
+    // 32,758 CJK characters (98,274 bytes of UTF-8) and ";C:\Tools" fill the variable; a
+    // character outside the BMP takes two units.
+    const Outcome outcome =
+        run(store, {"CJK", "C:\\Tools", "NEAR", "\U0001D11E", "NEAR2", "\U0001D11E"});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.errors,
+              "envedit: NEAR: left unchanged: appending the 2-character value would make the "
+              "text 32768 characters long, more than the 32767 a variable can hold\n");
+    EXPECT_EQ(store.value("CJK"), FakeEnvStore::text(cjk + ";C:\\Tools"));
+    EXPECT_EQ(store.value("NEAR"), FakeEnvStore::text(nearlyFull));
+    EXPECT_EQ(store.value("NEAR2"), FakeEnvStore::text(nearlyFull.substr(1) + ";\U0001D11E"));
+}
+
+TEST(EnvFlow, HalfAUnitAfterTheTextIsNeverDropped) {
+    FakeEnvStore store;
+    const Value odd{kTypeSz, FakeEnvStore::utf16Bytes("A;B") + "C"};
+    store.values["ODD"] = odd;
+    // After the terminating NUL the odd byte is not part of the text.
+    store.values["ODD_AFTER_NUL"] =
+        Value{kTypeSz, FakeEnvStore::utf16Bytes("A;B") + std::string(2, '\0') + "C"};
+    const Outcome outcome = run(store, {"ODD", "D", "ODD_AFTER_NUL", "D"});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.errors,
+              "envedit: ODD: left unchanged: its 7 stored bytes end in half a UTF-16 character\n");
+    EXPECT_EQ(store.value("ODD"), odd);
+    EXPECT_EQ(store.value("ODD_AFTER_NUL"), FakeEnvStore::text("A;B;D"));
 }
 
 } // namespace

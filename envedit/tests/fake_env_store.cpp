@@ -1,5 +1,7 @@
 #include "fake_env_store.h"
 
+#include "utf.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,13 +9,37 @@
 
 namespace envedit::testing {
 
+std::string FakeEnvStore::utf16Bytes(std::u16string_view units) {
+    std::string bytes;
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string FakeEnvStore::utf16Bytes(const std::string& utf8) {
+    return utf16Bytes(std::u16string_view(utf16FromUtf8(utf8)));
+}
+
+std::ostream& operator<<(std::ostream& out, const FakeEnvStore::Value& value) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < value.bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(value.bytes[i]) |
+                                              static_cast<unsigned char>(value.bytes[i + 1]) << 8));
+    const std::string text = utf8FromUtf16(units.substr(0, 80));
+    return out << "type " << value.type << ", " << value.bytes.size() << " bytes \"" << text
+               << (units.size() > 80 ? "..." : "") << "\"";
+}
+
 std::optional<FakeEnvStore::Value> FakeEnvStore::value(const std::string& name) const {
     const auto found = values.find(name);
     if (found == values.end()) return std::nullopt;
     return found->second;
 }
 
-OpenedKey FakeEnvStore::openKey(KeyHandle parent, const std::string& subKey) {
+OpenedKey FakeEnvStore::openKey(KeyHandle parent, const std::u16string& wideSubKey) {
+    const std::string subKey = utf8FromUtf16(wideSubKey);
     calls.push_back("open " + subKey);
     EXPECT_TRUE(parent == kRoot || openKeys_.count(parent) != 0)
         << "opened " << subKey << " below a key that is not open";
@@ -41,7 +67,8 @@ void FakeEnvStore::expectEnvironmentKey(KeyHandle key) const {
         << "value access through a key other than the open environment key";
 }
 
-ValueSize FakeEnvStore::queryValueSize(KeyHandle key, const std::string& name) {
+ValueSize FakeEnvStore::queryValueSize(KeyHandle key, const std::u16string& wideName) {
+    const std::string name = utf8FromUtf16(wideName);
     calls.push_back("query " + name);
     expectEnvironmentKey(key);
     if (const auto error = sizeQueryErrors.find(name); error != sizeQueryErrors.end())
@@ -53,8 +80,9 @@ ValueSize FakeEnvStore::queryValueSize(KeyHandle key, const std::string& name) {
     return size;
 }
 
-ValueRead FakeEnvStore::readValue(KeyHandle key, const std::string& name, char* buffer,
-                                  std::size_t capacity) {
+ValueRead FakeEnvStore::readValue(KeyHandle key, const std::u16string& wideName,
+                                  unsigned char* buffer, std::size_t capacity) {
+    const std::string name = utf8FromUtf16(wideName);
     calls.push_back("read " + name);
     expectEnvironmentKey(key);
     if (readOfThrowsBadAlloc == name) throw std::bad_alloc();
@@ -66,16 +94,18 @@ ValueRead FakeEnvStore::readValue(KeyHandle key, const std::string& name, char* 
     return {0, bytes.size()};
 }
 
-SystemError FakeEnvStore::setValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                                   const std::string& text) {
+SystemError FakeEnvStore::setValue(KeyHandle key, const std::u16string& wideName,
+                                   std::uint32_t type, const std::u16string& text) {
+    const std::string name = utf8FromUtf16(wideName);
     calls.push_back("set " + name);
     expectEnvironmentKey(key);
     if (const auto error = setErrors.find(name); error != setErrors.end()) return error->second;
-    values[name] = Value{type, text + '\0'};
+    values[name] = Value{type, utf16Bytes(std::u16string_view(text)) + std::string(2, '\0')};
     return 0;
 }
 
-SystemError FakeEnvStore::deleteValue(KeyHandle key, const std::string& name) {
+SystemError FakeEnvStore::deleteValue(KeyHandle key, const std::u16string& wideName) {
+    const std::string name = utf8FromUtf16(wideName);
     calls.push_back("delete " + name);
     expectEnvironmentKey(key);
     if (const auto error = deleteErrors.find(name); error != deleteErrors.end())

@@ -9,12 +9,14 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace envedit::testing {
 
 // The environment key in memory, with the faults that a real registry seldom shows on demand.
 // Every call is logged in order ("open SYSTEM", "query PATH", "close Environment", ...).
+// Names are kept and logged in UTF-8; data is kept as the registry keeps it, UTF-16LE bytes.
 class FakeEnvStore final : public EnvStore {
 public:
     static constexpr SystemError kFileNotFound = 2;
@@ -30,16 +32,15 @@ public:
         bool operator==(const Value& other) const {
             return type == other.type && bytes == other.bytes;
         }
-        friend std::ostream& operator<<(std::ostream& out, const Value& value) {
-            return out << "type " << value.type << ", " << value.bytes.size() << " bytes \""
-                       << value.bytes.substr(0, 80) << (value.bytes.size() > 80 ? "..." : "")
-                       << "\"";
-        }
+        friend std::ostream& operator<<(std::ostream& out, const Value& value);
     };
 
-    // A variable stored the way Windows stores text: its bytes and a terminating NUL.
-    static Value text(const std::string& text, std::uint32_t type = kTypeSz) {
-        return {type, text + '\0'};
+    // UTF-16LE bytes of UTF-16 or UTF-8 text, without a terminating NUL.
+    static std::string utf16Bytes(std::u16string_view units);
+    static std::string utf16Bytes(const std::string& utf8);
+    // A variable stored the way Windows stores text: UTF-16LE and a terminating NUL.
+    static Value text(const std::string& utf8, std::uint32_t type = kTypeSz) {
+        return {type, utf16Bytes(utf8) + std::string(2, '\0')};
     }
 
     std::map<std::string, Value> values;
@@ -58,14 +59,14 @@ public:
     bool allKeysClosed() const { return openKeys_.empty(); }
 
     KeyHandle machineRoot() override { return kRoot; }
-    OpenedKey openKey(KeyHandle parent, const std::string& subKey) override;
+    OpenedKey openKey(KeyHandle parent, const std::u16string& subKey) override;
     void closeKey(KeyHandle key) override;
-    ValueSize queryValueSize(KeyHandle key, const std::string& name) override;
-    ValueRead readValue(KeyHandle key, const std::string& name, char* buffer,
+    ValueSize queryValueSize(KeyHandle key, const std::u16string& name) override;
+    ValueRead readValue(KeyHandle key, const std::u16string& name, unsigned char* buffer,
                         std::size_t capacity) override;
-    SystemError setValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                         const std::string& text) override;
-    SystemError deleteValue(KeyHandle key, const std::string& name) override;
+    SystemError setValue(KeyHandle key, const std::u16string& name, std::uint32_t type,
+                         const std::u16string& text) override;
+    SystemError deleteValue(KeyHandle key, const std::u16string& name) override;
     void broadcastEnvironmentChange() override { calls.push_back("broadcast"); }
     std::string describeError(SystemError error) const override {
         return "fake error " + std::to_string(error);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end tests of envedit.exe under Wine: one case per call, named by the first argument.
 # Variables are seeded with Wine's `reg add` (`reg import` where a command line cannot carry
-# them) and checked with `reg query` on the machine-wide environment key afterwards.
-# WINE, WINEPREFIX, ENVEDIT_EXE, RECORDER_EXE and WORK_DIR come from the test's environment.
+# them, or where they are not ASCII) and checked with `reg query` on the machine-wide
+# environment key afterwards, or with `reg export`, which keeps every character.
+# WINE, WINEPREFIX, ENVEDIT_EXE, RECORDER_EXE and WORK_DIR come from the test's environment,
+# WIN32_TESTS_EXE too for the case that runs it; the locale is UTF-8, so that non-ASCII
+# arguments reach the programs intact.
 set -euo pipefail
 : "${WINE:?}" "${WINEPREFIX:?}" "${ENVEDIT_EXE:?}" "${RECORDER_EXE:?}" "${WORK_DIR:?}"
 
@@ -45,6 +48,77 @@ reg_import() {
         shift 2
     done
     run_wine reg import "$(cd "$WORK" && pwd -P)/seed.reg" >/dev/null
+}
+
+# Seeds variables, NAME TYPE TEXT triples (TYPE REG_SZ or REG_EXPAND_SZ, TEXT in UTF-8), through
+# a UTF-16 .reg file: every character goes in as it is.
+reg_import_utf16() {
+    local file=$WORK/seed16.reg text
+    {
+        printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "${KEY/HKLM/HKEY_LOCAL_MACHINE}"
+        while (($#)); do
+            if [[ $2 == REG_SZ ]]; then
+                text=${3//\\/\\\\}
+                printf '"%s"="%s"\r\n' "$1" "${text//\"/\\\"}"
+            else
+                printf '"%s"=%s\r\n' "$1" "$(hex2 "$3")"
+            fi
+            shift 3
+        done
+    } | iconv -f UTF-8 -t UTF-16LE >"$file.body"
+    { printf '\xff\xfe'; cat "$file.body"; } >"$file"
+    run_wine reg import "$(cd "$WORK" && pwd -P)/seed16.reg" >/dev/null
+}
+
+# The .reg form of a REG_EXPAND_SZ text: its UTF-16LE bytes and the terminating NUL.
+hex2() {
+    local bytes
+    bytes=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ' ')
+    bytes=$(echo $bytes 00 00) # one blank between bytes, none at the ends
+    echo "hex(2):${bytes// /,}"
+}
+
+# Exports the key into EXPORTED, keyed by variable name, each entry the right-hand side of its
+# .reg line in UTF-8 with continuation lines joined: "text" for REG_SZ, hex(2):... for
+# REG_EXPAND_SZ, which shows every stored byte.
+declare -A EXPORTED
+export_key() {
+    EXPORTED=()
+    local file=$WORK/export.reg line entry=
+    rm -f "$file"
+    run_wine reg export "$KEY" "$(cd "$WORK" && pwd -P)/export.reg" /y >/dev/null
+    while IFS= read -r line; do
+        line=${line%$'\r'}
+        if [[ -n $entry ]]; then
+            line=${line#  }
+        elif [[ $line != '"'* ]]; then
+            continue
+        fi
+        entry+=$line
+        [[ $entry == *'\' && $entry != *'"' ]] && { entry=${entry%'\'}; continue; }
+        local name=${entry%%'"='*}
+        EXPORTED[${name#'"'}]=${entry#"$name\"="}
+        entry=
+    done < <(iconv -f UTF-16LE -t UTF-8 "$file" | sed '1s/^\xEF\xBB\xBF//')
+}
+
+expect_exported() { # NAME TYPE TEXT, after export_key
+    local want
+    if [[ $2 == REG_SZ ]]; then
+        want=${3//\\/\\\\}
+        want="\"${want//\"/\\\"}\""
+    else
+        want=$(hex2 "$3")
+    fi
+    if [[ -z ${EXPORTED[$1]+set} ]]; then
+        fail "$1 is absent, expected $2 $(show "$3")"
+    elif [[ ${EXPORTED[$1]} != "$want" ]]; then
+        fail "$1 is exported as $(show "${EXPORTED[$1]}"), expected $(show "$want")"
+    fi
+}
+
+expect_not_exported() { # NAME, after export_key
+    [[ -z ${EXPORTED[$1]+set} ]] || fail "$1 is exported as $(show "${EXPORTED[$1]}"), expected absent"
 }
 
 # Reads the whole key into TYPES and VALUES, keyed by variable name.
@@ -190,7 +264,7 @@ case_length_limit() {
     over=$(long_path 32759)
     reg_import LIMIT_FITS "$fits" LIMIT_OVER "$over"
     run_envedit LIMIT_FITS 'C:\Tools' LIMIT_OVER 'C:\Tools' LIMIT_NEXT x
-    expect_run 1 'envedit: LIMIT_OVER: cannot append "C:\Tools": the text would be 32768 characters long, more than the 32767 a variable can hold'
+    expect_run 1 'envedit: LIMIT_OVER: left unchanged: appending the 8-character value would make the text 32768 characters long, more than the 32767 a variable can hold'
     read_key
     expect_value LIMIT_FITS REG_SZ "$fits;C:\\Tools"
     expect_value LIMIT_OVER REG_SZ "$over"
@@ -216,6 +290,69 @@ envedit: N_MULTI: left unchanged: its registry type REG_MULTI_SZ does not hold t
         i=$((i + 2))
     done
     expect_value N_TEXT REG_SZ 'C:\Tools'
+}
+
+# Names and texts outside any ANSI code page keep every character, in the entries toggled and
+# in those left alone; REG_EXPAND_SZ ones are checked byte by byte, terminating NUL included.
+case_non_ascii() {
+    local astral=$'\U0001D11E'
+    reg_import_utf16 \
+        U1 REG_SZ 'C:\日本語;C:\Café;C:\Tools' \
+        U5 REG_SZ 'C:\日本;C:\Tools' \
+        路径 REG_EXPAND_SZ '%SystemRoot%;C:\Программы;D:\データ' \
+        Café REG_SZ 'C:\Ünïcödé;C:\Tools' \
+        MIXED REG_EXPAND_SZ "C:\Program Files\Ж;C:\日本\Café;C:\$astral;%PATH%" \
+        OVERLAP REG_SZ 'BA;A;A' \
+        UNTOUCHED REG_SZ "Жёлтый;黄色;Gelb é;$astral"
+    run_envedit U1 'C:\Tools' U5 'C:\中国' Путь 'C:\a' 路径 'D:\データ' Café 'C:\Ünïcödé' \
+        MIXED 'C:\Neu Ö' OVERLAP 'A;A' 日本 "$astral"
+    expect_run 0 ""
+    export_key
+    expect_exported U1 REG_SZ 'C:\日本語;C:\Café;'
+    expect_exported U5 REG_SZ 'C:\日本;C:\Tools;C:\中国'
+    expect_exported Путь REG_SZ 'C:\a'
+    expect_not_exported '????'
+    expect_exported 路径 REG_EXPAND_SZ '%SystemRoot%;C:\Программы;'
+    expect_exported Café REG_SZ ';C:\Tools'
+    expect_exported MIXED REG_EXPAND_SZ "C:\Program Files\Ж;C:\日本\Café;C:\$astral;%PATH%;C:\Neu Ö"
+    expect_exported OVERLAP REG_SZ 'BA;'
+    expect_exported 日本 REG_SZ "$astral"
+    expect_exported UNTOUCHED REG_SZ "Жёлтый;黄色;Gelb é;$astral"
+}
+
+# Failure lines name a non-ASCII variable in UTF-8 when stderr is not a console, and a
+# system error text, which Windows ends with a line break, stays on its line.
+case_failure_lines() {
+    reg_import_utf16 Счётчик REG_SZ 'x'
+    run_wine reg add "$KEY" /v Счётчик /t REG_DWORD /d 1 /f >/dev/null
+    local long_name
+    long_name=$(printf 'N%.0s' {1..20000})
+    run_envedit Счётчик 2 "$long_name" 'C:\Tools' AFTER 'C:\Tools'
+    local lines
+    lines=$(grep -c '' "$WORK/stderr")
+    ((lines == 2)) || fail "stderr holds $lines lines, expected 2: $(show "$STDERR")"
+    [[ $(head -n 1 "$WORK/stderr") == $'envedit: Счётчик: left unchanged: its registry type REG_DWORD does not hold text\r' ]] ||
+        fail "first line: $(show "$(head -n 1 "$WORK/stderr")")"
+    local second
+    second=$(sed -n 2p "$WORK/stderr")
+    # Wine finds no such variable and refuses the store; Windows may refuse the query.
+    [[ $second =~ ^envedit:\ N{20000}:\ cannot\ (query\ the\ variable|store\ the\ new\ text):\ [^[:space:]].*[^[:space:]]\ \(error\ 87\)$'\r'$ ]] ||
+        fail "second line: $(show "$second")"
+    [[ $STATUS == 1 ]] || fail "exit status $STATUS, expected 1"
+    [[ -z $STDOUT ]] || fail "printed on stdout: $STDOUT"
+    export_key
+    expect_exported AFTER REG_SZ 'C:\Tools'
+}
+
+# The Win32 store's own tests, over the system's functions in this prefix.
+case_win32_store() {
+    : "${WIN32_TESTS_EXE:?}"
+    STATUS=0
+    run_wine "$WIN32_TESTS_EXE" >"$WORK/gtest.log" || STATUS=$?
+    if ((STATUS)); then
+        tr -d '\r' <"$WORK/gtest.log" >&2
+        fail "the Win32 store's tests ended with status $STATUS"
+    fi
 }
 
 readonly BROADCAST='WM_SETTINGCHANGE wParam=0 lParam=Environment'

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "win32_calls.h"
+
+#include <memory>
+
+namespace envedit::testing {
+
+// What the Win32 store's tests run on: a fake registry natively, the system under Wine.
+std::unique_ptr<Win32Calls> makeWin32Backend();
+
+} // namespace envedit::testing
