@@ -1,7 +1,7 @@
 // file: -new, -rename, -save (-type "mayaAscii"), -open, and -query -sceneName.
 #include "batch_commands.h"
 #include "batch_session.h"
-#include "file_replace.h"
+#include "file_output.h"
 #include "mel_script_files.h"
 #include "scene_file_writer.h"
 #include "scene_open.h"
@@ -46,10 +46,10 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
         if (session.sceneName.empty())
             return CommandResult::error("The scene has no file name yet: use file -rename first.");
         std::string error;
-        if (!replaceFileContents(session.sceneName,
-                                 writeScene(session.sceneName, SceneContent::Storable), &error))
-            return CommandResult::error("Cannot save the scene to \"" + session.sceneName +
-                                        "\": " + error);
+        if (!files::replaceFileContents(
+                session.sceneName, writeScene(session.sceneName, SceneContent::Storable),
+                "Cannot save the scene to \"" + session.sceneName + "\"", &error))
+            return CommandResult::error(error);
         return CommandResult::ok(Value::ofString(session.sceneName));
     }
     // -open
