@@ -1,6 +1,7 @@
 #include "contact_sheet.h"
 
 #include "energy_map_io.h"
+#include "file_input.h"
 
 #include <OpenImageIO/imagebuf.h>
 #include <OpenImageIO/imagebufalgo.h>
@@ -26,6 +27,10 @@ bool writeContactSheet(const std::vector<SheetPicture>& pictures, const std::str
     if (warning) warning->clear();
     if (pictures.empty()) return fail(error, "contact sheet: no pictures given");
     if (!checkPictureOutput(output, error)) return false;
+    for (const SheetPicture& picture : pictures)
+        if (files::sameFile(picture.path, output))
+            return fail(error, "contact sheet \"" + output + "\" is the picture \"" + picture.path +
+                                   "\" it shows; write the sheet to another file");
 
     std::vector<EnergyImage> images(pictures.size());
     int width = layout.margin;
