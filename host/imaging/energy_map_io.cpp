@@ -128,7 +128,14 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
                                       spec.z + 1, 0, channels, OIIO::TypeFloat, band.data())
                   : input->read_scanlines(0, 0, y, yEnd, spec.z, 0, channels, OIIO::TypeFloat,
                                           band.data());
-        if (!read) return fail(error, what + " cannot be read: " + oneLine(input->geterror()));
+        if (!read) {
+            // Some readers give no reason when the pixels run out.
+            const std::string reason = input->geterror();
+            return fail(error, what + " cannot be read: rows " + std::to_string(y - spec.y) +
+                                   " to " + std::to_string(yEnd - spec.y - 1) + " of " +
+                                   std::to_string(spec.height) + " are missing or damaged" +
+                                   (reason.empty() ? "" : " (" + oneLine(reason) + ")"));
+        }
         if (channels == 3) {
             result.rgb.insert(result.rgb.end(), band.begin(), band.end());
         } else {
@@ -197,13 +204,17 @@ bool writePicture(const std::string& path, const EnergyImage& image, std::string
     const OIIO::TypeDesc stored =
         format == PictureFormat::Png8 ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT;
     OIIO::ImageSpec spec(image.width, image.height, 3, stored);
-    if (!output->open(file.temporaryPath(), spec))
-        return fail(error, what + ": " + oneLine(output->geterror()));
+    // A failed write of the file itself is the reason to give, before OpenImageIO's account.
+    const auto failed = [&] {
+        return fail(error, what + ": " +
+                               (proxy.failure() != 0 ? std::string(std::strerror(proxy.failure()))
+                                                     : oneLine(output->geterror())));
+    };
+    if (!output->open(file.temporaryPath(), spec)) return failed();
     // Float to 8-bit: OpenImageIO clamps to [0, 1] and rounds to the nearest level.
     const bool written = output->write_image(OIIO::TypeFloat, image.rgb.data());
     const bool closed = output->close();
-    if (proxy.failure() != 0) return fail(error, what + ": " + std::strerror(proxy.failure()));
-    if (!written || !closed) return fail(error, what + ": " + oneLine(output->geterror()));
+    if (!written || !closed || proxy.failure() != 0) return failed();
     return file.commit(error);
 }
 
