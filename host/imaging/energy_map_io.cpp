@@ -65,22 +65,6 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 constexpr std::uint64_t kBytesPerPixelHeld = 2 * 3 * sizeof(float);
 constexpr std::size_t kBandValues = std::size_t{1} << 22;
 
-bool fitsInMemory(int width, int height, const std::string& what, std::string* error) {
-    const std::uint64_t pixels =
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (pixels > kMaxPixels)
-        return fail(error, what + " is too large: " + size + " pixels, more than the " +
-                               std::to_string(kMaxPixels) + " this program handles");
-    const std::uint64_t memory = physicalMemoryBytes();
-    if (memory != 0 && pixels * kBytesPerPixelHeld > memory)
-        return fail(error, what + " is too large: " + size + " pixels need " +
-                               std::to_string(pixels * kBytesPerPixelHeld >> 20) +
-                               " MB, more than this machine's " + std::to_string(memory >> 20) +
-                               " MB of memory");
-    return true;
-}
-
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
 // that declares a huge image over a few bytes of data fails at its first band, having
 // reserved (not touched) the memory for the rest.
@@ -103,7 +87,7 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
         return fail(error, what + " holds deep or volume data, not a flat image");
     if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0)
         return fail(error, what + " holds no pixels");
-    if (!fitsInMemory(spec.width, spec.height, what, error)) return false;
+    if (!checkImageSize(spec.width, spec.height, what, error)) return false;
 
     const int channels = spec.nchannels >= 3 ? 3 : 1;
     const auto width = static_cast<std::size_t>(spec.width);
@@ -157,6 +141,26 @@ bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* err
     } catch (const std::exception& e) {
         return fail(error, "energy map " + quoted(path) + " cannot be read: " + e.what());
     }
+}
+
+bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,
+                    std::string* error) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width <= 0 || height <= 0) return fail(error, what + " has no pixels (" + size + ")");
+    if (width > static_cast<std::int64_t>(kMaxPixels) ||
+        height > static_cast<std::int64_t>(kMaxPixels) ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels)
+        return fail(error, what + " is too large: " + size + " pixels, more than the " +
+                               std::to_string(kMaxPixels) + " this program handles");
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    const std::uint64_t memory = physicalMemoryBytes();
+    if (memory != 0 && pixels * kBytesPerPixelHeld > memory)
+        return fail(error, what + " is too large: " + size + " pixels need " +
+                               std::to_string(pixels * kBytesPerPixelHeld >> 20) +
+                               " MB, more than this machine's " + std::to_string(memory >> 20) +
+                               " MB of memory");
+    return true;
 }
 
 bool pictureFormatFor(const std::string& path, PictureFormat& format, std::string* error) {

@@ -151,6 +151,28 @@ TEST(EnergyMapFiles, DeclaredSizesBeyondTheLimitOrTheMemoryAreRefusedUpFront) {
     }
 }
 
+TEST(EnergyMapFiles, ImageSizesAreBoundedWithoutOverflow) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 28;
+    struct Case {
+        std::int64_t width, height;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1, 1, true},
+        {4096, 1024, true}, // 100 MB held: any machine takes it
+        {kLimit, 2, false},
+        {kLimit + 1, 1, false},
+        {std::int64_t{1} << 40, std::int64_t{1} << 40, false}, // the product overflows 64 bits
+        {0, 5, false},
+        {-3, 5, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkImageSize(c.width, c.height, "sheet", &error), c.fits)
+            << c.width << " x " << c.height << ": " << error;
+    }
+}
+
 // A field of /proc/self/status in kB: VmRSS now, VmHWM the peak since the last reset.
 long statusKb(const std::string& field) {
     std::ifstream in("/proc/self/status");
