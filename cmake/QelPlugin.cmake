@@ -14,4 +14,13 @@ function(qel_add_plugin name)
         target_compile_options(${name} PRIVATE -fno-gnu-unique)
     endif()
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    target_link_libraries(${name} PRIVATE qel_exact_float)
 endfunction()
+
+# The plug-ins' arithmetic is bit-exact: no fused multiply-add may merge two roundings.
+# Sources compiled apart from the plug-in (object libraries) link this too.
+if(NOT TARGET qel_exact_float)
+    add_library(qel_exact_float INTERFACE)
+    target_compile_options(qel_exact_float INTERFACE
+        $<$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>>:-ffp-contract=off>)
+endif()

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "colour_constants.h"
+#include "single_precision.h"
 
 namespace qel {
 
 inline float applyContrastBrightness(float value, float contrast, float brightness) {
     const double pivot = static_cast<double>(kMidGrey);
-    return static_cast<float>((static_cast<double>(value) - pivot) *
-                                  (static_cast<double>(contrast) + 1.0) +
-                              static_cast<double>(brightness) + pivot);
+    return toSingle((static_cast<double>(value) - pivot) * (static_cast<double>(contrast) + 1.0) +
+                    static_cast<double>(brightness) + pivot);
 }
 
 } // namespace qel

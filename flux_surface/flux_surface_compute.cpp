@@ -53,7 +53,13 @@ bool textureSwitchOn(const MObject& texture, const char* switchName) {
 
 MStatus FluxSurfaceNode::compute(const MPlug& plug, MDataBlock& block) {
     if (plug != outColor) return MStatus::kUnknownParameter;
-    return computeOutColor(block);
+    // Nothing may leave a plug-in call as an exception (memory running out in the graph
+    // search, for one): the host cannot catch it. outColor then stays as it was, dirty.
+    try {
+        return computeOutColor(block);
+    } catch (...) {
+        return MStatus::kFailure;
+    }
 }
 
 MStatus FluxSurfaceNode::computeOutColor(MDataBlock& block) {

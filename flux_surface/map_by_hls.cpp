@@ -3,6 +3,7 @@
 #include "colour_constants.h"
 #include "contrast_brightness.h"
 #include "max_component.h"
+#include "single_precision.h"
 
 #include <cmath>
 
@@ -14,8 +15,8 @@ void mapByHLS(const MFloatVector& energy, float& scale, float& inverseGamma, flo
     MFloatVector colour(0.0f, 0.0f, 0.0f);
     if (m > kDarkThreshold) {
         const double md = static_cast<double>(m);
-        const float factor = static_cast<float>(std::pow(md, static_cast<double>(inverseGamma)) *
-                                                static_cast<double>(scale) / md);
+        const float factor = toSingle(std::pow(md, static_cast<double>(inverseGamma)) *
+                                      static_cast<double>(scale) / md);
         colour = MFloatVector(energy.x * factor, energy.y * factor, energy.z * factor);
     }
     // Written only now: `out` may alias `energy`.

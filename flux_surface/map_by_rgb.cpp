@@ -1,6 +1,7 @@
 #include "map_by_rgb.h"
 
 #include "contrast_brightness.h"
+#include "single_precision.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace qel {
 namespace {
 
 float curveChannel(float energy, double inverseGamma, double scale) {
-    return static_cast<float>(std::pow(static_cast<double>(energy), inverseGamma) * scale);
+    return toSingle(std::pow(static_cast<double>(energy), inverseGamma) * scale);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -59,6 +60,22 @@ NumberError parseFloat(const std::string& token, float& value) {
     return NumberError::None;
 }
 
+const char* kindOf(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::directory:
+        return "a folder";
+    case std::filesystem::file_type::fifo:
+        return "a FIFO";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "a device";
+    case std::filesystem::file_type::socket:
+        return "a socket";
+    default:
+        return "something else";
+    }
+}
+
 std::string at(const std::string& path, long line, const std::string& what) {
     return path + ":" + std::to_string(line) + ": " + what;
 }
@@ -67,6 +84,14 @@ std::string at(const std::string& path, long line, const std::string& what) {
 
 ToneCurveFile loadToneCurveFile(const std::string& path) {
     ToneCurveFile file;
+    // Only a regular file is opened: a FIFO would block the host for good, a device may
+    // never end.
+    std::error_code status;
+    const std::filesystem::file_type type = std::filesystem::status(path, status).type();
+    if (!status && type != std::filesystem::file_type::regular) {
+        file.error = path + ": cannot open: it is " + kindOf(type) + ", not a regular file";
+        return file;
+    }
     errno = 0;
     std::ifstream in(path);
     if (!in) {
@@ -108,6 +133,15 @@ ToneCurveFile loadToneCurveFile(const std::string& path) {
                        "value " + std::to_string(column + 1) + " " + quoted(fields[column]) +
                            (problem == NumberError::OutOfRange ? " is out of single-precision range"
                                                                : " is not a number"));
+                return file;
+            }
+            // A NaN threshold is never exceeded: every level above it would be lost. Row 0
+            // is never read, so it may hold anything.
+            if (std::isnan(value) && rows > 0) {
+                file.error =
+                    at(path, lineNumber,
+                       "value " + std::to_string(column + 1) + " " + quoted(fields[column]) +
+                           " is not a number (NaN); a threshold must be comparable");
                 return file;
             }
             file.values[ToneCurveTable::index(rows, static_cast<int>(column))] = value;

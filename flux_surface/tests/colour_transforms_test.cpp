@@ -181,6 +181,37 @@ TEST(DisplayMapping, MatchesReferenceResultsBitForBit) {
     }
 }
 
+// Equal channels with contrast and brightness at work, where the rounding of each curved
+// channel to single precision shows: every channel must come out the same, in the optimised
+// build too (a vectorised pair of channels once kept the unrounded double). Scale and inverse
+// gamma are those of the shader's defaults: gamma 2.5, reference energy 0.5.
+TEST(DisplayMapping, EqualChannelsRoundAlikeWithContrastAndBrightness) {
+    const float scale = 0x1.51cb46p-1f;        // float(0.5 / float(0.5 ^ 0.4f))
+    const float inverseGamma = 0x1.99999ap-2f; // float(1 / 2.5f)
+    struct Case {
+        float energy, contrast, brightness, rgb, hls;
+    };
+    // RGB: c = float(e ^ inverseGamma * scale); out = float((c - 0.5) * (contrast + 1) +
+    // brightness + 0.5). The first two sit next to the contrast cancellation.
+    const std::vector<Case> cases = {
+        {0.08838942f, 1, 0, 0x1.48p-19f, 0x1.48p-19f},      // c = 0x1.000052p-2
+        {0.04f, 0.5f, 0, 0x1.7a38p-6f, 0x1.7a38p-6f},       // c = 0x1.74dap-3
+        {0.3f, 0.7f, 0.15f, 0x1.f8be7ep-2f, 0x1.f8be8p-2f}, // c = 0x1.a160fep-2
+        {2, 0.25f, 0.1f, 0x1.102d1ap+0f, 0x1.102d1ap+0f},   // c = 0x1.bdb8cep-1
+    };
+    for (const Case& c : cases) {
+        const MFloatVector energy(c.energy, c.energy, c.energy);
+        EXPECT_TRUE(sameColour(
+            runMapping(Mapping::RGB, energy, scale, inverseGamma, c.contrast, c.brightness),
+            MFloatVector(c.rgb, c.rgb, c.rgb)))
+            << "RGB " << c.energy << " contrast " << c.contrast;
+        EXPECT_TRUE(sameColour(
+            runMapping(Mapping::HLS, energy, scale, inverseGamma, c.contrast, c.brightness),
+            MFloatVector(c.hls, c.hls, c.hls)))
+            << "HLS " << c.energy << " contrast " << c.contrast;
+    }
+}
+
 TEST(DisplayMapping, DarkColourGivesBrightnessMinusHalfContrast) {
     const std::vector<std::pair<float, float>> contrastBrightness = {
         {0, 0}, {1, 0}, {0.5f, 0.25f}, {-1, 0.2f}, {3, -0.5f}};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,12 @@ TEST_F(ToneCurveFileTest, RejectsMalformedFilesNamingFileAndLine) {
         {"decimal_comma", "1,5 2 3\n" + rows(255), 1, "value 1 '1,5' is not a number"},
         {"too_large", rows(6) + "1e39 0 0\n" + rows(249), 7,
          "value 1 '1e39' is out of single-precision range"},
+        {"nan_in_a_row_read", rows(1) + "0 nan 1\n" + rows(254), 2,
+         "value 2 'nan' is not a number (NaN); a threshold must be comparable"},
+        {"nan_all_rows", rows(256, "nan NaN -NAN"), 2,
+         "value 1 'nan' is not a number (NaN); a threshold must be comparable"},
+        {"nan_last_row", rows(255) + "1 2 nan\n", 256,
+         "value 3 'nan' is not a number (NaN); a threshold must be comparable"},
     };
     for (const Case& c : cases) {
         const std::string path = write(std::string(c.name) + ".txt", c.text);
@@ -105,6 +113,23 @@ TEST_F(ToneCurveFileTest, UnreadablePathSaysWhy) {
     const std::string folder = dir.string();
     EXPECT_EQ(qel::loadToneCurveFile(folder).error.rfind(folder + ": cannot ", 0), 0u)
         << qel::loadToneCurveFile(folder).error;
+}
+
+// Opening a FIFO would block until a writer came; a device may never end.
+TEST_F(ToneCurveFileTest, OnlyRegularFilesAreOpened) {
+    const std::string fifo = (dir / "curve.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string real = write("real.txt", rows(256));
+    const std::string link = (dir / "link.txt").string();
+    fs::create_symlink(real, link);
+    const std::pair<std::string, std::string> refused[] = {
+        {fifo, "it is a FIFO, not a regular file"},
+        {"/dev/zero", "it is a device, not a regular file"},
+        {dir.string(), "it is a folder, not a regular file"},
+    };
+    for (const auto& [path, reason] : refused)
+        EXPECT_EQ(qel::loadToneCurveFile(path).error, path + ": cannot open: " + reason);
+    EXPECT_TRUE(qel::loadToneCurveFile(link).ok) << "a link to a regular file is read";
 }
 
 TEST_F(ToneCurveFileTest, LoadFileExportRegistersOrReportsWithinTheBuffer) {

@@ -1,10 +1,12 @@
 // file: -new, -rename, -save (-type "mayaAscii"), -open, and -query -sceneName.
 #include "batch_commands.h"
 #include "batch_session.h"
-#include "file_replace.h"
+#include "file_output.h"
 #include "mel_script_files.h"
 #include "scene_file_writer.h"
 #include "scene_open.h"
+
+#include <new>
 
 namespace qel::batch {
 
@@ -45,11 +47,17 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
     if (args.has("save")) {
         if (session.sceneName.empty())
             return CommandResult::error("The scene has no file name yet: use file -rename first.");
+        const std::string what = "Cannot save the scene to \"" + session.sceneName + "\"";
         std::string error;
-        if (!replaceFileContents(session.sceneName,
-                                 writeScene(session.sceneName, SceneContent::Storable), &error))
-            return CommandResult::error("Cannot save the scene to \"" + session.sceneName +
-                                        "\": " + error);
+        try {
+            if (!files::replaceFileContents(session.sceneName,
+                                            writeScene(session.sceneName, SceneContent::Storable),
+                                            what, &error))
+                return CommandResult::error(error);
+        } catch (const std::bad_alloc&) {
+            // The scene's text is built in memory first; the file is then untouched.
+            return CommandResult::error(what + ": not enough memory");
+        }
         return CommandResult::ok(Value::ofString(session.sceneName));
     }
     // -open

@@ -8,7 +8,27 @@
 #include "contact_sheet.h"
 #include "shade_energy_map.h"
 
+#include <exception>
+#include <new>
+
 namespace qel::batch {
+
+namespace {
+
+// The imaging library reports its failures; what it cannot foresee (memory running out
+// inside OpenImageIO, for one) still ends the command with an error, not the program.
+template <typename Job> bool guarded(std::string& error, Job job) {
+    try {
+        return job();
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+} // namespace
 
 void registerImageCommands(Session& session) {
     session.interpreter().registerCommand(
@@ -19,8 +39,10 @@ void registerImageCommands(Session& session) {
                     "shadeImage needs -node SHADER -input MAP -output PICTURE.");
             const std::string output = args.value("output").text();
             std::string error;
-            if (!imaging::shadeEnergyMap(args.value("node").text(), args.value("input").text(),
-                                         output, &error))
+            if (!guarded(error, [&] {
+                    return imaging::shadeEnergyMap(args.value("node").text(),
+                                                   args.value("input").text(), output, &error);
+                }))
                 return CommandResult::error("shadeImage: " + error);
             return CommandResult::ok(Value::ofString(output));
         });
@@ -36,7 +58,9 @@ void registerImageCommands(Session& session) {
                 pictures.push_back({args.at(i).text(), args.at(i + 1).text()});
             const std::string output = args.value("output").text();
             std::string error, warning;
-            if (!imaging::writeContactSheet(pictures, output, &error, &warning))
+            if (!guarded(error, [&] {
+                    return imaging::writeContactSheet(pictures, output, &error, &warning);
+                }))
                 return CommandResult::error("contactSheet: " + error);
             if (!warning.empty()) interpreter.warning("contactSheet: " + warning);
             return CommandResult::ok(Value::ofString(output));

@@ -1,11 +1,13 @@
 #include "contact_sheet.h"
 
 #include "energy_map_io.h"
+#include "file_input.h"
 
 #include <OpenImageIO/imagebuf.h>
 #include <OpenImageIO/imagebufalgo.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qel::imaging {
 
@@ -26,16 +28,24 @@ bool writeContactSheet(const std::vector<SheetPicture>& pictures, const std::str
     if (warning) warning->clear();
     if (pictures.empty()) return fail(error, "contact sheet: no pictures given");
     if (!checkPictureOutput(output, error)) return false;
+    for (const SheetPicture& picture : pictures)
+        if (files::sameFile(picture.path, output))
+            return fail(error, "contact sheet \"" + output + "\" is the picture \"" + picture.path +
+                                   "\" it shows; write the sheet to another file");
 
     std::vector<EnergyImage> images(pictures.size());
-    int width = layout.margin;
+    std::int64_t wide = layout.margin;
     int tallest = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!readEnergyMap(pictures[i].path, images[i], error)) return false;
-        width += images[i].width + layout.margin;
+        wide += std::int64_t{images[i].width} + layout.margin;
         tallest = std::max(tallest, images[i].height);
+        // Checked as it grows: the pictures read so far are held too.
+        if (!checkImageSize(wide, tallest, "contact sheet \"" + output + "\"", error)) return false;
     }
+    const int width = static_cast<int>(wide);
     const int height = layout.margin + tallest + layout.labelHeight + layout.margin;
+    if (!checkImageSize(width, height, "contact sheet \"" + output + "\"", error)) return false;
 
     OIIO::ImageBuf sheet(OIIO::ImageSpec(width, height, 3, OIIO::TypeDesc::FLOAT));
     OIIO::ImageBufAlgo::fill(sheet, kGround);

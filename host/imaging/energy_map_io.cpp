@@ -1,10 +1,16 @@
 #include "energy_map_io.h"
 
+#include "descriptor_output.h"
+#include "file_input.h"
+#include "file_output.h"
+#include "machine_memory.h"
+
 #include <OpenImageIO/imageio.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -53,14 +59,20 @@ const char* formatName(PictureFormat format) {
     return "";
 }
 
-} // namespace
+// At most this many pixels in a map or picture (3 GB of float RGB), and only as many as
+// the machine's memory holds twice over: the map and the shaded picture live together.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+constexpr std::uint64_t kBytesPerPixelHeld = 2 * 3 * sizeof(float);
+constexpr std::size_t kBandValues = std::size_t{1} << 22;
 
-bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
+// The whole map is read band by band, so that memory is taken as pixels arrive: a header
+// that declares a huge image over a few bytes of data fails at its first band, having
+// reserved (not touched) the memory for the rest.
+bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::string* error) {
     const std::string what = "energy map " + quoted(path);
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return fail(error, what + " does not exist");
-    if (fs::is_directory(status)) return fail(error, what + " is a folder, not a file");
+    if (!fs::exists(fs::status(path, ec))) return fail(error, what + " does not exist");
+    if (!files::checkRegularInput(path, what, error)) return false;
     if (std::FILE* probe = std::fopen(path.c_str(), "rb"))
         std::fclose(probe);
     else
@@ -75,26 +87,79 @@ bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* err
         return fail(error, what + " holds deep or volume data, not a flat image");
     if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0)
         return fail(error, what + " holds no pixels");
+    if (!checkImageSize(spec.width, spec.height, what, error)) return false;
 
     const int channels = spec.nchannels >= 3 ? 3 : 1;
+    const auto width = static_cast<std::size_t>(spec.width);
     EnergyImage result;
     result.width = spec.width;
     result.height = spec.height;
-    std::vector<float> grey;
-    try {
-        result.rgb.resize(3 * result.pixelCount());
-        if (channels == 1) grey.resize(result.pixelCount());
-    } catch (const std::bad_alloc&) {
-        return fail(error, what + " is too large to hold in memory (" + std::to_string(spec.width) +
-                               " x " + std::to_string(spec.height) + " pixels)");
+    result.rgb.reserve(3 * result.pixelCount());
+
+    // Bands of whole rows (of whole tile rows for a tiled file), about kBandValues values.
+    int bandRows = static_cast<int>(
+        std::max<std::size_t>(1, kBandValues / (width * static_cast<std::size_t>(channels))));
+    const bool tiled = spec.tile_width > 0 && spec.tile_height > 0;
+    if (tiled) bandRows = std::max(1, bandRows / spec.tile_height) * spec.tile_height;
+    std::vector<float> band;
+    for (int y = spec.y; y < spec.y + spec.height; y += bandRows) {
+        const int yEnd = std::min(spec.y + spec.height, y + bandRows);
+        const std::size_t values =
+            static_cast<std::size_t>(yEnd - y) * width * static_cast<std::size_t>(channels);
+        band.resize(values);
+        const bool read =
+            tiled ? input->read_tiles(0, 0, spec.x, spec.x + spec.width, y, yEnd, spec.z,
+                                      spec.z + 1, 0, channels, OIIO::TypeFloat, band.data())
+                  : input->read_scanlines(0, 0, y, yEnd, spec.z, 0, channels, OIIO::TypeFloat,
+                                          band.data());
+        if (!read) {
+            // Some readers give no reason when the pixels run out.
+            const std::string reason = input->geterror();
+            return fail(error, what + " cannot be read: rows " + std::to_string(y - spec.y) +
+                                   " to " + std::to_string(yEnd - spec.y - 1) + " of " +
+                                   std::to_string(spec.height) + " are missing or damaged" +
+                                   (reason.empty() ? "" : " (" + oneLine(reason) + ")"));
+        }
+        if (channels == 3) {
+            result.rgb.insert(result.rgb.end(), band.begin(), band.end());
+        } else {
+            for (float grey : band)
+                result.rgb.insert(result.rgb.end(), 3, grey);
+        }
     }
-    float* target = channels == 3 ? result.rgb.data() : grey.data();
-    if (!input->read_image(0, 0, 0, channels, OIIO::TypeFloat, target))
-        return fail(error, what + " cannot be read: " + oneLine(input->geterror()));
-    if (channels == 1)
-        for (std::size_t i = 0; i < grey.size(); ++i)
-            std::fill_n(result.pixel(i), 3, grey[i]);
     image = std::move(result);
+    return true;
+}
+
+} // namespace
+
+bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
+    try {
+        return readEnergyMapOrThrow(path, image, error);
+    } catch (const std::bad_alloc&) {
+        return fail(error, "energy map " + quoted(path) + " is too large to hold in memory");
+    } catch (const std::exception& e) {
+        return fail(error, "energy map " + quoted(path) + " cannot be read: " + e.what());
+    }
+}
+
+bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,
+                    std::string* error) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width <= 0 || height <= 0) return fail(error, what + " has no pixels (" + size + ")");
+    if (width > static_cast<std::int64_t>(kMaxPixels) ||
+        height > static_cast<std::int64_t>(kMaxPixels) ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels)
+        return fail(error, what + " is too large: " + size + " pixels, more than the " +
+                               std::to_string(kMaxPixels) + " this program handles");
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    const std::uint64_t memory = physicalMemoryBytes();
+    if (memory != 0 && pixels * kBytesPerPixelHeld > memory)
+        return fail(error, what + " is too large: " + size + " pixels need " +
+                               std::to_string(pixels * kBytesPerPixelHeld >> 20) +
+                               " MB, more than this machine's " + std::to_string(memory >> 20) +
+                               " MB of memory");
     return true;
 }
 
@@ -123,29 +188,38 @@ bool checkPictureOutput(const std::string& path, std::string* error) {
     if (!fs::is_directory(folder, ec))
         return fail(error, "picture " + quoted(path) + " cannot be written: folder " +
                                quoted(folder.string()) + " does not exist");
-    return true;
+    return files::checkOutputTarget(path, "picture " + quoted(path) + " cannot be written", error);
 }
 
 bool writePicture(const std::string& path, const EnergyImage& image, std::string* error) {
     PictureFormat format{};
     if (!checkPictureOutput(path, error) || !pictureFormatFor(path, format, error)) return false;
-    const std::string what = "picture " + quoted(path);
+    const std::string what = "picture " + quoted(path) + " cannot be written";
     if (image.width <= 0 || image.height <= 0 || image.rgb.size() != 3 * image.pixelCount())
-        return fail(error, what + " cannot be written: the image holds no pixels");
+        return fail(error, what + ": the image holds no pixels");
 
-    auto output = OIIO::ImageOutput::create(formatName(format));
-    if (!output) return fail(error, what + " cannot be written: " + oneLine(OIIO::geterror()));
+    // Written into a temporary file beside the picture, through a proxy that sees every
+    // failed write; the picture is replaced only when all of it is on the disk.
+    files::FileReplacement file;
+    if (!file.begin(path, what, error)) return false;
+    DescriptorOutput proxy(file.descriptor(), file.temporaryPath());
+    auto output = OIIO::ImageOutput::create(formatName(format), &proxy);
+    if (!output) return fail(error, what + ": " + oneLine(OIIO::geterror()));
     const OIIO::TypeDesc stored =
         format == PictureFormat::Png8 ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT;
     OIIO::ImageSpec spec(image.width, image.height, 3, stored);
-    if (!output->open(path, spec))
-        return fail(error, what + " cannot be written: " + oneLine(output->geterror()));
+    // A failed write of the file itself is the reason to give, before OpenImageIO's account.
+    const auto failed = [&] {
+        return fail(error, what + ": " +
+                               (proxy.failure() != 0 ? std::string(std::strerror(proxy.failure()))
+                                                     : oneLine(output->geterror())));
+    };
+    if (!output->open(file.temporaryPath(), spec)) return failed();
     // Float to 8-bit: OpenImageIO clamps to [0, 1] and rounds to the nearest level.
     const bool written = output->write_image(OIIO::TypeFloat, image.rgb.data());
     const bool closed = output->close();
-    if (!written || !closed)
-        return fail(error, what + " cannot be written: " + oneLine(output->geterror()));
-    return true;
+    if (!written || !closed || proxy.failure() != 0) return failed();
+    return file.commit(error);
 }
 
 void setImageIoThreads(int threads) {

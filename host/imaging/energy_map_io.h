@@ -5,6 +5,7 @@
 
 #include "energy_image.h"
 
+#include <cstdint>
 #include <string>
 
 namespace qel::imaging {
@@ -12,6 +13,12 @@ namespace qel::imaging {
 // Reads the first subimage as float RGB. One- and two-channel maps (grey, grey + alpha)
 // give grey in all three channels; channels beyond the third are left out.
 bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error);
+
+// Checks, before anything is allocated, that an image of this size may be held: at most
+// 2^28 pixels, and no more than the machine's memory holds twice over (an energy map and
+// the picture made from it live together). `what` names the image in the message.
+bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,
+                    std::string* error);
 
 enum class PictureFormat { Png8, ExrFloat, TiffFloat };
 

@@ -5,20 +5,26 @@
 //   qelshade [--plugins DIR] [--set ATTR=VALUE]... [--tone-curve FILE] [--no-texture]
 //            [--timing] INPUT OUTPUT
 //
-// --set sets a numeric attribute of the shader (Gamma=2.2, ReferenceEnergy=1, ...);
+// --set sets a numeric attribute of the shader (Gamma=2.2, ReferenceEnergy=1, ...) as setAttr
+// does: clamped to a hard limit with a warning, not-a-number refused;
 // --tone-curve loads a tone-curve file and switches the shader to it; --no-texture leaves
 // InputEnergy unconnected (pass-through); --timing prints where the time went on stderr.
 // OpenImageIO runs on one thread, like the shading.
+#include "attribute_values.h"
 #include "energy_map_io.h"
+#include "mel_command.h"
 #include "shade_energy_map.h"
 
 #include <qelhost/commands.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +36,7 @@ constexpr const char* kTexture = "energyTexture";
 
 struct Options {
     std::string pluginDir = QEL_PLUGIN_DIR;
-    std::vector<std::pair<std::string, double>> settings;
+    std::vector<std::pair<std::string, std::string>> settings;
     std::string toneCurve;
     bool texture = true;
     bool timing = false;
@@ -54,10 +60,7 @@ bool parse(int argc, char** argv, Options& options) {
             const std::string setting = argv[++i];
             const auto eq = setting.find('=');
             if (eq == std::string::npos || eq == 0) return false;
-            char* end = nullptr;
-            const double value = std::strtod(setting.c_str() + eq + 1, &end);
-            if (end == setting.c_str() + eq + 1 || *end != '\0') return false;
-            options.settings.emplace_back(setting.substr(0, eq), value);
+            options.settings.emplace_back(setting.substr(0, eq), setting.substr(eq + 1));
         } else if (arg == "--tone-curve" && hasValue) {
             options.toneCurve = argv[++i];
         } else if (arg == "--no-texture") {
@@ -84,6 +87,33 @@ bool setAttribute(const std::string& attribute, double value, std::string* error
     return false;
 }
 
+// A --set value as setAttr takes it: the attribute's kind checked, and a value beyond a hard
+// limit clamped to it with a warning. Not-a-number and infinities are no numbers to setAttr.
+bool setFromCommandLine(const std::string& attribute, const std::string& text, std::string* error) {
+    const std::string plugName = std::string(kShader) + "." + attribute;
+    MPlug plug = qelhost::findPlug(plugName, error);
+    if (plug.isNull()) return false;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        *error = "--set " + attribute + "=" + text + ": " + text + " is not a finite number";
+        return false;
+    }
+    try {
+        std::vector<std::string> warnings;
+        const qel::batch::PendingValue pending = qel::batch::convertArguments(
+            plug.attribute(), plugName, {qel::mel::Argument(qel::mel::TokenKind::Number, text, 0)},
+            nullptr, &warnings);
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "qelshade: warning: %s\n", warning.c_str());
+        qel::batch::writeValue(plug, pending);
+    } catch (const qel::mel::MelError& e) {
+        *error = "--set " + attribute + "=" + text + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
 // Builds texture -> shader and applies the options.
 bool buildNetwork(const Options& options, std::string* error) {
     for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"})
@@ -99,7 +129,7 @@ bool buildNetwork(const Options& options, std::string* error) {
         if (!qelhost::connect(from, to, false, error)) return false;
     }
     for (const auto& [attribute, value] : options.settings)
-        if (!setAttribute(attribute, value, error)) return false;
+        if (!setFromCommandLine(attribute, value, error)) return false;
     if (!options.toneCurve.empty()) {
         using LoadFn = int (*)(const char*, char*, unsigned int);
         auto load = reinterpret_cast<LoadFn>(
@@ -130,9 +160,14 @@ int main(int argc, char** argv) {
 
     std::string error;
     qel::imaging::ShadeReport report;
-    const bool done =
-        buildNetwork(options, &error) &&
-        qel::imaging::shadeEnergyMap(kShader, options.input, options.output, &error, &report);
+    bool done = false;
+    try {
+        done =
+            buildNetwork(options, &error) &&
+            qel::imaging::shadeEnergyMap(kShader, options.input, options.output, &error, &report);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     qelhost::clearScene();
     if (!done) {
         std::fprintf(stderr, "qelshade: %s\n", error.c_str());

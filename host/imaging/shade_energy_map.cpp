@@ -1,6 +1,7 @@
 #include "shade_energy_map.h"
 
 #include "energy_map_io.h"
+#include "file_input.h"
 
 #include <qelhost/scene.h>
 
@@ -170,6 +171,10 @@ bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
     MObject shader;
     if (!findShader(shaderName, shader, error)) return false;
     if (!checkPictureOutput(outputPath, error)) return false;
+    // Whatever path leads there: the picture would replace the map it is made from.
+    if (files::sameFile(inputPath, outputPath))
+        return fail(error, "picture \"" + outputPath + "\" is the energy map \"" + inputPath +
+                               "\" itself; write the picture to another file");
 
     ShadeReport times;
     auto start = std::chrono::steady_clock::now();

@@ -89,6 +89,9 @@ TEST_F(ImageCommands, ClearErrorsAndASheetOfLabelledPictures) {
         {"shadeImage -node tex -input map.exr -output out.png;", "// Error: line 5: shadeImage: "},
         {"shadeImage -node s -input map.exr -output out.jpg;", "// Error: line 5: shadeImage: "},
         {"shadeImage -node s -input map.exr;", "// Error: line 5: shadeImage needs"},
+        {"shadeImage -node s -input map.exr -output ./map.exr;",
+         "// Error: line 5: shadeImage: picture \"./map.exr\" is the energy map \"map.exr\" "
+         "itself"},
     };
     for (const Row& row : rows) {
         const auto r = runWithImages(row.script);

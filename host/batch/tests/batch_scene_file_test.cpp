@@ -2,6 +2,8 @@
 // rebuild leaves the scene that was open as it was.
 #include "batch_test_support.h"
 
+#include <sys/stat.h>
+
 namespace qel::batch {
 namespace {
 
@@ -162,13 +164,13 @@ TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
         {"no name yet", "file -save;", "",
          "// Error: line 1: The scene has no file name yet: use file -rename first. //\n", false},
         {"a folder in the way", "file -rename folder.ma;\nfile -save;", "// Result: folder.ma //\n",
-         "// Error: line 2: Cannot save the scene to \"folder.ma\": cannot replace folder.ma: Is "
-         "a directory //\n",
+         "// Error: line 2: Cannot save the scene to \"folder.ma\": it is a folder, not a "
+         "regular file //\n",
          false},
         {"no such folder", "file -rename missing/kept.ma;\nfile -save;",
          "// Result: missing/kept.ma //\n",
-         "// Error: line 2: Cannot save the scene to \"missing/kept.ma\": cannot create a file "
-         "beside missing/kept.ma: No such file or directory //\n",
+         "// Error: line 2: Cannot save the scene to \"missing/kept.ma\": folder \"missing\": "
+         "No such file or directory //\n",
          false},
         {"another format", "file -rename kept.ma;\nfile -save -type mayaBinary;",
          "// Result: kept.ma //\n",
@@ -187,6 +189,56 @@ TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root_))
         ++entries;
     EXPECT_EQ(entries, 2u) << "a temporary file was left behind";
+}
+
+// Save replaces regular files only, as they were: read-only files, FIFOs, devices and
+// folders are refused with the reason; a link is written through; the mode stays.
+TEST_F(SceneFiles, SaveRefusesWhatIsNotAWritableFileAndKeepsWhatItReplaces) {
+    namespace fs = std::filesystem;
+    write("readonly.ma", "read-only contents");
+    fs::permissions(root_ / "readonly.ma", fs::perms::owner_read | fs::perms::group_read);
+    ASSERT_EQ(::mkfifo((root_ / "fifo.ma").c_str(), 0644), 0);
+    write("private.ma", "private contents");
+    fs::permissions(root_ / "private.ma", fs::perms::owner_read | fs::perms::owner_write);
+    write("real.ma", "real contents");
+    fs::create_symlink("real.ma", root_ / "link.ma");
+    const Case cases[] = {
+        {"read-only", "file -rename readonly.ma;\nfile -save;", "// Result: readonly.ma //\n",
+         "// Error: line 2: Cannot save the scene to \"readonly.ma\": the file is read-only //\n",
+         false},
+        {"a FIFO", "file -rename fifo.ma;\nfile -save;", "// Result: fifo.ma //\n",
+         "// Error: line 2: Cannot save the scene to \"fifo.ma\": it is a FIFO, not a regular "
+         "file //\n",
+         false},
+        {"a device", "file -rename \"/dev/null\";\nfile -save;", "// Result: /dev/null //\n",
+         "// Error: line 2: Cannot save the scene to \"/dev/null\": it is a device, not a regular "
+         "file //\n",
+         false},
+        {"private", "file -rename private.ma;\nfile -save;",
+         "// Result: private.ma //\n"
+         "// Result: private.ma //\n",
+         ""},
+        {"a link", "file -rename link.ma;\nfile -save;",
+         "// Result: link.ma //\n"
+         "// Result: link.ma //\n",
+         ""},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll + "createNode qelRelay -n a;\n");
+    EXPECT_EQ(read("readonly.ma"), "read-only contents");
+    EXPECT_EQ(fs::status(root_ / "readonly.ma").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_fifo(root_ / "fifo.ma"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(fs::status(root_ / "private.ma").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(read("private.ma").find("createNode qelRelay"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(root_ / "link.ma"));
+    EXPECT_NE(read("real.ma").find("createNode qelRelay"), std::string::npos);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(root_))
+        ++entries;
+    EXPECT_EQ(entries, 5u) << "a temporary file was left behind";
 }
 
 TEST_F(SceneFiles, ClampedValuesAndVersionsWarn) {

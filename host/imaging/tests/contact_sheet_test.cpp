@@ -94,4 +94,18 @@ TEST_F(ContactSheet, AMissingPictureOrBadOutputIsAnError) {
     }
 }
 
+TEST_F(ContactSheet, APictureItShowsIsRefusedAsTheSheet) {
+    std::filesystem::create_symlink(dir / "b.exr", dir / "link.exr");
+    const ReadBack before = readImage(dir / "b.exr");
+    for (const std::string& output : {dir / "b.exr", dir / "link.exr"}) {
+        std::string error, warning;
+        EXPECT_FALSE(writeContactSheet({{dir / "a.png", "a"}, {dir / "b.exr", "b"}}, output, &error,
+                                       &warning, layout));
+        EXPECT_NE(error.find("is the picture \"" + dir / "b.exr" + "\" it shows"),
+                  std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(readImage(dir / "b.exr").pixels, before.pixels);
+}
+
 } // namespace

@@ -241,3 +241,24 @@ TEST_F(ShadeEnergyMap, ErrorsLeaveNoPictureAndTheEnergyAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+// The picture would replace the map it is made from: refused, whatever path names the map.
+TEST_F(ShadeEnergyMap, TheMapItselfIsRefusedAsTheOutput) {
+    build("QEL_floatTexture");
+    std::filesystem::create_symlink(map, dir / "link.exr");
+    std::filesystem::create_directory(dir / "sub");
+    const auto before = std::filesystem::last_write_time(map);
+    const std::uintmax_t size = std::filesystem::file_size(map);
+    for (const std::string& output : {map, dir / "link.exr", dir / "sub/../map.exr"}) {
+        std::string error;
+        EXPECT_FALSE(shadeEnergyMap("shader", map, output, &error)) << output;
+        EXPECT_NE(error.find("is the energy map \"" + map + "\" itself"), std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(map), before);
+    EXPECT_EQ(std::filesystem::file_size(map), size);
+}
+
+} // namespace
