@@ -14,4 +14,8 @@ function(qel_add_plugin name)
         target_compile_options(${name} PRIVATE -fno-gnu-unique)
     endif()
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    # The entry points are marked PLUGIN_EXPORT, which the host's headers leave empty on Linux
+    # unless it is defined first: here it keeps them visible under -fvisibility=hidden.
+    target_compile_definitions(${name} PRIVATE
+        "PLUGIN_EXPORT=__attribute__((visibility(\"default\")))")
 endfunction()

@@ -8,6 +8,7 @@
 #include <maya/MFnData.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MString.h>
 
 #include <iterator>
 
@@ -167,7 +168,6 @@ MStatus FluxSurfaceNode::initialize() {
 
     for (std::size_t i = 0; i < kRowCount; ++i) {
         const Row& row = kRows[i];
-        MFnAttribute* fn = &numeric;
         switch (row.kind) {
         case Kind::Boolean:
             *row.handle =
@@ -186,17 +186,19 @@ MStatus FluxSurfaceNode::initialize() {
         case Kind::String:
             *row.handle =
                 typed.create(row.longName, row.shortName, MFnData::kString, MObject::kNullObj);
-            fn = &typed;
             break;
         }
 
-        (void)fn->setReadable(true);
-        (void)fn->setWritable(row.writable);
-        (void)fn->setConnectable(row.connectable);
-        (void)fn->setStorable(row.storable);
-        (void)fn->setKeyable(false);
-        (void)fn->setHidden(row.hidden);
-        (void)fn->setRenderSource(row.renderSource);
+        // The function set that made the attribute (function sets have no address to take).
+        MFnAttribute& fn = row.kind == Kind::String ? static_cast<MFnAttribute&>(typed)
+                                                    : static_cast<MFnAttribute&>(numeric);
+        (void)fn.setReadable(true);
+        (void)fn.setWritable(row.writable);
+        (void)fn.setConnectable(row.connectable);
+        (void)fn.setStorable(row.storable);
+        (void)fn.setKeyable(false);
+        (void)fn.setHidden(row.hidden);
+        (void)fn.setRenderSource(row.renderSource);
 
         switch (row.extras) {
         case Extras::None:

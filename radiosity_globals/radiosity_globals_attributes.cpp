@@ -9,6 +9,7 @@
 #include <maya/MFnData.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MString.h>
 
 #include <cstddef>
 #include <iterator>

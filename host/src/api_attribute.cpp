@@ -35,21 +35,72 @@ bool isNumericLeaf(const AttributeImpl& a) {
     return a.attributeKind == AttributeKind::Numeric;
 }
 
+// The numeric type of a compound of `count` children of the first child's type.
+MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count) {
+    const bool three = count == 3;
+    switch (child) {
+    case MFnNumericData::kShort:
+        return three ? MFnNumericData::k3Short : MFnNumericData::k2Short;
+    case MFnNumericData::kInt:
+        return three ? MFnNumericData::k3Int : MFnNumericData::k2Int;
+    case MFnNumericData::kFloat:
+        return three ? MFnNumericData::k3Float : MFnNumericData::k2Float;
+    case MFnNumericData::kDouble:
+        return three ? MFnNumericData::k3Double : MFnNumericData::k2Double;
+    default:
+        return three ? MFnNumericData::k3Long : MFnNumericData::k2Long;
+    }
+}
+
 } // namespace
+
+// ---- What every attribute function set shares ----
+
+#define QEL_FUNCTION_SET_BASICS(Class, Kind, accepts)                                              \
+    Class::Class() = default;                                                                      \
+    Class::~Class() = default;                                                                     \
+    Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
+        : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
+    Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
+        object_ = object;                                                                          \
+        AttributeImpl* a = attr(object);                                                           \
+        const bool ok = a && (accepts);                                                            \
+        if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;     \
+    }                                                                                              \
+    MFn::Type Class::type() const {                                                                \
+        return Kind;                                                                               \
+    }                                                                                              \
+    const char* Class::className() const {                                                         \
+        return #Class;                                                                             \
+    }
+
+QEL_FUNCTION_SET_BASICS(MFnAttribute, MFn::kAttribute, true)
+QEL_FUNCTION_SET_BASICS(MFnNumericAttribute, MFn::kNumericAttribute,
+                        a->attributeKind == AttributeKind::Numeric ||
+                            a->attributeKind == AttributeKind::NumericCompound)
+QEL_FUNCTION_SET_BASICS(MFnTypedAttribute, MFn::kTypedAttribute,
+                        a->attributeKind == AttributeKind::Typed)
+QEL_FUNCTION_SET_BASICS(MFnCompoundAttribute, MFn::kCompoundAttribute, a->isCompound())
+#undef QEL_FUNCTION_SET_BASICS
+
+bool MFnAttribute::objectChanged(MFn::Type, MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return true;
+}
+
+bool MFnNumericAttribute::objectChanged(MFn::Type, MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return true;
+}
 
 // ---- MFnAttribute ----
 
-MFnAttribute::MFnAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    if (ReturnStatus) *ReturnStatus = attr(object) ? MStatus::kSuccess : MStatus::kInvalidParameter;
-}
-
 MString MFnAttribute::name(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? MString(attr(object_)->longName) : MString();
+    return query(object_, ReturnStatus) ? qelhost::toMString(attr(object_)->longName) : MString();
 }
 
 MString MFnAttribute::shortName(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? MString(attr(object_)->shortName) : MString();
+    return query(object_, ReturnStatus) ? qelhost::toMString(attr(object_)->shortName) : MString();
 }
 
 MObject MFnAttribute::parent(MStatus* ReturnStatus) const {
@@ -76,16 +127,52 @@ QEL_FLAG_ACCESSORS(isKeyable, setKeyable, keyable)
 QEL_FLAG_ACCESSORS(isHidden, setHidden, hidden)
 QEL_FLAG_ACCESSORS(isRenderSource, setRenderSource, renderSource)
 QEL_FLAG_ACCESSORS(isUsedAsColor, setUsedAsColor, usedAsColor)
+QEL_FLAG_ACCESSORS(isCached, setCached, cached)
+QEL_FLAG_ACCESSORS(indexMatters, setIndexMatters, indexMatters)
+QEL_FLAG_ACCESSORS(isIndeterminant, setIndeterminant, indeterminant)
+QEL_FLAG_ACCESSORS(usesArrayDataBuilder, setUsesArrayDataBuilder, usesArrayDataBuilder)
 #undef QEL_FLAG_ACCESSORS
 
-// ---- MFnNumericAttribute ----
-
-MFnNumericAttribute::MFnNumericAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    AttributeImpl* a = attr(object);
-    const bool ok = a && a->attributeKind != AttributeKind::Typed;
-    if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
+bool MFnAttribute::isArray(MStatus* ReturnStatus) const {
+    (void)query(object_, ReturnStatus);
+    return false;
 }
+
+MStatus MFnAttribute::setArray(bool state) {
+    return change(object_, "setArray", [state](AttributeImpl&) { return !state; });
+}
+
+bool MFnAttribute::isDynamic(MStatus* ReturnStatus) const {
+    (void)query(object_, ReturnStatus);
+    return false;
+}
+
+MFnAttribute::DisconnectBehavior MFnAttribute::disconnectBehavior(MStatus* ReturnStatus) const {
+    return query(object_, ReturnStatus)
+               ? static_cast<DisconnectBehavior>(attr(object_)->flags.disconnectBehavior)
+               : kNothing;
+}
+
+MStatus MFnAttribute::setDisconnectBehavior(MFnAttribute::DisconnectBehavior behavior) {
+    return change(object_, "setDisconnectBehavior", [behavior](AttributeImpl& a) {
+        a.flags.disconnectBehavior = behavior;
+        return true;
+    });
+}
+
+bool MFnAttribute::accepts(MFnData::Type type, MStatus* ReturnStatus) const {
+    if (!query(object_, ReturnStatus)) return false;
+    const AttributeImpl* a = attr(object_);
+    return a->attributeKind == AttributeKind::Typed ? a->dataType == type
+                                                    : type == MFnData::kNumeric;
+}
+
+bool MFnAttribute::accepts(const MTypeId&, MStatus* ReturnStatus) const {
+    (void)query(object_, ReturnStatus);
+    return false;
+}
+
+// ---- MFnNumericAttribute ----
 
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     MFnNumericData::Type unitType, double defaultValue,
@@ -98,11 +185,11 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     }
     auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::Numeric;
-    a->longName = fullName.str();
-    a->shortName = briefName.length() ? briefName.str() : fullName.str();
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->numericType = unitType;
     a->defaultValue = defaultValue;
-    object_ = MObject(a.get());
+    object_ = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
 }
@@ -127,11 +214,9 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     }
     auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::NumericCompound;
-    a->longName = fullName.str();
-    a->shortName = briefName.length() ? briefName.str() : fullName.str();
-    a->numericType = children.size() == 3 && children[0]->numericType == MFnNumericData::kFloat
-                         ? MFnNumericData::k3Float
-                         : (children.size() == 2 ? MFnNumericData::k2Long : MFnNumericData::k3Long);
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
+    a->numericType = compoundType(children[0]->numericType, children.size());
     for (unsigned int i = 0; i < children.size(); ++i) {
         children[i]->parent = a.get();
         children[i]->childIndex = i;
@@ -140,20 +225,39 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->float3 = a->children.size() == 3 &&
                 std::all_of(a->children.begin(), a->children.end(),
                             [](const auto& c) { return c->numericType == MFnNumericData::kFloat; });
-    object_ = MObject(a.get());
+    object_ = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
 }
 
+MObject MFnNumericAttribute::internalCreate(const MString& fullName, const MString& briefName,
+                                            MFnNumericData::Type unitType,
+                                            const char** childSuffixes, double defaultValue,
+                                            MStatus* ReturnStatus) {
+    MFnNumericAttribute leaf;
+    MObject children[3];
+    for (int i = 0; i < 3; ++i) {
+        const MString upper(childSuffixes[i]);
+        MString lower(childSuffixes[i]);
+        (void)lower.toLowerCase();
+        children[i] = leaf.create(fullName + upper, briefName + lower, unitType, defaultValue);
+    }
+    return create(fullName, briefName, children[0], children[1], children[2], ReturnStatus);
+}
+
 MObject MFnNumericAttribute::createColor(const MString& fullName, const MString& briefName,
                                          MStatus* ReturnStatus) {
-    MFnNumericAttribute leaf;
-    MObject r = leaf.create(fullName + "R", briefName + "r", MFnNumericData::kFloat);
-    MObject g = leaf.create(fullName + "G", briefName + "g", MFnNumericData::kFloat);
-    MObject b = leaf.create(fullName + "B", briefName + "b", MFnNumericData::kFloat);
-    MObject color = create(fullName, briefName, r, g, b, ReturnStatus);
-    (void)setUsedAsColor(true);
+    const char* suffixes[] = {"R", "G", "B"};
+    MObject color =
+        internalCreate(fullName, briefName, MFnNumericData::kFloat, suffixes, 0.0, ReturnStatus);
+    if (!color.isNull()) (void)setUsedAsColor(true);
     return color;
+}
+
+MObject MFnNumericAttribute::createPoint(const MString& fullName, const MString& briefName,
+                                         MStatus* ReturnStatus) {
+    const char* suffixes[] = {"X", "Y", "Z"};
+    return internalCreate(fullName, briefName, MFnNumericData::kFloat, suffixes, 0.0, ReturnStatus);
 }
 
 MFnNumericData::Type MFnNumericAttribute::unitType(MStatus* ReturnStatus) const {
@@ -179,7 +283,8 @@ MStatus setScalarDefault(const MObject& o, double value) {
 
 MStatus setCompoundDefault(const MObject& o, std::initializer_list<double> values) {
     return change(o, "setDefault", [values](AttributeImpl& a) {
-        if (!a.isCompound() || a.children.size() != values.size()) return false;
+        if (a.attributeKind != AttributeKind::NumericCompound || a.children.size() != values.size())
+            return false;
         std::size_t i = 0;
         for (double v : values)
             a.children[i++]->defaultValue = v;
@@ -187,10 +292,62 @@ MStatus setCompoundDefault(const MObject& o, std::initializer_list<double> value
     });
 }
 
+template <typename T> MStatus getScalarDefault(const MObject& o, T& value) {
+    AttributeImpl* a = attr(o);
+    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
+    value = static_cast<T>(a->defaultValue);
+    return MStatus::kSuccess;
+}
+
+template <typename T>
+MStatus getCompoundDefault(const MObject& o, std::initializer_list<T*> values) {
+    AttributeImpl* a = attr(o);
+    if (!a || a->attributeKind != AttributeKind::NumericCompound ||
+        a->children.size() != values.size())
+        return MStatus::kFailure;
+    std::size_t i = 0;
+    for (T* v : values)
+        *v = static_cast<T>(a->children[i++]->defaultValue);
+    return MStatus::kSuccess;
+}
+
+// Limits of a compound's children, one value each.
+MStatus setChildLimits(const MObject& o, const char* operation, bool AttributeImpl::*has,
+                       double AttributeImpl::*field, std::initializer_list<double> values) {
+    return change(o, operation, [&](AttributeImpl& a) {
+        if (a.attributeKind != AttributeKind::NumericCompound || a.children.size() != values.size())
+            return false;
+        std::size_t i = 0;
+        for (double v : values) {
+            AttributeImpl& c = *a.children[i++];
+            c.*has = true;
+            c.*field = v;
+        }
+        return true;
+    });
+}
+
+MStatus getChildLimits(const MObject& o, bool AttributeImpl::*has, double AttributeImpl::*field,
+                       std::initializer_list<double*> values) {
+    AttributeImpl* a = attr(o);
+    if (!a || a->attributeKind != AttributeKind::NumericCompound ||
+        a->children.size() != values.size())
+        return MStatus::kFailure;
+    for (const auto& c : a->children)
+        if (!(c.get()->*has)) return MStatus::kFailure;
+    std::size_t i = 0;
+    for (double* v : values)
+        *v = a->children[i++].get()->*field;
+    return MStatus::kSuccess;
+}
+
 } // namespace
 
 MStatus MFnNumericAttribute::setDefault(bool value) {
     return setScalarDefault(object_, value ? 1.0 : 0.0);
+}
+MStatus MFnNumericAttribute::setDefault(char value) {
+    return setScalarDefault(object_, value);
 }
 MStatus MFnNumericAttribute::setDefault(int value) {
     return setScalarDefault(object_, value);
@@ -204,8 +361,17 @@ MStatus MFnNumericAttribute::setDefault(double value) {
 MStatus MFnNumericAttribute::setDefault(int value1, int value2) {
     return setCompoundDefault(object_, {double(value1), double(value2)});
 }
+MStatus MFnNumericAttribute::setDefault(int value1, int value2, int value3) {
+    return setCompoundDefault(object_, {double(value1), double(value2), double(value3)});
+}
+MStatus MFnNumericAttribute::setDefault(float value1, float value2) {
+    return setCompoundDefault(object_, {double(value1), double(value2)});
+}
 MStatus MFnNumericAttribute::setDefault(float value1, float value2, float value3) {
     return setCompoundDefault(object_, {double(value1), double(value2), double(value3)});
+}
+MStatus MFnNumericAttribute::setDefault(double value1, double value2) {
+    return setCompoundDefault(object_, {value1, value2});
 }
 MStatus MFnNumericAttribute::setDefault(double value1, double value2, double value3) {
     return setCompoundDefault(object_, {value1, value2, value3});
@@ -217,35 +383,35 @@ MStatus MFnNumericAttribute::getDefault(bool& value) {
     value = a->defaultValue != 0.0;
     return MStatus::kSuccess;
 }
-
+MStatus MFnNumericAttribute::getDefault(char& value) {
+    return getScalarDefault(object_, value);
+}
 MStatus MFnNumericAttribute::getDefault(int& value) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = static_cast<int>(a->defaultValue);
-    return MStatus::kSuccess;
+    return getScalarDefault(object_, value);
 }
-
 MStatus MFnNumericAttribute::getDefault(float& value) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = static_cast<float>(a->defaultValue);
-    return MStatus::kSuccess;
+    return getScalarDefault(object_, value);
 }
-
 MStatus MFnNumericAttribute::getDefault(double& value) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = a->defaultValue;
-    return MStatus::kSuccess;
+    return getScalarDefault(object_, value);
 }
-
+MStatus MFnNumericAttribute::getDefault(int& value1, int& value2) {
+    return getCompoundDefault<int>(object_, {&value1, &value2});
+}
+MStatus MFnNumericAttribute::getDefault(int& value1, int& value2, int& value3) {
+    return getCompoundDefault<int>(object_, {&value1, &value2, &value3});
+}
+MStatus MFnNumericAttribute::getDefault(float& value1, float& value2) {
+    return getCompoundDefault<float>(object_, {&value1, &value2});
+}
 MStatus MFnNumericAttribute::getDefault(float& value1, float& value2, float& value3) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !a->isCompound() || a->children.size() != 3) return MStatus::kFailure;
-    value1 = static_cast<float>(a->children[0]->defaultValue);
-    value2 = static_cast<float>(a->children[1]->defaultValue);
-    value3 = static_cast<float>(a->children[2]->defaultValue);
-    return MStatus::kSuccess;
+    return getCompoundDefault<float>(object_, {&value1, &value2, &value3});
+}
+MStatus MFnNumericAttribute::getDefault(double& value1, double& value2) {
+    return getCompoundDefault<double>(object_, {&value1, &value2});
+}
+MStatus MFnNumericAttribute::getDefault(double& value1, double& value2, double& value3) {
+    return getCompoundDefault<double>(object_, {&value1, &value2, &value3});
 }
 
 #define QEL_LIMIT_ACCESSORS(Setter, Has, Getter, flag, field)                                      \
@@ -272,18 +438,41 @@ QEL_LIMIT_ACCESSORS(setSoftMin, hasSoftMin, getSoftMin, hasSoftMin, softMin)
 QEL_LIMIT_ACCESSORS(setSoftMax, hasSoftMax, getSoftMax, hasSoftMax, softMax)
 #undef QEL_LIMIT_ACCESSORS
 
-// ---- MFnTypedAttribute ----
-
-MFnTypedAttribute::MFnTypedAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    AttributeImpl* a = attr(object);
-    const bool ok = a && a->attributeKind == AttributeKind::Typed;
-    if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
+MStatus MFnNumericAttribute::setMin(double min1, double min2) {
+    return setChildLimits(object_, "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {min1, min2});
+}
+MStatus MFnNumericAttribute::setMin(double min1, double min2, double min3) {
+    return setChildLimits(object_, "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {min1, min2, min3});
+}
+MStatus MFnNumericAttribute::setMax(double max1, double max2) {
+    return setChildLimits(object_, "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {max1, max2});
+}
+MStatus MFnNumericAttribute::setMax(double max1, double max2, double max3) {
+    return setChildLimits(object_, "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {max1, max2, max3});
+}
+MStatus MFnNumericAttribute::getMin(double& min1, double& min2) const {
+    return getChildLimits(object_, &AttributeImpl::hasMin, &AttributeImpl::min, {&min1, &min2});
+}
+MStatus MFnNumericAttribute::getMin(double& min1, double& min2, double& min3) const {
+    return getChildLimits(object_, &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {&min1, &min2, &min3});
+}
+MStatus MFnNumericAttribute::getMax(double& max1, double& max2) const {
+    return getChildLimits(object_, &AttributeImpl::hasMax, &AttributeImpl::max, {&max1, &max2});
+}
+MStatus MFnNumericAttribute::getMax(double& max1, double& max2, double& max3) const {
+    return getChildLimits(object_, &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {&max1, &max2, &max3});
 }
 
+// ---- MFnTypedAttribute ----
+
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
-                                  MFnData::Type type, const MObject& defaultData,
-                                  MStatus* ReturnStatus) {
+                                  MFnData::Type type, MObject defaultData, MStatus* ReturnStatus) {
     object_ = MObject();
     // Only strings are stood in for; a default string object is not supported.
     const bool ok = type == MFnData::kString && defaultData.isNull() && fullName.length() > 0 &&
@@ -294,12 +483,17 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
     }
     auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::Typed;
-    a->longName = fullName.str();
-    a->shortName = briefName.length() ? briefName.str() : fullName.str();
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->dataType = type;
-    object_ = MObject(a.get());
+    object_ = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return object_;
+}
+
+MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
+                                  MFnData::Type type, MStatus* ReturnStatus) {
+    return create(fullName, briefName, type, MObject::kNullObj, ReturnStatus);
 }
 
 MFnData::Type MFnTypedAttribute::attrType(MStatus* ReturnStatus) const {
@@ -308,11 +502,46 @@ MFnData::Type MFnTypedAttribute::attrType(MStatus* ReturnStatus) const {
 
 // ---- MFnCompoundAttribute ----
 
-MFnCompoundAttribute::MFnCompoundAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    AttributeImpl* a = attr(object);
-    if (ReturnStatus)
-        *ReturnStatus = a && a->isCompound() ? MStatus::kSuccess : MStatus::kInvalidParameter;
+MObject MFnCompoundAttribute::create(const MString& fullName, const MString& briefName,
+                                     MStatus* ReturnStatus) {
+    object_ = MObject();
+    if (fullName.length() == 0 || qelhost::shouldRefuse("MFnCompoundAttribute::create")) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return MObject();
+    }
+    auto a = qelhost::makeRef<AttributeImpl>();
+    a->attributeKind = AttributeKind::Compound;
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
+    object_ = a->handle();
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return object_;
+}
+
+MStatus MFnCompoundAttribute::addChild(const MObject& child) {
+    AttributeImpl* c = attr(child);
+    return change(object_, "addChild", [c](AttributeImpl& a) {
+        if (a.attributeKind != AttributeKind::Compound || a.owner || !c || c == &a ||
+            !isNumericLeaf(*c) || c->parent || c->owner)
+            return false;
+        c->parent = &a;
+        c->childIndex = static_cast<unsigned int>(a.children.size());
+        a.children.push_back(qelhost::Ref<AttributeImpl>(c));
+        return true;
+    });
+}
+
+MStatus MFnCompoundAttribute::removeChild(const MObject& child) {
+    AttributeImpl* c = attr(child);
+    return change(object_, "removeChild", [c](AttributeImpl& a) {
+        if (a.attributeKind != AttributeKind::Compound || a.owner || !c || c->parent != &a)
+            return false;
+        c->parent = nullptr;
+        a.children.erase(a.children.begin() + c->childIndex);
+        for (std::size_t i = 0; i < a.children.size(); ++i)
+            a.children[i]->childIndex = static_cast<unsigned int>(i);
+        return true;
+    });
 }
 
 unsigned int MFnCompoundAttribute::numChildren(MStatus* ReturnStatus) const {

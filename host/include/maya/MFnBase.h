@@ -4,19 +4,30 @@
 #include <maya/MFn.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MFnBase {
 public:
-    MFnBase() = default;
-    virtual ~MFnBase() = default;
-    MFnBase(const MFnBase&) = default;
-    MFnBase& operator=(const MFnBase&) = default;
-
-    virtual MFn::Type type() const { return MFn::kBase; }
-    MObject object(MStatus* ReturnStatus = nullptr) const;
-    virtual MStatus setObject(const MObject& object);
+    virtual ~MFnBase();
+    virtual MFn::Type type() const;
+    bool hasObj(MFn::Type type) const;
     bool hasObj(const MObject& object) const;
+    MObject object(MStatus* ReturnStatus = NULL) const;
+    virtual MStatus setObject(MObject& object);
+    virtual MStatus setObject(const MObject& object);
 
 protected:
+    MFnBase();
+    virtual const char* className() const;
+    void setPtr(MPtrBase* ptr);
+    void setPtr(const MPtrBase* ptr);
+    void setPtrNull();
+    virtual bool objectChanged(MFn::Type type, MStatus* ReturnStatus);
     MObject object_;
+
+private:
+    MFnBase& operator=(const MFnBase&) const;
+    MFnBase& operator=(const MFnBase&);
+    MFnBase* operator&() const;
+    MFnBase* operator&();
 };
