@@ -62,7 +62,7 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
     Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
         : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
     Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
-        object_ = object;                                                                          \
+        fnObject(*this) = object;                                                                  \
         AttributeImpl* a = attr(object);                                                           \
         const bool ok = a && (accepts);                                                            \
         if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;     \
@@ -83,6 +83,10 @@ QEL_FUNCTION_SET_BASICS(MFnTypedAttribute, MFn::kTypedAttribute,
 QEL_FUNCTION_SET_BASICS(MFnCompoundAttribute, MFn::kCompoundAttribute, a->isCompound())
 #undef QEL_FUNCTION_SET_BASICS
 
+void MFnAttribute::setPtr(MPtrBase* ptr) {
+    MFnBase::setPtr(ptr);
+}
+
 bool MFnAttribute::objectChanged(MFn::Type, MStatus* ReturnStatus) {
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return true;
@@ -96,24 +100,28 @@ bool MFnNumericAttribute::objectChanged(MFn::Type, MStatus* ReturnStatus) {
 // ---- MFnAttribute ----
 
 MString MFnAttribute::name(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? qelhost::toMString(attr(object_)->longName) : MString();
+    return query(fnObject(*this), ReturnStatus)
+               ? qelhost::toMString(attr(fnObject(*this))->longName)
+               : MString();
 }
 
 MString MFnAttribute::shortName(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? qelhost::toMString(attr(object_)->shortName) : MString();
+    return query(fnObject(*this), ReturnStatus)
+               ? qelhost::toMString(attr(fnObject(*this))->shortName)
+               : MString();
 }
 
 MObject MFnAttribute::parent(MStatus* ReturnStatus) const {
-    if (!query(object_, ReturnStatus) || !attr(object_)->parent) return MObject();
-    return attr(object_)->parent->handle();
+    if (!query(fnObject(*this), ReturnStatus) || !attr(fnObject(*this))->parent) return MObject();
+    return attr(fnObject(*this))->parent->handle();
 }
 
 #define QEL_FLAG_ACCESSORS(Getter, Setter, field)                                                  \
     bool MFnAttribute::Getter(MStatus* ReturnStatus) const {                                       \
-        return query(object_, ReturnStatus) && attr(object_)->flags.field;                         \
+        return query(fnObject(*this), ReturnStatus) && attr(fnObject(*this))->flags.field;         \
     }                                                                                              \
     MStatus MFnAttribute::Setter(bool state) {                                                     \
-        return change(object_, #Setter, [state](AttributeImpl& a) {                                \
+        return change(fnObject(*this), #Setter, [state](AttributeImpl& a) {                        \
             a.flags.field = state;                                                                 \
             return true;                                                                           \
         });                                                                                        \
@@ -134,41 +142,41 @@ QEL_FLAG_ACCESSORS(usesArrayDataBuilder, setUsesArrayDataBuilder, usesArrayDataB
 #undef QEL_FLAG_ACCESSORS
 
 bool MFnAttribute::isArray(MStatus* ReturnStatus) const {
-    (void)query(object_, ReturnStatus);
+    (void)query(fnObject(*this), ReturnStatus);
     return false;
 }
 
 MStatus MFnAttribute::setArray(bool state) {
-    return change(object_, "setArray", [state](AttributeImpl&) { return !state; });
+    return change(fnObject(*this), "setArray", [state](AttributeImpl&) { return !state; });
 }
 
 bool MFnAttribute::isDynamic(MStatus* ReturnStatus) const {
-    (void)query(object_, ReturnStatus);
+    (void)query(fnObject(*this), ReturnStatus);
     return false;
 }
 
 MFnAttribute::DisconnectBehavior MFnAttribute::disconnectBehavior(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus)
-               ? static_cast<DisconnectBehavior>(attr(object_)->flags.disconnectBehavior)
+    return query(fnObject(*this), ReturnStatus)
+               ? static_cast<DisconnectBehavior>(attr(fnObject(*this))->flags.disconnectBehavior)
                : kNothing;
 }
 
 MStatus MFnAttribute::setDisconnectBehavior(MFnAttribute::DisconnectBehavior behavior) {
-    return change(object_, "setDisconnectBehavior", [behavior](AttributeImpl& a) {
+    return change(fnObject(*this), "setDisconnectBehavior", [behavior](AttributeImpl& a) {
         a.flags.disconnectBehavior = behavior;
         return true;
     });
 }
 
 bool MFnAttribute::accepts(MFnData::Type type, MStatus* ReturnStatus) const {
-    if (!query(object_, ReturnStatus)) return false;
-    const AttributeImpl* a = attr(object_);
+    if (!query(fnObject(*this), ReturnStatus)) return false;
+    const AttributeImpl* a = attr(fnObject(*this));
     return a->attributeKind == AttributeKind::Typed ? a->dataType == type
                                                     : type == MFnData::kNumeric;
 }
 
 bool MFnAttribute::accepts(const MTypeId&, MStatus* ReturnStatus) const {
-    (void)query(object_, ReturnStatus);
+    (void)query(fnObject(*this), ReturnStatus);
     return false;
 }
 
@@ -177,7 +185,7 @@ bool MFnAttribute::accepts(const MTypeId&, MStatus* ReturnStatus) const {
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     MFnNumericData::Type unitType, double defaultValue,
                                     MStatus* ReturnStatus) {
-    object_ = MObject();
+    fnObject(*this) = MObject();
     const bool known = unitType > MFnNumericData::kInvalid && unitType < MFnNumericData::kLast;
     if (!known || fullName.length() == 0 || qelhost::shouldRefuse("MFnNumericAttribute::create")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
@@ -189,15 +197,15 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->numericType = unitType;
     a->defaultValue = defaultValue;
-    object_ = a->handle();
+    fnObject(*this) = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
 }
 
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     const MObject& child1, const MObject& child2,
                                     const MObject& child3, MStatus* ReturnStatus) {
-    object_ = MObject();
+    fnObject(*this) = MObject();
     std::vector<qelhost::Ref<AttributeImpl>> children;
     bool ok = fullName.length() > 0 && !qelhost::shouldRefuse("MFnNumericAttribute::create");
     for (const MObject* c : {&child1, &child2, &child3}) {
@@ -225,9 +233,9 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->float3 = a->children.size() == 3 &&
                 std::all_of(a->children.begin(), a->children.end(),
                             [](const auto& c) { return c->numericType == MFnNumericData::kFloat; });
-    object_ = a->handle();
+    fnObject(*this) = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
 }
 
 MObject MFnNumericAttribute::internalCreate(const MString& fullName, const MString& briefName,
@@ -261,11 +269,12 @@ MObject MFnNumericAttribute::createPoint(const MString& fullName, const MString&
 }
 
 MFnNumericData::Type MFnNumericAttribute::unitType(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? attr(object_)->numericType : MFnNumericData::kInvalid;
+    return query(fnObject(*this), ReturnStatus) ? attr(fnObject(*this))->numericType
+                                                : MFnNumericData::kInvalid;
 }
 
 MObject MFnNumericAttribute::child(unsigned int index, MStatus* ReturnStatus) const {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     const bool ok = a && index < a->children.size();
     if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
     return ok ? a->children[index]->handle() : MObject();
@@ -344,89 +353,89 @@ MStatus getChildLimits(const MObject& o, bool AttributeImpl::*has, double Attrib
 } // namespace
 
 MStatus MFnNumericAttribute::setDefault(bool value) {
-    return setScalarDefault(object_, value ? 1.0 : 0.0);
+    return setScalarDefault(fnObject(*this), value ? 1.0 : 0.0);
 }
 MStatus MFnNumericAttribute::setDefault(char value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(int value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(float value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(double value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(int value1, int value2) {
-    return setCompoundDefault(object_, {double(value1), double(value2)});
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2)});
 }
 MStatus MFnNumericAttribute::setDefault(int value1, int value2, int value3) {
-    return setCompoundDefault(object_, {double(value1), double(value2), double(value3)});
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2), double(value3)});
 }
 MStatus MFnNumericAttribute::setDefault(float value1, float value2) {
-    return setCompoundDefault(object_, {double(value1), double(value2)});
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2)});
 }
 MStatus MFnNumericAttribute::setDefault(float value1, float value2, float value3) {
-    return setCompoundDefault(object_, {double(value1), double(value2), double(value3)});
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2), double(value3)});
 }
 MStatus MFnNumericAttribute::setDefault(double value1, double value2) {
-    return setCompoundDefault(object_, {value1, value2});
+    return setCompoundDefault(fnObject(*this), {value1, value2});
 }
 MStatus MFnNumericAttribute::setDefault(double value1, double value2, double value3) {
-    return setCompoundDefault(object_, {value1, value2, value3});
+    return setCompoundDefault(fnObject(*this), {value1, value2, value3});
 }
 
 MStatus MFnNumericAttribute::getDefault(bool& value) {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
     value = a->defaultValue != 0.0;
     return MStatus::kSuccess;
 }
 MStatus MFnNumericAttribute::getDefault(char& value) {
-    return getScalarDefault(object_, value);
+    return getScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::getDefault(int& value) {
-    return getScalarDefault(object_, value);
+    return getScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::getDefault(float& value) {
-    return getScalarDefault(object_, value);
+    return getScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::getDefault(double& value) {
-    return getScalarDefault(object_, value);
+    return getScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::getDefault(int& value1, int& value2) {
-    return getCompoundDefault<int>(object_, {&value1, &value2});
+    return getCompoundDefault<int>(fnObject(*this), {&value1, &value2});
 }
 MStatus MFnNumericAttribute::getDefault(int& value1, int& value2, int& value3) {
-    return getCompoundDefault<int>(object_, {&value1, &value2, &value3});
+    return getCompoundDefault<int>(fnObject(*this), {&value1, &value2, &value3});
 }
 MStatus MFnNumericAttribute::getDefault(float& value1, float& value2) {
-    return getCompoundDefault<float>(object_, {&value1, &value2});
+    return getCompoundDefault<float>(fnObject(*this), {&value1, &value2});
 }
 MStatus MFnNumericAttribute::getDefault(float& value1, float& value2, float& value3) {
-    return getCompoundDefault<float>(object_, {&value1, &value2, &value3});
+    return getCompoundDefault<float>(fnObject(*this), {&value1, &value2, &value3});
 }
 MStatus MFnNumericAttribute::getDefault(double& value1, double& value2) {
-    return getCompoundDefault<double>(object_, {&value1, &value2});
+    return getCompoundDefault<double>(fnObject(*this), {&value1, &value2});
 }
 MStatus MFnNumericAttribute::getDefault(double& value1, double& value2, double& value3) {
-    return getCompoundDefault<double>(object_, {&value1, &value2, &value3});
+    return getCompoundDefault<double>(fnObject(*this), {&value1, &value2, &value3});
 }
 
 #define QEL_LIMIT_ACCESSORS(Setter, Has, Getter, flag, field)                                      \
     MStatus MFnNumericAttribute::Setter(double value) {                                            \
-        return change(object_, #Setter, [value](AttributeImpl& a) {                                \
+        return change(fnObject(*this), #Setter, [value](AttributeImpl& a) {                        \
             a.flag = true;                                                                         \
             a.field = value;                                                                       \
             return true;                                                                           \
         });                                                                                        \
     }                                                                                              \
     bool MFnNumericAttribute::Has(MStatus* ReturnStatus) const {                                   \
-        return query(object_, ReturnStatus) && attr(object_)->flag;                                \
+        return query(fnObject(*this), ReturnStatus) && attr(fnObject(*this))->flag;                \
     }                                                                                              \
     MStatus MFnNumericAttribute::Getter(double& value) const {                                     \
-        AttributeImpl* a = attr(object_);                                                          \
+        AttributeImpl* a = attr(fnObject(*this));                                                  \
         if (!a || !a->flag) return MStatus::kFailure;                                              \
         value = a->field;                                                                          \
         return MStatus::kSuccess;                                                                  \
@@ -439,33 +448,35 @@ QEL_LIMIT_ACCESSORS(setSoftMax, hasSoftMax, getSoftMax, hasSoftMax, softMax)
 #undef QEL_LIMIT_ACCESSORS
 
 MStatus MFnNumericAttribute::setMin(double min1, double min2) {
-    return setChildLimits(object_, "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
+    return setChildLimits(fnObject(*this), "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
                           {min1, min2});
 }
 MStatus MFnNumericAttribute::setMin(double min1, double min2, double min3) {
-    return setChildLimits(object_, "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
+    return setChildLimits(fnObject(*this), "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
                           {min1, min2, min3});
 }
 MStatus MFnNumericAttribute::setMax(double max1, double max2) {
-    return setChildLimits(object_, "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
+    return setChildLimits(fnObject(*this), "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
                           {max1, max2});
 }
 MStatus MFnNumericAttribute::setMax(double max1, double max2, double max3) {
-    return setChildLimits(object_, "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
+    return setChildLimits(fnObject(*this), "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
                           {max1, max2, max3});
 }
 MStatus MFnNumericAttribute::getMin(double& min1, double& min2) const {
-    return getChildLimits(object_, &AttributeImpl::hasMin, &AttributeImpl::min, {&min1, &min2});
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {&min1, &min2});
 }
 MStatus MFnNumericAttribute::getMin(double& min1, double& min2, double& min3) const {
-    return getChildLimits(object_, &AttributeImpl::hasMin, &AttributeImpl::min,
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMin, &AttributeImpl::min,
                           {&min1, &min2, &min3});
 }
 MStatus MFnNumericAttribute::getMax(double& max1, double& max2) const {
-    return getChildLimits(object_, &AttributeImpl::hasMax, &AttributeImpl::max, {&max1, &max2});
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {&max1, &max2});
 }
 MStatus MFnNumericAttribute::getMax(double& max1, double& max2, double& max3) const {
-    return getChildLimits(object_, &AttributeImpl::hasMax, &AttributeImpl::max,
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMax, &AttributeImpl::max,
                           {&max1, &max2, &max3});
 }
 
@@ -473,7 +484,7 @@ MStatus MFnNumericAttribute::getMax(double& max1, double& max2, double& max3) co
 
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
                                   MFnData::Type type, MObject defaultData, MStatus* ReturnStatus) {
-    object_ = MObject();
+    fnObject(*this) = MObject();
     // Only strings are stood in for; a default string object is not supported.
     const bool ok = type == MFnData::kString && defaultData.isNull() && fullName.length() > 0 &&
                     !qelhost::shouldRefuse("MFnTypedAttribute::create");
@@ -486,9 +497,9 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
     a->longName = qelhost::toStd(fullName);
     a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->dataType = type;
-    object_ = a->handle();
+    fnObject(*this) = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
 }
 
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
@@ -497,14 +508,15 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
 }
 
 MFnData::Type MFnTypedAttribute::attrType(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? attr(object_)->dataType : MFnData::kInvalid;
+    return query(fnObject(*this), ReturnStatus) ? attr(fnObject(*this))->dataType
+                                                : MFnData::kInvalid;
 }
 
 // ---- MFnCompoundAttribute ----
 
 MObject MFnCompoundAttribute::create(const MString& fullName, const MString& briefName,
                                      MStatus* ReturnStatus) {
-    object_ = MObject();
+    fnObject(*this) = MObject();
     if (fullName.length() == 0 || qelhost::shouldRefuse("MFnCompoundAttribute::create")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
         return MObject();
@@ -513,14 +525,14 @@ MObject MFnCompoundAttribute::create(const MString& fullName, const MString& bri
     a->attributeKind = AttributeKind::Compound;
     a->longName = qelhost::toStd(fullName);
     a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
-    object_ = a->handle();
+    fnObject(*this) = a->handle();
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
 }
 
 MStatus MFnCompoundAttribute::addChild(const MObject& child) {
     AttributeImpl* c = attr(child);
-    return change(object_, "addChild", [c](AttributeImpl& a) {
+    return change(fnObject(*this), "addChild", [c](AttributeImpl& a) {
         if (a.attributeKind != AttributeKind::Compound || a.owner || !c || c == &a ||
             !isNumericLeaf(*c) || c->parent || c->owner)
             return false;
@@ -533,7 +545,7 @@ MStatus MFnCompoundAttribute::addChild(const MObject& child) {
 
 MStatus MFnCompoundAttribute::removeChild(const MObject& child) {
     AttributeImpl* c = attr(child);
-    return change(object_, "removeChild", [c](AttributeImpl& a) {
+    return change(fnObject(*this), "removeChild", [c](AttributeImpl& a) {
         if (a.attributeKind != AttributeKind::Compound || a.owner || !c || c->parent != &a)
             return false;
         c->parent = nullptr;
@@ -545,13 +557,13 @@ MStatus MFnCompoundAttribute::removeChild(const MObject& child) {
 }
 
 unsigned int MFnCompoundAttribute::numChildren(MStatus* ReturnStatus) const {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = a ? MStatus::kSuccess : MStatus::kFailure;
     return a ? static_cast<unsigned int>(a->children.size()) : 0u;
 }
 
 MObject MFnCompoundAttribute::child(unsigned int index, MStatus* ReturnStatus) const {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     const bool ok = a && index < a->children.size();
     if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
     return ok ? a->children[index]->handle() : MObject();

@@ -105,7 +105,7 @@ const char* MFnBase::className() const {
 }
 
 bool MFnBase::hasObj(MFn::Type type) const {
-    return object_.hasFn(type);
+    return fnObject(*this).hasFn(type);
 }
 
 bool MFnBase::hasObj(const MObject& object) const {
@@ -113,8 +113,9 @@ bool MFnBase::hasObj(const MObject& object) const {
 }
 
 MObject MFnBase::object(MStatus* ReturnStatus) const {
-    if (ReturnStatus) *ReturnStatus = object_.isNull() ? MStatus::kFailure : MStatus::kSuccess;
-    return object_;
+    if (ReturnStatus)
+        *ReturnStatus = fnObject(*this).isNull() ? MStatus::kFailure : MStatus::kSuccess;
+    return fnObject(*this);
 }
 
 MStatus MFnBase::setObject(MObject& object) {
@@ -122,20 +123,20 @@ MStatus MFnBase::setObject(MObject& object) {
 }
 
 MStatus MFnBase::setObject(const MObject& object) {
-    object_ = object;
+    fnObject(*this) = object;
     return MStatus::kSuccess;
 }
 
 void MFnBase::setPtr(MPtrBase* ptr) {
-    object_ = QelHostAccess::object(ptr);
+    fnObject(*this) = QelHostAccess::object(ptr);
 }
 
 void MFnBase::setPtr(const MPtrBase* ptr) {
-    object_ = QelHostAccess::object(const_cast<MPtrBase*>(ptr));
+    fnObject(*this) = QelHostAccess::object(const_cast<MPtrBase*>(ptr));
 }
 
 void MFnBase::setPtrNull() {
-    object_ = MObject();
+    fnObject(*this) = MObject();
 }
 
 bool MFnBase::objectChanged(MFn::Type, MStatus* ReturnStatus) {
@@ -253,7 +254,7 @@ MFnDependencyNode::MFnDependencyNode(MObject& object, MStatus* ReturnStatus)
     : MFnDependencyNode(static_cast<const MObject&>(object), ReturnStatus) {}
 
 MFnDependencyNode::MFnDependencyNode(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
+    fnObject(*this) = object;
     (void)liveNode(object, ReturnStatus);
 }
 
@@ -284,58 +285,58 @@ std::string typeNameOf(const MTypeId& id) {
 } // namespace
 
 MObject MFnDependencyNode::create(const MTypeId& typeId, MStatus* ReturnStatus) {
-    return createOf(object_, typeNameOf(typeId), MString(), ReturnStatus);
+    return createOf(fnObject(*this), typeNameOf(typeId), MString(), ReturnStatus);
 }
 
 MObject MFnDependencyNode::create(const MTypeId& typeId, const MString& name,
                                   MStatus* ReturnStatus) {
-    return createOf(object_, typeNameOf(typeId), name, ReturnStatus);
+    return createOf(fnObject(*this), typeNameOf(typeId), name, ReturnStatus);
 }
 
 MObject MFnDependencyNode::create(const MString& type, MStatus* ReturnStatus) {
-    return createOf(object_, qelhost::toStd(type), MString(), ReturnStatus);
+    return createOf(fnObject(*this), qelhost::toStd(type), MString(), ReturnStatus);
 }
 
 MObject MFnDependencyNode::create(const MString& type, const MString& name, MStatus* ReturnStatus) {
-    return createOf(object_, qelhost::toStd(type), name, ReturnStatus);
+    return createOf(fnObject(*this), qelhost::toStd(type), name, ReturnStatus);
 }
 
 MString MFnDependencyNode::name(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? qelhost::toMString(n->name()) : MString();
 }
 
 MString MFnDependencyNode::setName(const MString& name, MStatus* ReturnStatus) {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     if (!n) return MString();
     std::string error;
-    if (!qelhost::renameNode(object_, qelhost::toStd(name), &error) && ReturnStatus)
+    if (!qelhost::renameNode(fnObject(*this), qelhost::toStd(name), &error) && ReturnStatus)
         *ReturnStatus = MStatus::kInvalidParameter;
     return qelhost::toMString(n->name());
 }
 
 MString MFnDependencyNode::typeName(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? qelhost::toMString(n->type()->name) : MString();
 }
 
 MTypeId MFnDependencyNode::typeId(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? n->type()->id : MTypeId();
 }
 
 MPxNode* MFnDependencyNode::userNode(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? n->user() : nullptr;
 }
 
 unsigned int MFnDependencyNode::attributeCount(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? static_cast<unsigned int>(n->type()->attributes.size()) : 0u;
 }
 
 MObject MFnDependencyNode::attribute(unsigned int index, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     if (!n || index >= n->type()->attributes.size()) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MObject();
@@ -348,7 +349,7 @@ MObject MFnDependencyNode::reorderedAttribute(unsigned int index, MStatus* Retur
 }
 
 MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     qelhost::AttributeImpl* a = n ? n->type()->find(qelhost::toStd(attrName)) : nullptr;
     if (!a) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
@@ -359,7 +360,7 @@ MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnSta
 
 MFnDependencyNode::MAttrClass MFnDependencyNode::attributeClass(const MObject& attribute,
                                                                 MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     qelhost::AttributeImpl* a = qelhost::attributeOf(attribute);
     if (!n || !a || !n->type()->owns(a)) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
@@ -369,7 +370,7 @@ MFnDependencyNode::MAttrClass MFnDependencyNode::attributeClass(const MObject& a
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     qelhost::AttributeImpl* a = n ? n->type()->find(qelhost::toStd(attrName)) : nullptr;
     if (!a || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
@@ -379,7 +380,7 @@ MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus
 }
 
 MPlug MFnDependencyNode::findPlug(const MObject& attr, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     qelhost::AttributeImpl* a = qelhost::attributeOf(attr);
     if (!n || !a || !n->type()->owns(a) || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
@@ -390,7 +391,7 @@ MPlug MFnDependencyNode::findPlug(const MObject& attr, MStatus* ReturnStatus) co
 
 MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
     array.clear();
-    auto* n = liveNode(object_, nullptr);
+    auto* n = liveNode(fnObject(*this), nullptr);
     if (!n || qelhost::shouldRefuse("getConnections")) return MStatus::kFailure;
     for (const auto& a : n->type()->attributes)
         if (n->source(a.get()).node || !n->destinations(a.get()).empty())
@@ -402,7 +403,7 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
 // attributes; every node is written with the scene.
 #define QEL_NODE_FACT(Query, value)                                                                \
     bool MFnDependencyNode::Query(MStatus* ReturnStatus) const {                                   \
-        return liveNode(object_, ReturnStatus) != nullptr && (value);                              \
+        return liveNode(fnObject(*this), ReturnStatus) != nullptr && (value);                      \
     }
 QEL_NODE_FACT(isFromReferencedFile, false)
 QEL_NODE_FACT(isShared, false)
@@ -412,7 +413,7 @@ QEL_NODE_FACT(canBeWritten, true)
 #undef QEL_NODE_FACT
 
 MString MFnDependencyNode::parentNamespace(MStatus* ReturnStatus) const {
-    (void)liveNode(object_, ReturnStatus);
+    (void)liveNode(fnObject(*this), ReturnStatus);
     return MString();
 }
 

@@ -254,6 +254,35 @@ MStatus MGlobal::deleteNode(MObject& node) {
     return qelhost::deleteNode(node, &error) ? MStatus::kSuccess : MStatus::kInvalidParameter;
 }
 
+namespace {
+
+bool& zAxisUp() {
+    static bool z = false;
+    return z;
+}
+
+} // namespace
+
+MStatus MGlobal::setYAxisUp(bool) {
+    zAxisUp() = false;
+    return MStatus::kSuccess;
+}
+
+MStatus MGlobal::setZAxisUp(bool) {
+    zAxisUp() = true;
+    return MStatus::kSuccess;
+}
+
+bool MGlobal::isYAxisUp(MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return !zAxisUp();
+}
+
+bool MGlobal::isZAxisUp(MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return zAxisUp();
+}
+
 bool MGlobal::isUndoing() {
     return false;
 }

@@ -146,6 +146,8 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
 MStatus MPxNode::inheritAttributesFrom(const MString& parentClassName) {
     qelhost::HostState& s = qelhost::state();
     qelhost::NodeTypeImpl* type = s.initializing;
+    // Every node is a dependNode; the stand-in's has no attributes of its own to give.
+    if (type && parentClassName == "dependNode") return MStatus::kSuccess;
     const qelhost::NodeTypeImpl* parent = s.findType(qelhost::toStd(parentClassName));
     // Once, first: inherited attributes keep their indices in the new type.
     if (!type || !parent || parent == type || !type->attributes.empty() || !type->ancestors.empty())

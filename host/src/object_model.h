@@ -5,6 +5,7 @@
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MFloatVector.h>
+#include <maya/MFnBase.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MObject.h>
@@ -66,7 +67,18 @@ public:
     static MPtrBase* handleAttribute(const MDataHandle& h) { return h.attribute_; }
     static MPtrBase* hostNode(const MPxNode& user) { return user.hostNode_; }
     static void attach(MPxNode& user, MPtrBase* node) { user.hostNode_ = node; }
+    // The object a function set works on.
+    static MObject& fnObject(MFnBase& fn) { return fn.object_; }
+    static const MObject& fnObject(const MFnBase& fn) { return fn.object_; }
 };
+
+// In the function sets' own members: the object they work on.
+inline MObject& fnObject(MFnBase& fn) {
+    return QelHostAccess::fnObject(fn);
+}
+inline const MObject& fnObject(const MFnBase& fn) {
+    return QelHostAccess::fnObject(fn);
+}
 
 namespace qelhost {
 

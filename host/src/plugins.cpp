@@ -187,7 +187,7 @@ MFnPlugin::~MFnPlugin() = default;
 
 MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version,
                      const char* requiredApiVersion, MStatus* ReturnStatus) {
-    object_ = object;
+    fnObject(*this) = object;
     qelhost::PluginImpl* p = qelhost::pluginOf(object);
     if (p) {
         p->identity = qelhost::PluginIdentity{vendor ? vendor : "", version ? version : "",
@@ -206,31 +206,31 @@ const char* MFnPlugin::className() const {
 }
 
 MString MFnPlugin::vendor(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
     return p ? qelhost::toMString(p->identity.vendor) : MString();
 }
 
 MString MFnPlugin::version(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
     return p ? qelhost::toMString(p->identity.version) : MString();
 }
 
 MString MFnPlugin::apiVersion(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
     return p ? qelhost::toMString(p->apiVersion) : MString();
 }
 
 MString MFnPlugin::name(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
     return p ? qelhost::toMString(p->name) : MString();
 }
 
 MString MFnPlugin::loadPath(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
     if (!p) return MString();
     const auto slash = p->path.find_last_of('/');
@@ -239,7 +239,7 @@ MString MFnPlugin::loadPath(MStatus* ReturnStatus) const {
 }
 
 MStatus MFnPlugin::setName(const MString& newName, bool allowRename) {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     const std::string name = qelhost::toStd(newName);
     if (!p || name.empty()) return MStatus::kInvalidParameter;
     if (name == p->name) return MStatus::kSuccess;
@@ -253,12 +253,12 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId,
                                 MPxNode::Type type, const MString* classification) {
     if (type != MPxNode::kDependNode) return MStatus::kNotImplemented;
     return qelhost::registerNodeType(
-        qelhost::pluginOf(object_), qelhost::toStd(typeName), typeId, creatorFunction, initFunction,
-        classification ? qelhost::toStd(*classification) : std::string());
+        qelhost::pluginOf(fnObject(*this)), qelhost::toStd(typeName), typeId, creatorFunction,
+        initFunction, classification ? qelhost::toStd(*classification) : std::string());
 }
 
 MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
-    return qelhost::deregisterNodeType(qelhost::pluginOf(object_), typeId);
+    return qelhost::deregisterNodeType(qelhost::pluginOf(fnObject(*this)), typeId);
 }
 
 MObject MFnPlugin::findPlugin(const MString& pluginName) {

@@ -40,7 +40,7 @@ QEL_TONE_CURVE_API int QEL_toneCurveRelease(int handle);
 // `errorTextSize` is not 0, a NUL-terminated message is written there, cut short to fit: empty
 // on success; on failure (result 0) "FILE:LINE: what is wrong" or "FILE: cannot open: reason".
 QEL_TONE_CURVE_API int QEL_toneCurveLoadFile(const char* path, char* errorText,
-                                        unsigned int errorTextSize);
+                                             unsigned int errorTextSize);
 
 #ifdef __cplusplus
 } // extern "C"

@@ -4,6 +4,7 @@
 #include <maya/MFnBase.h>
 #include <maya/MFnData.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnAttribute : public MFnBase {
@@ -61,6 +62,7 @@ public:
 
 protected:
     const char* className() const override;
+    void setPtr(MPtrBase* ptr);
 
 private:
     MFnAttribute& operator=(const MFnAttribute&) const;

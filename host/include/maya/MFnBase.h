@@ -23,9 +23,11 @@ protected:
     void setPtr(const MPtrBase* ptr);
     void setPtrNull();
     virtual bool objectChanged(MFn::Type type, MStatus* ReturnStatus);
-    MObject object_;
 
 private:
+    friend class QelHostAccess;
+    MObject object_;
+
     MFnBase& operator=(const MFnBase&) const;
     MFnBase& operator=(const MFnBase&);
     MFnBase* operator&() const;

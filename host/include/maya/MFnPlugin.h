@@ -9,6 +9,8 @@
 #include <maya/MObject.h>
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnPlugin : public MFnBase {

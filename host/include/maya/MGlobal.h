@@ -3,6 +3,8 @@
 
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MStringArray.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MGlobal {
@@ -40,6 +42,12 @@ public:
     static MStatus executeCommand(const MString& command, MStringArray& result,
                                   bool displayEnabled = false, bool undoEnabled = false);
     static MStatus deleteNode(MObject& node);
+    // The scene's up axis: Y (the default) or Z. The stand-in draws nothing, so only the
+    // setting is kept.
+    static MStatus setYAxisUp(bool rotateView = false);
+    static MStatus setZAxisUp(bool rotateView = false);
+    static bool isYAxisUp(MStatus* ReturnStatus = NULL);
+    static bool isZAxisUp(MStatus* ReturnStatus = NULL);
     static void displayInfo(const MString& text);
     static void displayWarning(const MString& text);
     static void displayError(const MString& text);

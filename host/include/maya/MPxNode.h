@@ -4,6 +4,8 @@
 #include <maya/MDGContext.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MPxNode {

@@ -52,7 +52,7 @@ inline bool operator!=(const MStatus::MStatusCode code, const MStatus& status) {
     return status.code_ != code;
 }
 
-#define MS MStatus
+typedef MStatus MS;
 
 // Prints a failed status with the place of the check, and goes on.
 #define CHECK_MSTATUS(_status)                                                                     \
