@@ -2,7 +2,9 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 
-MString nameOf(const MFnDependencyNode& fn) { return fn.name(); }
+MString nameOf(const MFnDependencyNode& fn) {
+    return fn.name();
+}
 
 MString probe(const MObject& node, MObject& attribute) {
     MFnNumericAttribute numeric = attribute;

@@ -3,7 +3,10 @@
 
 #ifdef PROBE_CONTROL
 class MyFunctionSet : public MFnBase {};
-void probe() { MyFunctionSet fn; (void)fn; }
+void probe() {
+    MyFunctionSet fn;
+    (void)fn;
+}
 #else
 void probe() {
     MFnBase fn;
