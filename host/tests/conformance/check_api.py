@@ -823,9 +823,9 @@ def compare_member(report, h, c, m, t, enumerators):
         report.diff(h, c, "return type of %s: %s; API 500: %s" % (what, m.returns, t.returns))
     for flag in ("static", "virtual"):
         if (flag in m.flags) != (flag in t.flags):
-            report.diff(h, c, "%s %s static/virtual: %s; API 500: %s" % (
-                what, "is" if flag in m.flags else "is not", flag,
-                "is" if flag in t.flags else "is not"))
+            report.diff(h, c, "%s: %s here; API 500: %s" % (
+                what, flag if flag in m.flags else "not " + flag,
+                flag if flag in t.flags else "not " + flag))
     if m.signature and t.signature:
         for i, ((mt, md), (tt, td)) in enumerate(zip(m.signature.params, t.signature.params)):
             if canon_default(md, mt, enumerators) != canon_default(td, tt, enumerators):
