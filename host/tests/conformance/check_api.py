@@ -34,6 +34,13 @@ import tempfile
 # Headers the host's SDK has besides the manifest's, which a header of ours may be.
 KNOWN_EXTRA_HEADERS = {"MApiVersion.h"}
 
+# Headers every SDK header may read (status and basic types): not noted.
+BASIC_HEADERS = {"MTypes.h", "MStatus.h"}
+
+# Macros the SDK's headers define that plug-ins use.
+KNOWN_MACROS = {"MAYA_API_VERSION", "PLUGIN_EXPORT", "CHECK_MSTATUS", "CHECK_MSTATUS_AND_RETURN",
+                "CHECK_MSTATUS_AND_RETURN_IT", "NULL"}
+
 SPECIAL_PRIVATE_NAMES = {"operator=", "operator&"}
 
 
@@ -252,6 +259,25 @@ class Manifest:
                 entry["functions"][free_function_key(name, ftype)] = text
             self.headers[header] = entry
 
+    def needed_headers(self, header):
+        """The headers a header must include for its own declarations: those of its bases
+        and of the classes it names members of (X::Type, X::kNullObj), transitively."""
+        need, todo = {header}, [header]
+        while todo:
+            h = todo.pop()
+            for mc in self.headers[h]["classes"].values():
+                names = {b.split()[-1] for b in mc.bases}
+                for m in mc.members:
+                    text = " ".join(filter(None, [m.signature.text() if m.signature else None,
+                                                  m.returns, m.type]))
+                    names.update(re.findall(r"\b(\w+)::", text))
+                for n in names:
+                    other = self.classes.get(n)
+                    if other is not None and other.header not in need:
+                        need.add(other.header)
+                        todo.append(other.header)
+        return need
+
 
 # ---------------------------------------------------------------------------------------
 # Our headers, through clang
@@ -335,6 +361,56 @@ class Headers:
         self.variables = []  # (header, name, type, c_linkage)
         self.problems = []
         self.dump(clang, extra_flags)
+        self.reach = self.headers_reached(clang, extra_flags)
+        self.macros = self.defined_macros(clang, extra_flags)
+
+    def headers_reached(self, clang, extra_flags):
+        """For each header, the headers of ours a source including only it reads (None
+        where it does not compile on its own)."""
+        reach = {}
+        with tempfile.TemporaryDirectory() as tmp:
+            for name in self.header_names:
+                tu = os.path.join(tmp, "one.cpp")
+                with open(tu, "w") as f:
+                    f.write("#include <maya/%s>\n" % name)
+                run = subprocess.run([clang, "-x", "c++", "-std=c++17", "-fsyntax-only", "-H",
+                                      "-I", self.include_dir] + extra_flags + [tu],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                err = run.stderr.decode("utf-8", "replace")
+                if run.returncode != 0:
+                    first = next((l for l in err.splitlines() if "error" in l), "?")
+                    self.problems.append((name, "", "does not compile on its own: " + first.strip()))
+                    reach[name] = None
+                    continue
+                seen = set()
+                for line in err.splitlines():
+                    m = re.match(r"^\.+ (.*)$", line)
+                    if m and os.path.dirname(os.path.realpath(m.group(1))) == self.maya_dir:
+                        seen.add(os.path.basename(m.group(1)))
+                reach[name] = seen
+        return reach
+
+    def defined_macros(self, clang, extra_flags):
+        """Macros our headers define, with their values as a source sees them."""
+        names = {}
+        for name in self.header_names:
+            with open(os.path.join(self.maya_dir, name), encoding="utf-8", errors="replace") as f:
+                for m in re.finditer(r"^\s*#\s*define\s+(\w+)", f.read(), re.M):
+                    names.setdefault(m.group(1), name)
+        with tempfile.TemporaryDirectory() as tmp:
+            tu = os.path.join(tmp, "all.cpp")
+            with open(tu, "w") as f:
+                for n in self.header_names:
+                    f.write("#include <maya/%s>\n" % n)
+            run = subprocess.run([clang, "-x", "c++", "-std=c++17", "-E", "-dM",
+                                  "-I", self.include_dir] + extra_flags + [tu],
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        values = {}
+        for line in run.stdout.decode("utf-8", "replace").splitlines():
+            m = re.match(r"#define (\w+)(?:\(.*?\))? ?(.*)$", line)
+            if m:
+                values[m.group(1)] = m.group(2)
+        return {n: (h, values.get(n)) for n, h in names.items()}
 
     def dump(self, clang, extra_flags):
         with tempfile.TemporaryDirectory() as tmp:
@@ -945,6 +1021,33 @@ def check(manifest, headers, omissions):
             report.diff(hname, "", "MApiVersion is %s; API 500: a non-const char array" % type_)
         if not c_linkage:
             report.diff(hname, "", "MApiVersion has C++ linkage; API 500: C linkage")
+
+    # Macros: MAYA_API_VERSION from MTypes.h; others beyond the SDK's are noted.
+    version = headers.macros.get("MAYA_API_VERSION")
+    if "MTypes.h" not in manifest.headers:
+        pass
+    elif version is None:
+        report.diff("MTypes.h", "", "MAYA_API_VERSION is not defined (API 500: 500)")
+    elif version[1] is None or version[1].strip() != "500":
+        report.diff(version[0], "", "MAYA_API_VERSION is %s; API 500: 500" % version[1])
+    for name, (hname, value) in sorted(headers.macros.items()):
+        if name not in KNOWN_MACROS:
+            report.note(hname, "", "macro not known from API 500: %s" % name)
+
+    # Complete types: a header may make complete what its own classes need (bases, classes
+    # whose members its declarations name); what else it brings in, API 500's header may
+    # not (the manifest cannot tell what it includes), so it is noted.
+    for hname in sorted(ours_headers):
+        reached = headers.reach.get(hname)
+        if not reached or hname not in manifest.headers:
+            continue
+        allowed = manifest.needed_headers(hname) | BASIC_HEADERS
+        extra = sorted(c.name for c in headers.classes.values()
+                       if c.header in reached - allowed - {hname})
+        if extra:
+            needed = sorted(allowed - BASIC_HEADERS - {hname})
+            report.note(hname, "", "makes complete: %s; its declarations need only %s" % (
+                ", ".join(extra), ", ".join(needed) if needed else "the basic headers"))
 
     for e in omissions.unused():
         report.diff(e.get("header", ""), e.get("class", ""),

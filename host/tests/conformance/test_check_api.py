@@ -197,6 +197,35 @@ class CheckerTest(unittest.TestCase):
         whole = {"header": "MOther.h", "class": "*", "signature": "*", "reason": "not used"}
         self.assertEqual(run(MATCHING, manifest_extra=other, omissions=[whole]), ([], []))
 
+    def test_api_version_macro(self):
+        types = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
+        cases = [("500", []), ("400", ["MAYA_API_VERSION is 400; API 500: 500"]),
+                 (None, ["MAYA_API_VERSION is not defined (API 500: 500)"])]
+        for value, expected in cases:
+            with self.subTest(value):
+                text = "#pragma once\n" + ("#define MAYA_API_VERSION %s\n" % value if value else "")
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": text}, manifest_extra=types)
+                self.assertEqual(diffs, expected)
+
+    def test_header_that_needs_another_first(self):
+        # MThing.h names MOther without including it: fine after MOther.h, not on its own.
+        other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
+                              "functions": [], "enums": {}}}
+        diffs, _ = run("#pragma once\nclass MThing { public: MOther value(); };\n", members=[
+            member("method", "value()", returns="MOther")], enums={}, manifest_extra=other,
+            extra_headers={"MOther.h": "#pragma once\nclass MOther {};\n"})
+        self.assertEqual(len(diffs), 1, diffs)
+        self.assertTrue(diffs[0].startswith("does not compile on its own"), diffs)
+
+    def test_types_made_complete_beyond_need_are_noted(self):
+        other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
+                              "functions": [], "enums": {}}}
+        text = MATCHING.replace("#include <cstddef>", "#include <cstddef>\n#include <maya/MOther.h>")
+        diffs, notes = run(text, manifest_extra=other,
+                           extra_headers={"MOther.h": "#pragma once\nclass MOther {};\n"})
+        self.assertEqual(diffs, [])
+        self.assertEqual(notes, ["makes complete: MOther; its declarations need only the basic headers"])
+
 
 if __name__ == "__main__":
     unittest.main()
