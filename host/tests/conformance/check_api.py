@@ -405,11 +405,12 @@ class Headers:
             run = subprocess.run([clang, "-x", "c++", "-std=c++17", "-E", "-dM",
                                   "-I", self.include_dir] + extra_flags + [tu],
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        values = {}
-        for line in run.stdout.decode("utf-8", "replace").splitlines():
-            m = re.match(r"#define (\w+)(?:\(.*?\))? ?(.*)$", line)
-            if m:
-                values[m.group(1)] = m.group(2)
+            values = macro_values(run.stdout)
+            # Does a PLUGIN_EXPORT given by the build stand (the SDK defines it only if not)?
+            run = subprocess.run([clang, "-x", "c++", "-std=c++17", "-E", "-dM",
+                                  "-DPLUGIN_EXPORT=QEL_FROM_BUILD", "-I", self.include_dir]
+                                 + extra_flags + [tu], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            self.export_from_build = macro_values(run.stdout).get("PLUGIN_EXPORT")
         return {n: (h, values.get(n)) for n, h in names.items()}
 
     def dump(self, clang, extra_flags):
@@ -656,6 +657,15 @@ class Headers:
             for c in inner:
                 self.walker.skip(c)
             cls.friends.append(node.get("type", {}).get("qualType", "?"))
+
+
+def macro_values(dump):
+    values = {}
+    for line in dump.decode("utf-8", "replace").splitlines():
+        m = re.match(r"#define (\w+)(?:\(.*?\))? ?(.*)$", line)
+        if m:
+            values[m.group(1)] = m.group(2)
+    return values
 
 
 def return_type(function_type):
@@ -1030,6 +1040,13 @@ def check(manifest, headers, omissions):
         report.diff("MTypes.h", "", "MAYA_API_VERSION is not defined (API 500: 500)")
     elif version[1] is None or version[1].strip() != "500":
         report.diff(version[0], "", "MAYA_API_VERSION is %s; API 500: 500" % version[1])
+    export = headers.macros.get("PLUGIN_EXPORT")
+    if export is not None and "MTypes.h" in manifest.headers and sys.platform.startswith("linux"):
+        if export[1]:
+            report.diff(export[0], "", "PLUGIN_EXPORT is '%s'; API 500 on Linux: empty" % export[1])
+        if headers.export_from_build != "QEL_FROM_BUILD":
+            report.diff(export[0], "", "PLUGIN_EXPORT replaces the build's own definition; API 500 "
+                        "defines it only when not defined")
     for name, (hname, value) in sorted(headers.macros.items()):
         if name not in KNOWN_MACROS:
             report.note(hname, "", "macro not known from API 500: %s" % name)

@@ -207,6 +207,20 @@ class CheckerTest(unittest.TestCase):
                 diffs, _ = run(MATCHING, extra_headers={"MTypes.h": text}, manifest_extra=types)
                 self.assertEqual(diffs, expected)
 
+    def test_export_macro(self):
+        types = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
+        cases = [
+            ("#ifndef PLUGIN_EXPORT\n#define PLUGIN_EXPORT\n#endif\n", []),
+            ('#define PLUGIN_EXPORT extern "C"\n',
+             ["PLUGIN_EXPORT is 'extern \"C\"'; API 500 on Linux: empty",
+              "PLUGIN_EXPORT replaces the build's own definition; API 500 defines it only when not defined"]),
+        ]
+        for text, expected in cases:
+            with self.subTest(text):
+                header = "#pragma once\n#define MAYA_API_VERSION 500\n" + text
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": header}, manifest_extra=types)
+                self.assertEqual(diffs, expected)
+
     def test_header_that_needs_another_first(self):
         # MThing.h names MOther without including it: fine after MOther.h, not on its own.
         other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
