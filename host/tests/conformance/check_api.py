@@ -168,7 +168,7 @@ def canon_default(text, type_, enumerators):
 
 class Member:
     def __init__(self, kind, access, name, signature=None, returns=None, flags=(), type_=None,
-                 explicit=False, deleted=False, implicit=False):
+                 explicit=False, deleted=False, overrides=False):
         self.kind = kind  # constructor destructor method conversion field static data friend ...
         self.access = access
         self.name = name
@@ -178,7 +178,7 @@ class Member:
         self.type = type_
         self.explicit = explicit
         self.deleted = deleted
-        self.implicit = implicit
+        self.overrides = overrides  # marked override or final
 
     def key(self):
         if self.signature is not None:
@@ -469,7 +469,7 @@ class Headers:
             if kind == "CXXRecordDecl":
                 self.record(node, scope)
                 continue
-            loc, begin, end = self.walker.node(node)
+            loc, _, _ = self.walker.node(node)
             header = self.header_of(loc[0])
             if not header:
                 for child in node.get("inner", []):
@@ -477,7 +477,7 @@ class Headers:
                 continue
             name = node.get("name", "")
             if kind == "FunctionDecl":
-                key, desc = self.function(node, loc, begin)
+                key, desc = self.function(node)
                 self.functions.setdefault(header, {})[key] = desc
             elif kind in ("TypedefDecl", "TypeAliasDecl"):
                 self.typedefs.setdefault(header, {})[name] = node["type"]["qualType"]
@@ -525,7 +525,7 @@ class Headers:
     # -- classes -----------------------------------------------------------------------
 
     def record(self, node, scope):
-        loc, begin, end = self.walker.node(node)
+        loc, _, _ = self.walker.node(node)
         header = self.header_of(loc[0])
         name = node.get("name", "")
         if not header or not node.get("completeDefinition"):
@@ -598,7 +598,7 @@ class Headers:
             inner = child.get("inner", [])
             if child.get("init") and inner:
                 # The default's own text: from the first token after '=' to the end.
-                _, dbegin, _ = self.walker.node(inner[0])
+                self.walker.node(inner[0])
                 for c in inner[0].get("inner", []):
                     self.walker.skip(c)
                 for c in inner[1:]:
@@ -612,7 +612,7 @@ class Headers:
         return params
 
     def method(self, node, kind, access):
-        loc, begin, end = self.walker.node(node)
+        loc, begin, _ = self.walker.node(node)
         head = self.text_between(begin[0], begin[1], loc[1])
         explicit = re.search(r"\bexplicit\b", head) is not None
         name = node["name"]
@@ -630,12 +630,11 @@ class Headers:
             returns = return_type(qual)
         mkind = {"CXXConstructorDecl": "constructor", "CXXDestructorDecl": "destructor",
                  "CXXConversionDecl": "conversion"}.get(kind, "method")
-        member = Member(mkind, access, name, Signature(name, params, const), returns, flags,
-                        explicit=explicit, deleted=bool(node.get("explicitlyDeleted")))
-        member.overrides = overrides
-        return member
+        return Member(mkind, access, name, Signature(name, params, const), returns, flags,
+                      explicit=explicit, deleted=bool(node.get("explicitlyDeleted")),
+                      overrides=overrides)
 
-    def function(self, node, loc, begin):
+    def function(self, node):
         params = self.params(node)
         returns = return_type(node["type"]["qualType"])
         key = (squeeze(node["name"]) + "(" + ",".join(param_key(t) for t, _ in params) + ")->"
@@ -648,8 +647,8 @@ class Headers:
         inner = node.get("inner", [])
         if inner and inner[0].get("kind") == "FunctionDecl":
             fn = inner[0]
-            floc, fbegin, _ = self.walker.node(fn)
-            key, desc = self.function(fn, floc, fbegin)
+            self.walker.node(fn)
+            key, desc = self.function(fn)
             cls.friend_functions[key] = desc
             for c in inner[1:]:
                 self.walker.skip(c)
@@ -784,7 +783,6 @@ def compare_class(report, omissions, mc, ours, manifest):
     if sorted(squeeze(b) for b in ours.bases) != sorted(squeeze(b) for b in mc.bases):
         report.diff(h, c, "bases: %s; API 500: %s" % (", ".join(ours.bases) or "none",
                                                       ", ".join(mc.bases) or "none"))
-    resolve_virtual(ours, manifest_classes=None)
 
     theirs = {}
     for m in mc.members:
@@ -919,12 +917,8 @@ def compare_member(report, h, c, m, t, enumerators):
                     i + 1, what, md if md is not None else "none", td if td is not None else "none"))
 
 
-def resolve_virtual(ours, manifest_classes):
-    """The dump marks only 'virtual' as written; an override is virtual too."""
-    return ours
-
-
 def propagate_virtual(headers):
+    """The dump marks only 'virtual' as written; an override is virtual too."""
     def base_names(cls):
         out = []
         for b in cls.bases:
@@ -946,7 +940,7 @@ def propagate_virtual(headers):
     for cls in headers.classes.values():
         for m in cls.members:
             if m.kind in ("method", "destructor", "conversion") and "virtual" not in m.flags:
-                if getattr(m, "overrides", False) or base_virtual(cls, m):
+                if m.overrides or base_virtual(cls, m):
                     m.flags.add("virtual")
 
 
@@ -1047,7 +1041,7 @@ def check(manifest, headers, omissions):
         if headers.export_from_build != "QEL_FROM_BUILD":
             report.diff(export[0], "", "PLUGIN_EXPORT replaces the build's own definition; API 500 "
                         "defines it only when not defined")
-    for name, (hname, value) in sorted(headers.macros.items()):
+    for name, (hname, _) in sorted(headers.macros.items()):
         if name not in KNOWN_MACROS:
             report.note(hname, "", "macro not known from API 500: %s" % name)
 
