@@ -471,7 +471,8 @@ class Headers:
                 continue
             loc, _, _ = self.walker.node(node)
             header = self.header_of(loc[0])
-            if not header:
+            # Declarations the compiler makes itself (operator new ...) are nobody's.
+            if not header or node.get("isImplicit"):
                 for child in node.get("inner", []):
                     self.walker.skip(child)
                 continue
@@ -778,7 +779,26 @@ def implicit_special(cls, member):
     return False
 
 
-def compare_class(report, omissions, mc, ours, manifest):
+def base_classes(headers, cls):
+    for b in cls.bases:
+        base = headers.classes.get(b.split()[-1])
+        if base is not None:
+            yield base
+            yield from base_classes(headers, base)
+
+
+def base_refuses(headers, cls, name):
+    """Does a base class declare this operator (copy assignment, operator&) non-public or
+    deleted, so that a plug-in cannot use it on the derived class either?"""
+    for base in base_classes(headers, cls):
+        for m in base.members:
+            if m.name == name and (m.access != "public" or m.deleted):
+                if name != "operator=" or m.key() == squeeze("operator=(const %s &)" % base.name):
+                    return True
+    return False
+
+
+def compare_class(report, omissions, mc, ours, manifest, headers):
     h, c = mc.header, mc.name
     if sorted(squeeze(b) for b in ours.bases) != sorted(squeeze(b) for b in mc.bases):
         report.diff(h, c, "bases: %s; API 500: %s" % (", ".join(ours.bases) or "none",
@@ -827,18 +847,25 @@ def compare_class(report, omissions, mc, ours, manifest):
             report.diff(h, c, "signature differs: %s %s; API 500: %s %s" % (
                 m.access, m.describe(), pick.access, pick.describe()))
         else:
-            report.diff(h, c, "%s member not in API 500: %s" % (m.access, m.describe()))
+            hint = ""
+            if m.kind == "field" and m.access == "protected":
+                hint = " (API 500's protected data has no name a plug-in may use: keep it private)"
+            report.diff(h, c, "%s member not in API 500: %s%s" % (m.access, m.describe(), hint))
 
     for t in unmatched_theirs:
         if t.access == "private":
             special = t.kind in ("constructor", "destructor") or t.name in SPECIAL_PRIVATE_NAMES
             if not special:
                 continue
+            # A base's own non-public operator& or copy assignment refuses it just the same
+            # (the implicit assignment is then deleted).
             if t.name == "operator&":
-                report.diff(h, c, "operator& is usable here (built in); API 500: private %s" %
-                            t.describe())
+                if not base_refuses(headers, ours, "operator&"):
+                    report.diff(h, c, "operator& is usable here (built in); API 500: private %s"
+                                % t.describe())
             elif implicit_special(ours, t):
-                report.diff(h, c, "implicitly public here; API 500: private %s" % t.describe())
+                if not (t.name == "operator=" and base_refuses(headers, ours, "operator=")):
+                    report.diff(h, c, "implicitly public here; API 500: private %s" % t.describe())
             continue
         if omissions.covers(h, c, t.signature.text() if t.signature else t.name):
             continue
@@ -969,7 +996,7 @@ def check(manifest, headers, omissions):
             continue
         if mc.header != ours.header:
             report.diff(ours.header, cname, "class defined here; API 500 defines it in %s" % mc.header)
-        compare_class(report, omissions, mc, ours, manifest)
+        compare_class(report, omissions, mc, ours, manifest, headers)
     for hname, entry in sorted(manifest.headers.items()):
         if hname not in ours_headers:
             continue

@@ -112,7 +112,8 @@ class CheckerTest(unittest.TestCase):
             ("extra public member", edit("    static MThing kNone;", "    static MThing kNone;\n    int extra() const;"),
              "public member not in API 500: extra() const -> int"),
             ("extra protected member", edit("private:", "protected:\n    int data2_;\nprivate:"),
-             "protected member not in API 500: int data2_"),
+             "protected member not in API 500: int data2_ (API 500's protected data has no name a "
+             "plug-in may use: keep it private)"),
             ("missing member", edit("    static MThing make(const char* name);\n", ""),
              "missing public member: static make(const char *) -> MThing"),
             ("constness", edit("float value(int* status = NULL) const;", "float value(int* status = NULL);"),
@@ -157,6 +158,26 @@ class CheckerTest(unittest.TestCase):
                                          returns="MThing &")]
         diffs, _ = run(MATCHING, members=members)
         self.assertIn("implicitly public here; API 500: private operator=(const MThing &) -> MThing &",
+                      diffs)
+
+    def test_a_base_refusing_address_and_assignment_refuses_them_for_the_derived_too(self):
+        derived = {"MDerived.h": {"classes": {"MDerived": {
+            "bases": ["public MThing"], "enums": {}, "members": [
+                member("method", "operator&()", access="private", returns="MDerived *"),
+                member("method", "operator=(const MDerived &)", access="private",
+                       returns="MDerived &")]}}, "functions": [], "enums": {}}}
+        text = "#pragma once\n#include <maya/MThing.h>\nclass MDerived : public MThing {};\n"
+        base = MATCHING.replace("private:", "private:\n    MThing& operator=(const MThing&);")
+        members = BASE_MEMBERS + [member("method", "operator=(const MThing &)", access="private",
+                                         returns="MThing &")]
+        self.assertEqual(run(base, members=members, manifest_extra=derived,
+                             extra_headers={"MDerived.h": text}), ([], []))
+        # With the base's operators public, the derived class's are usable: both reported.
+        diffs, _ = run(MATCHING.replace("private:\n    MThing* operator&();", "private:"),
+                       manifest_extra=derived, extra_headers={"MDerived.h": text})
+        self.assertIn("operator& is usable here (built in); API 500: private operator&() -> MDerived *",
+                      diffs)
+        self.assertIn("implicitly public here; API 500: private operator=(const MDerived &) -> MDerived &",
                       diffs)
 
     def test_extra_header_and_class(self):
