@@ -840,8 +840,17 @@ def compare_class(report, omissions, mc, ours, manifest, headers):
             # API 500 declares none, so it has the public implicit one.
             continue
         same = [t for t in unmatched_theirs if t.name == m.name and t.kind == m.kind]
-        near = [t for t in same if len(t.signature.params) == len(m.signature.params)] if m.signature else []
-        pick = near[0] if len(near) == 1 else (same[0] if len(same) == 1 else None)
+        pick = None
+        if m.signature is not None:
+            # The same parameters (so constness differs), else the only one with as many
+            # parameters, else the only one of that name.
+            params = [param_key(p) for p, _ in m.signature.params]
+            exact = [t for t in same if [param_key(p) for p, _ in t.signature.params] == params]
+            near = [t for t in same if len(t.signature.params) == len(params)]
+            for group in (exact, near, same):
+                if len(group) == 1:
+                    pick = group[0]
+                    break
         if pick is not None and m.signature is not None:
             unmatched_theirs.remove(pick)
             report.diff(h, c, "signature differs: %s %s; API 500: %s %s" % (
