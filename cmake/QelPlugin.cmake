@@ -19,3 +19,29 @@ function(qel_add_plugin name)
     target_compile_definitions(${name} PRIVATE
         "PLUGIN_EXPORT=__attribute__((visibility(\"default\")))")
 endfunction()
+
+# qel_check_gnu_dialect(NAME TARGET...): compiles the targets' sources once more in the GNU
+# dialect (-std=gnu++17, where `linux` and `unix` are predefined macros), as builds against
+# the host's SDK often use it; the build fails if they do not compile there too.
+function(qel_check_gnu_dialect name)
+    set(sources)
+    foreach(target IN LISTS ARGN)
+        get_target_property(dir ${target} SOURCE_DIR)
+        get_target_property(files ${target} SOURCES)
+        foreach(file IN LISTS files)
+            if(NOT file MATCHES "^\\$<")
+                get_filename_component(file ${file} ABSOLUTE BASE_DIR ${dir})
+                list(APPEND sources ${file})
+            endif()
+        endforeach()
+    endforeach()
+    add_library(${name} OBJECT ${sources})
+    foreach(target IN LISTS ARGN)
+        target_include_directories(${name} PRIVATE
+            $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${name} PRIVATE
+            $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    endforeach()
+    target_link_libraries(${name} PRIVATE qel_host_api qel_warnings)
+    set_target_properties(${name} PROPERTIES CXX_EXTENSIONS ON)
+endfunction()
