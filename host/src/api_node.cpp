@@ -14,19 +14,8 @@ MObject MObject::kNullObj;
 
 MPtrBase::~MPtrBase() = default;
 
-MObject::MObject(const MObject& other) : ptr_(other.ptr_) {
-    if (ptr_) ptr_->retain();
-}
-
-MObject::~MObject() {
-    if (ptr_) ptr_->release();
-}
-
-MObject& MObject::operator=(const MObject& other) {
-    if (other.ptr_) other.ptr_->retain();
-    if (ptr_) ptr_->release();
-    ptr_ = other.ptr_;
-    return *this;
+void MObject::destroy(MPtrBase* ptr) {
+    delete ptr;
 }
 
 MFn::Type MObject::apiType() const {

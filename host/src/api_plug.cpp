@@ -32,11 +32,7 @@ bool isNumericLeaf(const qelhost::AttributeImpl* a) {
 
 } // namespace
 
-MPlug::MPlug() = default;
-MPlug::MPlug(const MPlug& other) = default;
 MPlug::MPlug(const MObject& node, const MObject& attribute) : node_(node), attribute_(attribute) {}
-MPlug::~MPlug() = default;
-MPlug& MPlug::operator=(const MPlug& other) = default;
 
 const char* MPlug::className() const {
     return "MPlug";

@@ -10,31 +10,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
-struct MString::Text {
-    std::string text;
-};
-
 namespace {
 
-// Templates, as the storage types are private to their classes.
-template <typename Text> const std::string& textOf(const Text* t) {
-    static const std::string empty;
-    return t ? t->text : empty;
-}
+static_assert(sizeof(std::string) <= 32 && alignof(std::string) <= 8,
+              "MString keeps a std::string in place");
 
 std::string formatDouble(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
     // The shortest form that reads back the same.
     for (int precision = 1; precision <= 17; ++precision) {
         char shorter[64];
         std::snprintf(shorter, sizeof shorter, "%.*g", precision, value);
         if (std::strtod(shorter, nullptr) == value) return shorter;
     }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;
 }
 
@@ -66,31 +60,33 @@ bool readDouble(const std::string& s, double& out) {
 
 } // namespace
 
-MString::MString() : text_(nullptr) {}
+#define QEL_TEXT (*std::launder(reinterpret_cast<std::string*>(text_)))
+#define QEL_TEXT_OF(s) (*std::launder(reinterpret_cast<const std::string*>((s).text_)))
 
-MString::MString(const char* text) : text_(nullptr) {
-    if (text && *text) text_ = new Text{text};
+MString::MString() {
+    new (text_) std::string();
 }
 
-MString::MString(const char* text, int length) : text_(nullptr) {
-    if (text && length > 0) text_ = new Text{std::string(text, static_cast<std::size_t>(length))};
+MString::MString(const char* text) {
+    new (text_) std::string(text ? text : "");
 }
 
-MString::MString(const MString& other) : text_(other.text_ ? new Text(*other.text_) : nullptr) {}
+MString::MString(const char* text, int length) {
+    new (text_) std::string(text && length > 0 ? std::string(text, static_cast<std::size_t>(length))
+                                               : std::string());
+}
+
+MString::MString(const MString& other) {
+    new (text_) std::string(QEL_TEXT_OF(other));
+}
 
 MString::~MString() {
-    delete text_;
+    using String = std::string;
+    QEL_TEXT.~String();
 }
 
 MString& MString::operator=(const MString& other) {
-    if (this == &other) return *this;
-    if (!other.text_) {
-        clear();
-    } else if (text_) {
-        text_->text = other.text_->text;
-    } else {
-        text_ = new Text(*other.text_);
-    }
+    QEL_TEXT = QEL_TEXT_OF(other);
     return *this;
 }
 
@@ -105,29 +101,30 @@ MString& MString::operator=(double value) {
 }
 
 MString& MString::operator+=(const MString& other) {
-    if (!other.text_) return *this;
-    if (!text_) return *this = other;
-    text_->text += other.text_->text;
+    QEL_TEXT += QEL_TEXT_OF(other);
     return *this;
 }
 
 MString& MString::operator+=(const char* other) {
-    return *this += MString(other);
+    if (other) QEL_TEXT += other;
+    return *this;
 }
 
 MString& MString::operator+=(double other) {
-    return *this += MString(formatDouble(other).c_str());
+    QEL_TEXT += formatDouble(other);
+    return *this;
 }
 
 MString& MString::operator+=(int other) {
-    return *this += MString(std::to_string(other).c_str());
+    QEL_TEXT += std::to_string(other);
+    return *this;
 }
 
 bool MString::operator==(const MString& other) const {
-    return textOf(text_) == textOf(other.text_);
+    return QEL_TEXT_OF(*this) == QEL_TEXT_OF(other);
 }
 bool MString::operator==(const char* other) const {
-    return other && textOf(text_) == other;
+    return other && QEL_TEXT_OF(*this) == other;
 }
 bool MString::operator!=(const MString& other) const {
     return !(*this == other);
@@ -159,23 +156,25 @@ MString operator+(const char* left, const MString& right) {
 }
 
 std::ostream& operator<<(std::ostream& out, const MString& text) {
-    return out << textOf(text.text_);
+    return out << QEL_TEXT_OF(text);
 }
 
 MStatus MString::set(const char* text) {
-    MString copy(text);
-    std::swap(text_, copy.text_);
+    QEL_TEXT = text ? text : "";
     return MStatus::kSuccess;
 }
 
 MStatus MString::set(const char* text, int length) {
-    MString copy(text, length);
-    std::swap(text_, copy.text_);
+    if (text && length > 0)
+        QEL_TEXT.assign(text, static_cast<std::size_t>(length));
+    else
+        QEL_TEXT.clear();
     return MStatus::kSuccess;
 }
 
 MStatus MString::set(double value) {
-    return set(formatDouble(value).c_str());
+    QEL_TEXT = formatDouble(value);
+    return MStatus::kSuccess;
 }
 
 MStatus MString::set(double value, int precision) {
@@ -186,31 +185,30 @@ MStatus MString::set(double value, int precision) {
 }
 
 const char* MString::asChar() const {
-    return textOf(text_).c_str();
+    return QEL_TEXT_OF(*this).c_str();
 }
 
 unsigned int MString::length() const {
-    return static_cast<unsigned int>(textOf(text_).size());
+    return static_cast<unsigned int>(QEL_TEXT_OF(*this).size());
 }
 
 void MString::clear() {
-    delete text_;
-    text_ = nullptr;
+    QEL_TEXT.clear();
 }
 
 int MString::index(char c) const {
-    const std::size_t at = textOf(text_).find(c);
+    const std::size_t at = QEL_TEXT_OF(*this).find(c);
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
 int MString::rindex(char c) const {
-    const std::size_t at = textOf(text_).rfind(c);
+    const std::size_t at = QEL_TEXT_OF(*this).rfind(c);
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
 MStatus MString::split(char c, MStringArray& array) const {
     array.clear();
-    const std::string& s = textOf(text_);
+    const std::string& s = QEL_TEXT_OF(*this);
     std::size_t start = 0;
     while (start <= s.size()) {
         std::size_t end = s.find(c, start);
@@ -222,7 +220,7 @@ MStatus MString::split(char c, MStringArray& array) const {
 }
 
 MString MString::substring(int start, int end) const {
-    const std::string& s = textOf(text_);
+    const std::string& s = QEL_TEXT_OF(*this);
     const int size = static_cast<int>(s.size());
     if (start < 0) start = 0;
     if (end >= size) end = size - 1;
@@ -231,55 +229,56 @@ MString MString::substring(int start, int end) const {
 }
 
 MString& MString::toUpperCase() {
-    if (text_)
-        for (char& c : text_->text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : QEL_TEXT)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return *this;
 }
 
 MString& MString::toLowerCase() {
-    if (text_)
-        for (char& c : text_->text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : QEL_TEXT)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return *this;
 }
 
 bool MString::isShort() const {
     long long v = 0;
-    return readLong(textOf(text_), v) && v >= SHRT_MIN && v <= SHRT_MAX;
+    return readLong(QEL_TEXT_OF(*this), v) && v >= SHRT_MIN && v <= SHRT_MAX;
 }
 short MString::asShort() const {
     return isShort() ? static_cast<short>(std::strtol(asChar(), nullptr, 10)) : short(0);
 }
 bool MString::isInt() const {
     long long v = 0;
-    return readLong(textOf(text_), v) && v >= INT_MIN && v <= INT_MAX;
+    return readLong(QEL_TEXT_OF(*this), v) && v >= INT_MIN && v <= INT_MAX;
 }
 int MString::asInt() const {
     return isInt() ? static_cast<int>(std::strtol(asChar(), nullptr, 10)) : 0;
 }
 bool MString::isUnsigned() const {
     long long v = 0;
-    return readLong(textOf(text_), v) && v >= 0 && v <= static_cast<long long>(UINT_MAX);
+    return readLong(QEL_TEXT_OF(*this), v) && v >= 0 && v <= static_cast<long long>(UINT_MAX);
 }
 unsigned int MString::asUnsigned() const {
     return isUnsigned() ? static_cast<unsigned int>(std::strtoll(asChar(), nullptr, 10)) : 0u;
 }
 bool MString::isFloat() const {
     double v = 0.0;
-    return readDouble(textOf(text_), v) && !(std::isfinite(v) && std::fabs(v) > FLT_MAX);
+    return readDouble(QEL_TEXT_OF(*this), v) && !(std::isfinite(v) && std::fabs(v) > FLT_MAX);
 }
 float MString::asFloat() const {
     return isFloat() ? static_cast<float>(asDouble()) : 0.0f;
 }
 bool MString::isDouble() const {
     double v = 0.0;
-    return readDouble(textOf(text_), v);
+    return readDouble(QEL_TEXT_OF(*this), v);
 }
 double MString::asDouble() const {
     double v = 0.0;
-    return readDouble(textOf(text_), v) ? v : 0.0;
+    return readDouble(QEL_TEXT_OF(*this), v) ? v : 0.0;
 }
+
+#undef QEL_TEXT
+#undef QEL_TEXT_OF
 
 // ---- MStringArray ----
 

@@ -35,13 +35,15 @@ public:
     MPtrBase(const MPtrBase&) = delete;
     MPtrBase& operator=(const MPtrBase&) = delete;
 
-    void retain() const noexcept { ++handles_; }
-    void release() const noexcept {
+    // MObject handles count themselves here (inline, as handles are copied on hot paths).
+    long* handleCount() noexcept { return &handles_; }
+    void retain() noexcept { ++handles_; }
+    void release() noexcept {
         if (--handles_ == 0) delete this;
     }
 
 private:
-    mutable long handles_ = 0;
+    long handles_ = 0;
 };
 
 // The host library's view of the private parts of the API classes.
@@ -50,8 +52,11 @@ public:
     static MPtrBase* ptr(const MObject& object) { return object.ptr_; }
     static MObject object(MPtrBase* ptr) {
         MObject o;
-        o.ptr_ = ptr;
-        if (ptr) ptr->retain();
+        if (ptr) {
+            ptr->retain();
+            o.ptr_ = ptr;
+            o.count_ = ptr->handleCount();
+        }
         return o;
     }
     static const MObject& node(const MPlug& plug) { return plug.node_; }

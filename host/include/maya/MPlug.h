@@ -16,10 +16,10 @@ public:
         kChildrenNotFreeToChange = 2
     };
 
-    MPlug();
-    MPlug(const MPlug& other);
+    MPlug() = default;
+    MPlug(const MPlug& other) = default;
     MPlug(const MObject& node, const MObject& attribute);
-    ~MPlug();
+    ~MPlug() = default;
 
     MStatus setAttribute(MObject& attribute);
     MObject attribute(MStatus* ReturnStatus = NULL) const;
@@ -83,7 +83,7 @@ public:
     MStatus setValue(MString& value);
     MStatus setValue(const char* value);
 
-    MPlug& operator=(const MPlug& other);
+    MPlug& operator=(const MPlug& other) = default;
     MPlug operator[](MObject& attribute) const;
     MPlug operator[](unsigned int index) const;
     bool operator!() const;

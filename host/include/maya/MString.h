@@ -64,6 +64,6 @@ public:
     friend QEL_HOST_API MString operator+(const char* left, const MString& right);
 
 private:
-    struct Text;
-    Text* text_; // null when empty
+    // The text, kept in place (no allocation for short texts); its type is the library's own.
+    alignas(8) unsigned char text_[32];
 };
