@@ -920,7 +920,10 @@ def compare_class(report, omissions, mc, ours, manifest, headers):
     for f in ours.friends:
         name = squeeze(f.replace("class ", "").replace("struct ", ""))
         if name not in their_friends:
-            report.note(h, c, "friend %s not in API 500" % f)
+            defined = name.split("::")[-1] in headers.classes
+            report.note(h, c, "friend %s not in API 500%s" % (
+                f, "" if defined else " (not defined in these headers: a plug-in could define "
+                "a class of that name and reach the internals)"))
 
 
 def compare_member(report, h, c, m, t, enumerators):
@@ -1111,6 +1114,11 @@ def main():
     ap.add_argument("--clang", default="clang++")
     ap.add_argument("--flag", action="append", default=[], help="extra compiler flag")
     args = ap.parse_args()
+    for path, what in ((args.manifest, "manifest"), (os.path.join(args.include_dir, "maya"),
+                                                      "header folder")):
+        if not os.path.exists(path):
+            sys.stderr.write("no %s at %s\n" % (what, path))
+            return 2
 
     manifest = Manifest(args.manifest)
     omissions = Omissions(args.omissions, manifest)

@@ -7,9 +7,11 @@
 #include <maya/MFloatVector.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <maya/MTypeId.h>
 
 class ScaleOffsetNode : public MPxNode {

@@ -1,6 +1,8 @@
 // Building a compound attribute from children.
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MObject.h>
+#include <maya/MString.h>
 
 MObject probe() {
     MFnNumericAttribute numeric;

@@ -1,6 +1,10 @@
 // A plug-in's node and its entry points as API 500 declares them.
 #include <maya/MFnPlugin.h>
+#include <maya/MObject.h>
 #include <maya/MPxNode.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 
 class ProbeNode : public MPxNode {
 public:

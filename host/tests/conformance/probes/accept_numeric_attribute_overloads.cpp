@@ -1,5 +1,7 @@
 // Defaults and limits with one, two and three values; point attributes.
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MObject.h>
+#include <maya/MString.h>
 
 void probe() {
     MFnNumericAttribute fn;

@@ -1,5 +1,7 @@
 // Plug values through getValue and setValue, including a non-const string.
 #include <maya/MPlug.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 
 MStatus probe(MPlug& plug) {
     int number = 0;

@@ -1,5 +1,8 @@
 // API 500's MFnDependencyNode has no hasAttribute.
 #include <maya/MFnDependencyNode.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 
 bool probe(const MFnDependencyNode& node) {
 #ifdef PROBE_CONTROL

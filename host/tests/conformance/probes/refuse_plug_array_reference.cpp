@@ -1,4 +1,5 @@
 // API 500's MPlugArray subscript gives a copy, not a reference into the array.
+#include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 
 void probe(MPlugArray& plugs) {
