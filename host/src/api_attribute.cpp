@@ -62,7 +62,7 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
     Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
         : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
     Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
-        fnObject(*this) = object;                                                                  \
+        setFnObject(*this, object);                                                                \
         AttributeImpl* a = attr(object);                                                           \
         const bool ok = a && (accepts);                                                            \
         if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;     \
@@ -185,7 +185,7 @@ bool MFnAttribute::accepts(const MTypeId&, MStatus* ReturnStatus) const {
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     MFnNumericData::Type unitType, double defaultValue,
                                     MStatus* ReturnStatus) {
-    fnObject(*this) = MObject();
+    setFnObject(*this, MObject());
     const bool known = unitType > MFnNumericData::kInvalid && unitType < MFnNumericData::kLast;
     if (!known || fullName.length() == 0 || qelhost::shouldRefuse("MFnNumericAttribute::create")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
@@ -197,7 +197,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->numericType = unitType;
     a->defaultValue = defaultValue;
-    fnObject(*this) = a->handle();
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return fnObject(*this);
 }
@@ -205,7 +205,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     const MObject& child1, const MObject& child2,
                                     const MObject& child3, MStatus* ReturnStatus) {
-    fnObject(*this) = MObject();
+    setFnObject(*this, MObject());
     std::vector<qelhost::Ref<AttributeImpl>> children;
     bool ok = fullName.length() > 0 && !qelhost::shouldRefuse("MFnNumericAttribute::create");
     for (const MObject* c : {&child1, &child2, &child3}) {
@@ -233,7 +233,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->float3 = a->children.size() == 3 &&
                 std::all_of(a->children.begin(), a->children.end(),
                             [](const auto& c) { return c->numericType == MFnNumericData::kFloat; });
-    fnObject(*this) = a->handle();
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return fnObject(*this);
 }
@@ -484,7 +484,7 @@ MStatus MFnNumericAttribute::getMax(double& max1, double& max2, double& max3) co
 
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
                                   MFnData::Type type, MObject defaultData, MStatus* ReturnStatus) {
-    fnObject(*this) = MObject();
+    setFnObject(*this, MObject());
     // Only strings are stood in for; a default string object is not supported.
     const bool ok = type == MFnData::kString && defaultData.isNull() && fullName.length() > 0 &&
                     !qelhost::shouldRefuse("MFnTypedAttribute::create");
@@ -497,7 +497,7 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
     a->longName = qelhost::toStd(fullName);
     a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->dataType = type;
-    fnObject(*this) = a->handle();
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return fnObject(*this);
 }
@@ -516,7 +516,7 @@ MFnData::Type MFnTypedAttribute::attrType(MStatus* ReturnStatus) const {
 
 MObject MFnCompoundAttribute::create(const MString& fullName, const MString& briefName,
                                      MStatus* ReturnStatus) {
-    fnObject(*this) = MObject();
+    setFnObject(*this, MObject());
     if (fullName.length() == 0 || qelhost::shouldRefuse("MFnCompoundAttribute::create")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
         return MObject();
@@ -525,7 +525,7 @@ MObject MFnCompoundAttribute::create(const MString& fullName, const MString& bri
     a->attributeKind = AttributeKind::Compound;
     a->longName = qelhost::toStd(fullName);
     a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
-    fnObject(*this) = a->handle();
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return fnObject(*this);
 }

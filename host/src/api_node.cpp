@@ -82,8 +82,15 @@ bool MObject::hasFn(MFn::Type type) const {
 
 // ---- MFnBase ----
 
-MFnBase::MFnBase() = default;
-MFnBase::~MFnBase() = default;
+MFnBase::MFnBase() : ptr_(nullptr), count_(nullptr) {}
+
+MFnBase::MFnBase(const MFnBase& other) : ptr_(other.ptr_), count_(other.count_) {
+    if (count_) ++*count_;
+}
+
+MFnBase::~MFnBase() {
+    if (count_ && --*count_ == 0) delete ptr_;
+}
 
 MFn::Type MFnBase::type() const {
     return MFn::kBase;
@@ -112,20 +119,20 @@ MStatus MFnBase::setObject(MObject& object) {
 }
 
 MStatus MFnBase::setObject(const MObject& object) {
-    fnObject(*this) = object;
+    setFnObject(*this, object);
     return MStatus::kSuccess;
 }
 
 void MFnBase::setPtr(MPtrBase* ptr) {
-    fnObject(*this) = QelHostAccess::object(ptr);
+    setFnObject(*this, QelHostAccess::object(ptr));
 }
 
 void MFnBase::setPtr(const MPtrBase* ptr) {
-    fnObject(*this) = QelHostAccess::object(const_cast<MPtrBase*>(ptr));
+    setFnObject(*this, QelHostAccess::object(const_cast<MPtrBase*>(ptr)));
 }
 
 void MFnBase::setPtrNull() {
-    fnObject(*this) = MObject();
+    setFnObject(*this, MObject());
 }
 
 bool MFnBase::objectChanged(MFn::Type, MStatus* ReturnStatus) {
@@ -243,7 +250,7 @@ MFnDependencyNode::MFnDependencyNode(MObject& object, MStatus* ReturnStatus)
     : MFnDependencyNode(static_cast<const MObject&>(object), ReturnStatus) {}
 
 MFnDependencyNode::MFnDependencyNode(const MObject& object, MStatus* ReturnStatus) {
-    fnObject(*this) = object;
+    setFnObject(*this, object);
     (void)liveNode(object, ReturnStatus);
 }
 
@@ -257,12 +264,11 @@ const char* MFnDependencyNode::className() const {
 
 namespace {
 
-MObject createOf(MObject& object, const std::string& type, const MString& name,
-                 MStatus* ReturnStatus) {
+MObject createOf(MFnBase& fn, const std::string& type, const MString& name, MStatus* ReturnStatus) {
     std::string error;
     MObject made = qelhost::createNode(type, qelhost::toStd(name), &error);
     if (ReturnStatus) *ReturnStatus = made.isNull() ? MStatus::kFailure : MStatus::kSuccess;
-    if (!made.isNull()) object = made;
+    if (!made.isNull()) setFnObject(fn, made);
     return made;
 }
 
@@ -274,20 +280,20 @@ std::string typeNameOf(const MTypeId& id) {
 } // namespace
 
 MObject MFnDependencyNode::create(const MTypeId& typeId, MStatus* ReturnStatus) {
-    return createOf(fnObject(*this), typeNameOf(typeId), MString(), ReturnStatus);
+    return createOf(*this, typeNameOf(typeId), MString(), ReturnStatus);
 }
 
 MObject MFnDependencyNode::create(const MTypeId& typeId, const MString& name,
                                   MStatus* ReturnStatus) {
-    return createOf(fnObject(*this), typeNameOf(typeId), name, ReturnStatus);
+    return createOf(*this, typeNameOf(typeId), name, ReturnStatus);
 }
 
 MObject MFnDependencyNode::create(const MString& type, MStatus* ReturnStatus) {
-    return createOf(fnObject(*this), qelhost::toStd(type), MString(), ReturnStatus);
+    return createOf(*this, qelhost::toStd(type), MString(), ReturnStatus);
 }
 
 MObject MFnDependencyNode::create(const MString& type, const MString& name, MStatus* ReturnStatus) {
-    return createOf(fnObject(*this), qelhost::toStd(type), name, ReturnStatus);
+    return createOf(*this, qelhost::toStd(type), name, ReturnStatus);
 }
 
 MString MFnDependencyNode::name(MStatus* ReturnStatus) const {

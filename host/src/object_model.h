@@ -73,16 +73,21 @@ public:
     static MPtrBase* hostNode(const MPxNode& user) { return user.hostNode_; }
     static void attach(MPxNode& user, MPtrBase* node) { user.hostNode_ = node; }
     // The object a function set works on.
-    static MObject& fnObject(MFnBase& fn) { return fn.object_; }
-    static const MObject& fnObject(const MFnBase& fn) { return fn.object_; }
+    static MObject fnObject(const MFnBase& fn) { return object(fn.ptr_); }
+    static void setFnObject(MFnBase& fn, const MObject& object) {
+        if (object.count_) ++*object.count_;
+        if (fn.count_ && --*fn.count_ == 0) delete fn.ptr_;
+        fn.ptr_ = object.ptr_;
+        fn.count_ = object.count_;
+    }
 };
 
 // In the function sets' own members: the object they work on.
-inline MObject& fnObject(MFnBase& fn) {
+inline MObject fnObject(const MFnBase& fn) {
     return QelHostAccess::fnObject(fn);
 }
-inline const MObject& fnObject(const MFnBase& fn) {
-    return QelHostAccess::fnObject(fn);
+inline void setFnObject(MFnBase& fn, const MObject& object) {
+    QelHostAccess::setFnObject(fn, object);
 }
 
 namespace qelhost {

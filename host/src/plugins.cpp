@@ -187,7 +187,7 @@ MFnPlugin::~MFnPlugin() = default;
 
 MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version,
                      const char* requiredApiVersion, MStatus* ReturnStatus) {
-    fnObject(*this) = object;
+    setFnObject(*this, object);
     qelhost::PluginImpl* p = qelhost::pluginOf(object);
     if (p) {
         p->identity = qelhost::PluginIdentity{vendor ? vendor : "", version ? version : "",

@@ -1,8 +1,6 @@
 // A node's values as its compute sees them.
 #pragma once
 
-#include <maya/MDGContext.h>
-#include <maya/MDataHandle.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 

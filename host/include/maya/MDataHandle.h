@@ -1,11 +1,9 @@
 // Access to one attribute's value inside a node's data block.
 #pragma once
 
-#include <maya/MFloatVector.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MDataHandle {

@@ -4,7 +4,6 @@
 #include <maya/MFnBase.h>
 #include <maya/MFnData.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnAttribute : public MFnBase {

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <maya/MFn.h>
-#include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnBase {
 public:
+    MFnBase(const MFnBase& other); // NOLINT: as the implicit one, with the handle counted
     virtual ~MFnBase();
     virtual MFn::Type type() const;
     bool hasObj(MFn::Type type) const;
@@ -26,7 +26,8 @@ protected:
 
 private:
     friend class QelHostAccess;
-    MObject object_;
+    MPtrBase* ptr_; // the object worked on, kept alive as by an MObject handle
+    long* count_;
 
     MFnBase& operator=(const MFnBase&) const;
     MFnBase& operator=(const MFnBase&);

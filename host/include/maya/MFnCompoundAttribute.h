@@ -2,7 +2,6 @@
 #pragma once
 
 #include <maya/MFnAttribute.h>
-#include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 

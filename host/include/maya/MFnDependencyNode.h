@@ -2,11 +2,7 @@
 #pragma once
 
 #include <maya/MFnBase.h>
-#include <maya/MObject.h>
-#include <maya/MPlug.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
-#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnDependencyNode : public MFnBase {

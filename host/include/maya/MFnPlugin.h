@@ -6,11 +6,8 @@
 
 #include <maya/MApiVersion.h>
 #include <maya/MFnBase.h>
-#include <maya/MObject.h>
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
-#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnPlugin : public MFnBase {

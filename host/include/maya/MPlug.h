@@ -4,7 +4,6 @@
 #include <maya/MDGContext.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MPlug {

@@ -1,7 +1,6 @@
 // An array of plugs.
 #pragma once
 
-#include <maya/MPlug.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 

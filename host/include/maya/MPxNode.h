@@ -2,10 +2,7 @@
 #pragma once
 
 #include <maya/MDGContext.h>
-#include <maya/MObject.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
-#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MPxNode {
