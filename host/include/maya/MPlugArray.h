@@ -30,7 +30,6 @@ public:
 
 private:
     friend class MPlug;
-    friend class QelHostAccess;
     MPlugArray(void*);
     static const char* className();
     struct Items;
