@@ -7,6 +7,7 @@
 #include <qelhost/scene.h>
 
 #include <maya/MFnDependencyNode.h>
+#include <maya/MString.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 // compare_with_oiiotool.sh.
 #include "shade_energy_map.h"
 
+#include <qel/tone_curve_producer_api.h>
 #include <qelhost/commands.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
@@ -58,9 +59,9 @@ void BM_ShadeEnergyMap(benchmark::State& state) {
         error);
     const auto path = static_cast<Path>(state.range(0));
     if (path == kToneCurve) {
-        using RegisterFn = int (*)(const float*, unsigned int);
-        auto reg = reinterpret_cast<RegisterFn>(
-            qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
+        const auto reg = qel::findToneCurveProducer([](const char* symbol) {
+                             return qelhost::pluginSymbol("QEL_fluxSurface", symbol);
+                         }).registerTable;
         float rows[768];
         for (int row = 0; row < 256; ++row)
             for (int c = 0; c < 3; ++c)

@@ -8,6 +8,7 @@
 #include "tone_curve_registry.h"
 #include "upstream_search.h"
 
+#include <qel/tone_curve_producer_api.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
 
@@ -43,9 +44,9 @@ void BM_ShaderCompute(benchmark::State& state) {
     if (path == kPassThrough) plugOf(shader, "ShaderOn").setValue(false);
     int handle = 0;
     if (path == kToneCurve) {
-        using RegisterFn = int (*)(const float*, unsigned int);
-        auto reg = reinterpret_cast<RegisterFn>(
-            qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
+        const auto reg = qel::findToneCurveProducer([](const char* symbol) {
+                             return qelhost::pluginSymbol("QEL_fluxSurface", symbol);
+                         }).registerTable;
         float rows[768];
         for (int i = 0; i < 768; ++i)
             rows[i] = static_cast<float>(i / 3 - 128) * 0.05f;
@@ -122,6 +123,13 @@ void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     qelhost::clearScene();
 }
-BENCHMARK(BM_UpstreamSearchDiamonds)->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Complexity(benchmark::oN);
+BENCHMARK(BM_UpstreamSearchDiamonds)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Arg(160)
+    ->Complexity(benchmark::oN);
 
 } // namespace

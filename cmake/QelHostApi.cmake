@@ -13,10 +13,19 @@ if(QEL_MAYA_SDK)
                             "lib/libOpenMaya or lib/libFoundation")
     endif()
     message(STATUS "Building the plug-ins against the SDK at ${QEL_MAYA_SDK}")
-    target_include_directories(qel_host_api INTERFACE ${QEL_MAYA_SDK_INCLUDE})
+    # A system folder: the SDK's own warnings must not fail a warnings-as-errors build.
+    target_include_directories(qel_host_api SYSTEM INTERFACE ${QEL_MAYA_SDK_INCLUDE})
     target_link_libraries(qel_host_api INTERFACE ${QEL_MAYA_SDK_OPENMAYA} ${QEL_MAYA_SDK_FOUNDATION})
-    # The SDK's headers expect these on Linux.
-    target_compile_definitions(qel_host_api INTERFACE LINUX _BOOL REQUIRE_IOSTREAM)
+    # The SDK's headers expect these: without _BOOL they declare bool themselves, without
+    # REQUIRE_IOSTREAM they include <iostream.h>. They test `linux`, which the compiler
+    # predefines only in the GNU dialects, and we build with -std=c++17.
+    target_compile_definitions(qel_host_api INTERFACE _BOOL REQUIRE_IOSTREAM)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        target_compile_definitions(qel_host_api INTERFACE LINUX linux=1)
+    endif()
+    # What the headers leave to the build (a declaration they need, the export macro).
+    target_compile_options(qel_host_api INTERFACE
+        "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/sdk/qel_sdk_prelude.h")
     # Nothing but the plug-ins can use that SDK here: no stand-in, tests or benchmarks.
     set(QEL_BUILD_TESTS OFF CACHE BOOL "" FORCE)
     set(QEL_BUILD_BENCHMARKS OFF CACHE BOOL "" FORCE)

@@ -15,6 +15,36 @@ function(qel_add_plugin name)
     endif()
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
     target_link_libraries(${name} PRIVATE qel_exact_float)
+    # The entry points are marked PLUGIN_EXPORT, which the host's headers leave empty on Linux
+    # unless it is defined first: here it keeps them visible under -fvisibility=hidden.
+    target_compile_definitions(${name} PRIVATE
+        "PLUGIN_EXPORT=__attribute__((visibility(\"default\")))")
+endfunction()
+
+# qel_check_gnu_dialect(NAME TARGET...): compiles the targets' sources once more in the GNU
+# dialect (-std=gnu++17, where `linux` and `unix` are predefined macros), as builds against
+# the host's SDK often use it; the build fails if they do not compile there too.
+function(qel_check_gnu_dialect name)
+    set(sources)
+    foreach(target IN LISTS ARGN)
+        get_target_property(dir ${target} SOURCE_DIR)
+        get_target_property(files ${target} SOURCES)
+        foreach(file IN LISTS files)
+            if(NOT file MATCHES "^\\$<")
+                get_filename_component(file ${file} ABSOLUTE BASE_DIR ${dir})
+                list(APPEND sources ${file})
+            endif()
+        endforeach()
+    endforeach()
+    add_library(${name} OBJECT ${sources})
+    foreach(target IN LISTS ARGN)
+        target_include_directories(${name} PRIVATE
+            $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${name} PRIVATE
+            $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    endforeach()
+    target_link_libraries(${name} PRIVATE qel_host_api qel_warnings)
+    set_target_properties(${name} PROPERTIES CXX_EXTENSIONS ON)
 endfunction()
 
 # The plug-ins' arithmetic is bit-exact: no fused multiply-add may merge two roundings.

@@ -15,6 +15,7 @@
 #include <maya/MDataHandle.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlug.h>
+#include <maya/MString.h>
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tone_curve_producer_api.h"
+#include <qel/tone_curve_producer_api.h>
 
 #include "tone_curve_file.h"
 #include "tone_curve_registry.h"
@@ -21,7 +21,8 @@ void writeError(const std::string& message, char* errorText, unsigned int errorT
 
 // Exceptions must not cross into a C caller; the only ones possible here are allocation and
 // mutex failures, and each is answered as "no table".
-PLUGIN_EXPORT int QEL_toneCurveRegister(const float* rows, unsigned int floatCount) {
+extern "C" QEL_TONE_CURVE_API int QEL_toneCurveRegister(const float* rows,
+                                                        unsigned int floatCount) {
     if (rows == nullptr || floatCount != qel::ToneCurveTable::kValueCount) return 0;
     try {
         return qel::ToneCurveRegistry::instance().registerTable(rows);
@@ -30,7 +31,7 @@ PLUGIN_EXPORT int QEL_toneCurveRegister(const float* rows, unsigned int floatCou
     }
 }
 
-PLUGIN_EXPORT int QEL_toneCurveRelease(int handle) {
+extern "C" QEL_TONE_CURVE_API int QEL_toneCurveRelease(int handle) {
     try {
         return qel::ToneCurveRegistry::instance().release(handle) ? 1 : 0;
     } catch (...) {
@@ -38,8 +39,8 @@ PLUGIN_EXPORT int QEL_toneCurveRelease(int handle) {
     }
 }
 
-PLUGIN_EXPORT int QEL_toneCurveLoadFile(const char* path, char* errorText,
-                                        unsigned int errorTextSize) {
+extern "C" QEL_TONE_CURVE_API int QEL_toneCurveLoadFile(const char* path, char* errorText,
+                                                        unsigned int errorTextSize) {
     try {
         if (path == nullptr) {
             writeError("(null): cannot open: no file name given", errorText, errorTextSize);

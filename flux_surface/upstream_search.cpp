@@ -1,11 +1,12 @@
 #include "upstream_search.h"
 
 #include <maya/MFnDependencyNode.h>
-#include <maya/MObjectHandle.h>
 #include <maya/MPlugArray.h>
 #include <maya/MString.h>
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace qel {
 namespace {
 
 // Nodes entered by one search. Typical graphs above a shader hold a handful of nodes: those
-// are kept in a short list; past that, they are hashed by the host's object hash.
+// are kept in a short list; past that, they are hashed by name (node names are unique in a
+// scene) and identity is confirmed with MObject's comparison.
 class EnteredNodes {
 public:
     void clear() {
@@ -32,9 +34,9 @@ public:
                 return true;
             }
             for (const MObject& n : few_)
-                hashed_.emplace(MObjectHandle(n).hashCode(), n);
+                hashed_.emplace(nameHash(n), n);
         }
-        const unsigned int code = MObjectHandle(node).hashCode();
+        const std::size_t code = nameHash(node);
         const auto range = hashed_.equal_range(code);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second == node) return false;
@@ -43,9 +45,15 @@ public:
     }
 
 private:
+    static std::size_t nameHash(const MObject& node) {
+        const MFnDependencyNode fn(node, nullptr);
+        const MString name = fn.name(nullptr);
+        return std::hash<std::string_view>()(std::string_view(name.asChar(), name.length()));
+    }
+
     static constexpr std::size_t kFew = 16;
     std::vector<MObject> few_;
-    std::unordered_multimap<unsigned int, MObject> hashed_;
+    std::unordered_multimap<std::size_t, MObject> hashed_;
 };
 
 // One level of the walk: the sources feeding a plug, or the connected plugs of a node.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test the project.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang lld libgtest-dev libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64 wine libopenimageio-dev openimageio-tools fonts-dejavu-core)
+packages=(cmake ninja-build g++ clang lld libgtest-dev libgmock-dev libbenchmark-dev g++-mingw-w64-x86-64 wine libopenimageio-dev openimageio-tools fonts-dejavu-core python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,6 +1,7 @@
 // Loads the shader plug-in into the stand-in host, creates a node, and prints every
 // attribute's default and the node's outColor, fed by a float texture.
 #include <qelhost/commands.h>
+#include <qelhost/plug_values.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
 
@@ -8,6 +9,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MPlug.h>
+#include <maya/MString.h>
 
 #include <cstdio>
 #include <string>
@@ -23,15 +25,15 @@ std::string valueText(const MPlug& plug) {
         return text;
     }
     if (attr.object().apiType() == MFn::kTypedAttribute)
-        return "\"" + std::string(plug.asString().asChar()) + "\"";
+        return "\"" + std::string(qelhost::asString(plug).asChar()) + "\"";
     switch (MFnNumericAttribute(plug.attribute()).unitType()) {
     case MFnNumericData::kBoolean:
-        return plug.asBool() ? "true" : "false";
+        return qelhost::asBool(plug) ? "true" : "false";
     case MFnNumericData::kLong:
-        return std::to_string(plug.asInt());
+        return std::to_string(qelhost::asInt(plug));
     default: {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(plug.asFloat()));
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(qelhost::asFloat(plug)));
         return buffer;
     }
     }

@@ -6,11 +6,13 @@
 // take the energy on "energy"; the relay adds "inputA" and "inputB".
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
+#include <maya/MFloatVector.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
 #include <maya/MString.h>
+#include <maya/MTypeId.h>
 
 #include <vector>
 

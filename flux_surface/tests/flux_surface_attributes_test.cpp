@@ -2,10 +2,13 @@
 // names, kind, default, limits and flags, the dependencies on outColor, and a new node.
 #include <qelhost_testing.h>
 
+#include <qelhost/plug_values.h>
+
 #include <maya/MFnAttribute.h>
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MString.h>
 
 #include <cctype>
 #include <cmath>
@@ -214,22 +217,22 @@ TEST_F(ShaderType, ANewNodeHoldsEveryDefault) {
         const MPlug p = plug(node, e.longName);
         switch (e.kind) {
         case Bool:
-            EXPECT_EQ(p.asBool(), e.def[0] != 0.0f) << e.longName;
+            EXPECT_EQ(qelhost::asBool(p), e.def[0] != 0.0f) << e.longName;
             break;
         case Int:
-            EXPECT_EQ(p.asInt(), static_cast<int>(e.def[0])) << e.longName;
+            EXPECT_EQ(qelhost::asInt(p), static_cast<int>(e.def[0])) << e.longName;
             break;
         case Float:
             if (std::string(e.longName).rfind("outColor", 0) == 0) break; // computed on read
-            EXPECT_EQ(p.asFloat(), e.def[0]) << e.longName;
+            EXPECT_EQ(qelhost::asFloat(p), e.def[0]) << e.longName;
             break;
         case Str:
-            EXPECT_EQ(p.asString(), "") << e.longName;
+            EXPECT_EQ(qelhost::asString(p), "") << e.longName;
             break;
         case Float3:
             if (std::string(e.longName) == "outColor") break;
             for (unsigned int c = 0; c < 3; ++c)
-                EXPECT_EQ(p.child(c).asFloat(), e.def[c]) << e.longName;
+                EXPECT_EQ(qelhost::asFloat(p.child(c)), e.def[c]) << e.longName;
             break;
         }
     }

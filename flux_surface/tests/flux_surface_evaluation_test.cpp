@@ -2,6 +2,9 @@
 // and how the nodes upstream of InputEnergy switch between them.
 #include "float_bits.h"
 
+#include <qel/tone_curve_producer_api.h>
+#include <qelhost/plug_values.h>
+
 #include <qelhost_testing.h>
 
 #include <cmath>
@@ -24,7 +27,8 @@ void setColour(const MObject& node, const char* attr, const MFloatVector& v) {
 
 MFloatVector colourOf(const MPlug& p) {
     evaluate(p);
-    return MFloatVector(p.child(0).asFloat(), p.child(1).asFloat(), p.child(2).asFloat());
+    return MFloatVector(qelhost::asFloat(p.child(0)), qelhost::asFloat(p.child(1)),
+                        qelhost::asFloat(p.child(2)));
 }
 
 void set(const MObject& node, const char* attr, float v) {
@@ -201,15 +205,12 @@ TEST_F(ShaderEvaluation, OnlyOutColorIsAnswered) {
 
 // ---- Tone curve ----
 
-using RegisterFn = int (*)(const float*, unsigned int);
-using ReleaseFn = int (*)(int);
-
 class ToneCurveEvaluation : public ShaderEvaluation {
 protected:
-    RegisterFn registerTable =
-        reinterpret_cast<RegisterFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
-    ReleaseFn release =
-        reinterpret_cast<ReleaseFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRelease"));
+    const qel::ToneCurveProducer producer = qel::findToneCurveProducer(
+        [](const char* symbol) { return pluginSymbol("QEL_fluxSurface", symbol); });
+    decltype(producer.registerTable) registerTable = producer.registerTable;
+    decltype(producer.release) release = producer.release;
 
     // Every column: row r passes to level r/255 at log energy (r - 128) / 20.
     int ascendingTable() {

@@ -1,7 +1,7 @@
 // Tone-curve files: what is accepted, and that every rejection names the file and the line.
 #include "tone_curve_file.h"
 #include "tone_curve_hold.h"
-#include "tone_curve_producer_api.h"
+#include <qel/tone_curve_producer_api.h>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // exactly once, when the last of its producer and its holders lets go. Lifetimes are watched
 // through weak pointers; double frees and leaks are left to the sanitizer build.
 #include "tone_curve_hold.h"
-#include "tone_curve_producer_api.h"
 #include "tone_curve_registry.h"
+#include <qel/tone_curve_producer_api.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,10 @@
 #include "batch_session.h"
 #include "scene_lookup.h"
 
+#include <qelhost/strings.h>
+
 #include <maya/MFnAttribute.h>
+#include <maya/MString.h>
 
 namespace qel::batch {
 
@@ -18,7 +21,7 @@ bool writable(const MObject& attribute) {
 
 CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     const MPlug plug = requirePlug(args.at(0).text());
-    const std::string name = plug.name().str();
+    const std::string name = qelhost::toStd(plug.name());
     if (!writable(plug.attribute()))
         return CommandResult::error("The attribute '" + name + "' is not writable.");
     if (hasIncomingConnection(plug))

@@ -1,6 +1,8 @@
 #include "attribute_values.h"
 
+#include <qelhost/plug_values.h>
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnCompoundAttribute.h>
@@ -30,6 +32,7 @@ Shape shapeOf(const MObject& attribute) {
     case MFnNumericData::kChar:
     case MFnNumericData::kShort:
     case MFnNumericData::kLong:
+    case MFnNumericData::kInt:
         return Shape::Int;
     case MFnNumericData::kFloat:
         return Shape::Float;
@@ -87,15 +90,15 @@ mel::Value readValue(const MPlug& plug) {
     const Shape shape = shapeOf(attribute);
     switch (shape) {
     case Shape::Bool:
-        return mel::Value::ofBool(plug.asBool());
+        return mel::Value::ofBool(qelhost::asBool(plug));
     case Shape::Int:
-        return mel::Value::ofInt(plug.asInt());
+        return mel::Value::ofInt(qelhost::asInt(plug));
     case Shape::Float:
-        return mel::Value::ofFloat(plug.asFloat());
+        return mel::Value::ofFloat(qelhost::asFloat(plug));
     case Shape::Double:
-        return mel::Value::ofDouble(plug.asDouble());
+        return mel::Value::ofDouble(qelhost::asDouble(plug));
     case Shape::String:
-        return mel::Value::ofString(plug.asString().str());
+        return mel::Value::ofString(qelhost::toStd(qelhost::asString(plug)));
     case Shape::Compound: {
         // Read the compound first, so that a computed output is computed once as a whole.
         qelhost::evaluate(plug);
@@ -107,7 +110,7 @@ mel::Value readValue(const MPlug& plug) {
     case Shape::Unsupported:
         break;
     }
-    unsupported(plug.name().str());
+    unsupported(qelhost::toStd(plug.name()));
 }
 
 mel::Value defaultValue(const MObject& attribute) {
@@ -119,7 +122,7 @@ mel::Value defaultValue(const MObject& attribute) {
             items.push_back(defaultValue(child));
         return mel::Value::ofArray(std::move(items));
     }
-    if (!isNumericLeaf(shape)) unsupported(MFnAttribute(attribute).name().str());
+    if (!isNumericLeaf(shape)) unsupported(qelhost::toStd(MFnAttribute(attribute).name()));
     MFnNumericAttribute fn(attribute);
     double v = 0.0;
     (void)fn.getDefault(v);
@@ -238,10 +241,10 @@ PendingValue convertArguments(const MObject& attribute, const std::string& plugN
                             (leaves.size() == 1 ? " value, not " : " values, not ") +
                             std::to_string(arguments.size()) + ".");
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        const std::string leafName =
-            shape == Shape::Compound
-                ? plugName.substr(0, plugName.find('.') + 1) + MFnAttribute(leaves[i]).name().str()
-                : plugName;
+        const std::string leafName = shape == Shape::Compound
+                                         ? plugName.substr(0, plugName.find('.') + 1) +
+                                               qelhost::toStd(MFnAttribute(leaves[i]).name())
+                                         : plugName;
         value.numbers.push_back(convertLeaf(leaves[i], leafName, arguments[i], warnings));
     }
     return value;
@@ -251,7 +254,8 @@ void writeValue(const MPlug& plug, const PendingValue& value) {
     const Shape shape = shapeOf(plug.attribute());
     MPlug target(plug);
     if (shape == Shape::String) {
-        (void)target.setValue(MString(value.text));
+        MString text = qelhost::toMString(value.text);
+        (void)target.setValue(text);
         return;
     }
     if (shape == Shape::Compound) {

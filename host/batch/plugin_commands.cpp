@@ -6,8 +6,10 @@
 
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnDependencyNode.h>
+#include <maya/MString.h>
 
 #include <algorithm>
 
@@ -36,7 +38,7 @@ void registerPluginCommands(Session& session) {
                                             "plug-in runs.");
             // Refuse before anything changes: the tables it made must stay while its nodes do.
             for (const MObject& node : qelhost::nodes()) {
-                const std::string type = MFnDependencyNode(node).typeName().str();
+                const std::string type = qelhost::toStd(MFnDependencyNode(node).typeName());
                 if (std::find(info.nodeTypes.begin(), info.nodeTypes.end(), type) !=
                     info.nodeTypes.end())
                     return CommandResult::error("Plug-in \"" + name +

@@ -5,9 +5,11 @@
 #include "scene_lookup.h"
 
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MString.h>
 
 namespace qel::batch {
 
@@ -61,7 +63,9 @@ CommandResult listAttrCommand(const CommandArgs& args, Interpreter&) {
         bool keep = true;
         for (const AttributeFilter& f : kListFilters)
             if (args.has(f.longFlag)) keep = keep && (fn.*f.test)(nullptr);
-        if (keep) names.push_back(args.has("shortNames") ? fn.shortName().str() : fn.name().str());
+        if (keep)
+            names.push_back(args.has("shortNames") ? qelhost::toStd(fn.shortName())
+                                                   : qelhost::toStd(fn.name()));
     }
     return CommandResult::ok(Value::ofStrings(names));
 }

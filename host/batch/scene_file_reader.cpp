@@ -4,9 +4,11 @@
 #include "scene_lookup.h"
 
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MString.h>
 
 #include <map>
 
@@ -189,16 +191,18 @@ std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
     for (const PlannedValue& v : plan.values) {
         MStatus status;
         const MPlug plug =
-            MFnDependencyNode(madeNode(v.node)).findPlug(MString(v.attribute), &status);
+            MFnDependencyNode(madeNode(v.node)).findPlug(qelhost::toMString(v.attribute), &status);
         if (!status || plug.isNull()) return SceneMessage{v.line, "No attribute " + v.attribute};
         writeValue(plug, v.value);
     }
     for (const PlannedConnection& c : plan.connections) {
         std::string node, attribute;
         (void)splitPlug(c.source, &node, &attribute);
-        const MPlug source = MFnDependencyNode(madeNode(node)).findPlug(MString(attribute));
+        const MPlug source =
+            MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
         (void)splitPlug(c.destination, &node, &attribute);
-        const MPlug destination = MFnDependencyNode(madeNode(node)).findPlug(MString(attribute));
+        const MPlug destination =
+            MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
         std::string error;
         if (!qelhost::connect(source, destination, false, &error))
             return SceneMessage{c.line, error};

@@ -5,10 +5,12 @@
 
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlugArray.h>
+#include <maya/MString.h>
 
 #include <algorithm>
 #include <set>
@@ -71,7 +73,7 @@ std::string valueText(const MObject& attribute, const mel::Value& value) {
 
 void writeValues(std::ostream& out, const MObject& node, SceneContent content) {
     MFnDependencyNode fn(node);
-    const std::string type = fn.typeName().str();
+    const std::string type = qelhost::toStd(fn.typeName());
     for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
         const Shape shape = shapeOf(attribute);
         // A compound's children go with it: written as one value when it is, never alone.
@@ -111,8 +113,8 @@ std::string writeScene(const std::string& sceneName, SceneContent content) {
         writeValues(out, node, content);
     }
     for (const auto& [source, destination] : qelhost::connections())
-        out << "connectAttr " << quoteString(source.name().str()) << " "
-            << quoteString(destination.name().str()) << ";\n";
+        out << "connectAttr " << quoteString(qelhost::toStd(source.name())) << " "
+            << quoteString(qelhost::toStd(destination.name())) << ";\n";
     out << "// End of " << name << "\n";
     return out.str();
 }

@@ -4,9 +4,11 @@
 
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MString.h>
 
 #include <algorithm>
 
@@ -28,22 +30,24 @@ MPlug requirePlug(const std::string& plugName) {
 MObject findAttribute(const std::string& typeName, const std::string& attributeName) {
     for (const MObject& a : qelhost::nodeTypeAttributes(typeName)) {
         MFnAttribute fn(a);
-        if (fn.name().str() == attributeName || fn.shortName().str() == attributeName) return a;
+        if (qelhost::toStd(fn.name()) == attributeName ||
+            qelhost::toStd(fn.shortName()) == attributeName)
+            return a;
     }
     return MObject();
 }
 
 std::string nodeName(const MObject& node) {
-    return MFnDependencyNode(node).name().str();
+    return qelhost::toStd(MFnDependencyNode(node).name());
 }
 std::string nodeTypeName(const MObject& node) {
-    return MFnDependencyNode(node).typeName().str();
+    return qelhost::toStd(MFnDependencyNode(node).typeName());
 }
 std::string longName(const MObject& attribute) {
-    return MFnAttribute(attribute).name().str();
+    return qelhost::toStd(MFnAttribute(attribute).name());
 }
 std::string shortName(const MObject& attribute) {
-    return MFnAttribute(attribute).shortName().str();
+    return qelhost::toStd(MFnAttribute(attribute).shortName());
 }
 
 std::string pluginOfType(const std::string& typeName) {

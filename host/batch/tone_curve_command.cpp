@@ -5,18 +5,16 @@
 #include "batch_session.h"
 #include "scene_lookup.h"
 
+#include <qel/tone_curve_producer_api.h>
 #include <qelhost/plugins.h>
+#include <qelhost/strings.h>
 
 #include <maya/MFnDependencyNode.h>
+#include <maya/MString.h>
 
 namespace qel::batch {
 
-namespace {
-
-using LoadFileFunction = int (*)(const char*, char*, unsigned int);
-using ReleaseFunction = int (*)(int);
-
-} // namespace
+namespace {} // namespace
 
 void registerToneCurveCommand(Session& session) {
     session.interpreter().registerCommand(
@@ -32,11 +30,11 @@ void registerToneCurveCommand(Session& session) {
             if (!status || table.isNull())
                 return CommandResult::error("The node " + nodeName(node) +
                                             " has no curveTable attribute.");
-            const std::string plugin = pluginOfType(fn.typeName().str());
-            auto load = reinterpret_cast<LoadFileFunction>(
-                qelhost::pluginSymbol(plugin, "QEL_toneCurveLoadFile"));
-            auto release = reinterpret_cast<ReleaseFunction>(
-                qelhost::pluginSymbol(plugin, "QEL_toneCurveRelease"));
+            const std::string plugin = pluginOfType(qelhost::toStd(fn.typeName()));
+            const qel::ToneCurveProducer producer = qel::findToneCurveProducer(
+                [&plugin](const char* symbol) { return qelhost::pluginSymbol(plugin, symbol); });
+            const auto load = producer.loadFile;
+            const auto release = producer.release;
             if (!load || !release)
                 return CommandResult::error("The plug-in \"" + plugin + "\" of node " +
                                             nodeName(node) +

@@ -1,5 +1,6 @@
 #include "tone_curve_holds.h"
 
+#include <qel/tone_curve_producer_api.h>
 #include <qelhost/plugins.h>
 
 #include <algorithm>
@@ -8,13 +9,11 @@ namespace qel::batch {
 
 namespace {
 
-using ReleaseFunction = int (*)(int);
-
 void release(const std::string& plugin, int handle) {
     // Only a plug-in still loaded can take a hold back; one unloaded took its tables with it.
-    if (auto fn = reinterpret_cast<ReleaseFunction>(
-            qelhost::pluginSymbol(plugin, "QEL_toneCurveRelease")))
-        (void)fn(handle);
+    const qel::ToneCurveProducer producer = qel::findToneCurveProducer(
+        [&plugin](const char* symbol) { return qelhost::pluginSymbol(plugin, symbol); });
+    if (producer.release) (void)producer.release(handle);
 }
 
 } // namespace

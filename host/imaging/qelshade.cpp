@@ -15,6 +15,7 @@
 #include "mel_command.h"
 #include "shade_energy_map.h"
 
+#include <qel/tone_curve_producer_api.h>
 #include <qelhost/commands.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
@@ -131,9 +132,9 @@ bool buildNetwork(const Options& options, std::string* error) {
     for (const auto& [attribute, value] : options.settings)
         if (!setFromCommandLine(attribute, value, error)) return false;
     if (!options.toneCurve.empty()) {
-        using LoadFn = int (*)(const char*, char*, unsigned int);
-        auto load = reinterpret_cast<LoadFn>(
-            qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveLoadFile"));
+        const auto load = qel::findToneCurveProducer([](const char* symbol) {
+                              return qelhost::pluginSymbol("QEL_fluxSurface", symbol);
+                          }).loadFile;
         if (!load) {
             *error = "QEL_fluxSurface does not export QEL_toneCurveLoadFile";
             return false;

@@ -3,11 +3,13 @@
 #include "energy_map_io.h"
 #include "file_input.h"
 
+#include <qelhost/plug_values.h>
 #include <qelhost/scene.h>
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
+#include <maya/MString.h>
 
 #include <chrono>
 #include <filesystem>
@@ -63,7 +65,7 @@ public:
         MPlug target = inputEnergy;
         if (!feed.isNull()) {
             const MFnDependencyNode upstream(feed.node());
-            target = upstream.hasAttribute("energy") ? upstream.findPlug("energy") : MPlug();
+            target = upstream.findPlug("energy"); // null when there is none
             if (target.isNull() || !isColour(target))
                 return fail(error, nameOf(inputEnergy) + " is fed by " + nameOf(feed) +
                                        ", whose node has no colour input \"energy\" to take "
@@ -73,7 +75,7 @@ public:
         colour_ = target;
         for (unsigned int i = 0; i < 3; ++i) {
             channels_[i] = target.child(i);
-            original_[i] = channels_[i].asFloat();
+            original_[i] = qelhost::asFloat(channels_[i]);
         }
         return true;
     }
@@ -158,7 +160,7 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
                                        "table in curveTable?");
             float* rgb = result.pixel(index);
             for (unsigned int c = 0; c < 3; ++c)
-                rgb[c] = out[c].asFloat();
+                rgb[c] = qelhost::asFloat(out[c]);
         }
         if (progress) progress->update(index);
     }

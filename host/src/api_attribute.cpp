@@ -35,34 +35,93 @@ bool isNumericLeaf(const AttributeImpl& a) {
     return a.attributeKind == AttributeKind::Numeric;
 }
 
+// The numeric type of a compound of `count` children of the first child's type.
+MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count) {
+    const bool three = count == 3;
+    switch (child) {
+    case MFnNumericData::kShort:
+        return three ? MFnNumericData::k3Short : MFnNumericData::k2Short;
+    case MFnNumericData::kInt:
+        return three ? MFnNumericData::k3Int : MFnNumericData::k2Int;
+    case MFnNumericData::kFloat:
+        return three ? MFnNumericData::k3Float : MFnNumericData::k2Float;
+    case MFnNumericData::kDouble:
+        return three ? MFnNumericData::k3Double : MFnNumericData::k2Double;
+    default:
+        return three ? MFnNumericData::k3Long : MFnNumericData::k2Long;
+    }
+}
+
 } // namespace
+
+// ---- What every attribute function set shares ----
+
+#define QEL_FUNCTION_SET_BASICS(Class, Kind, accepts)                                              \
+    Class::Class() = default;                                                                      \
+    Class::~Class() = default;                                                                     \
+    Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
+        : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
+    Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
+        setFnObject(*this, object);                                                                \
+        AttributeImpl* a = attr(object);                                                           \
+        const bool ok = a && (accepts);                                                            \
+        if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;     \
+    }                                                                                              \
+    MFn::Type Class::type() const {                                                                \
+        return Kind;                                                                               \
+    }                                                                                              \
+    const char* Class::className() const {                                                         \
+        return #Class;                                                                             \
+    }
+
+QEL_FUNCTION_SET_BASICS(MFnAttribute, MFn::kAttribute, true)
+QEL_FUNCTION_SET_BASICS(MFnNumericAttribute, MFn::kNumericAttribute,
+                        a->attributeKind == AttributeKind::Numeric ||
+                            a->attributeKind == AttributeKind::NumericCompound)
+QEL_FUNCTION_SET_BASICS(MFnTypedAttribute, MFn::kTypedAttribute,
+                        a->attributeKind == AttributeKind::Typed)
+QEL_FUNCTION_SET_BASICS(MFnCompoundAttribute, MFn::kCompoundAttribute, a->isCompound())
+#undef QEL_FUNCTION_SET_BASICS
+
+void MFnAttribute::setPtr(MPtrBase* ptr) {
+    MFnBase::setPtr(ptr);
+}
+
+bool MFnAttribute::objectChanged(MFn::Type, MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return true;
+}
+
+bool MFnNumericAttribute::objectChanged(MFn::Type, MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return true;
+}
 
 // ---- MFnAttribute ----
 
-MFnAttribute::MFnAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    if (ReturnStatus) *ReturnStatus = attr(object) ? MStatus::kSuccess : MStatus::kInvalidParameter;
-}
-
 MString MFnAttribute::name(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? MString(attr(object_)->longName) : MString();
+    return query(fnObject(*this), ReturnStatus)
+               ? qelhost::toMString(attr(fnObject(*this))->longName)
+               : MString();
 }
 
 MString MFnAttribute::shortName(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? MString(attr(object_)->shortName) : MString();
+    return query(fnObject(*this), ReturnStatus)
+               ? qelhost::toMString(attr(fnObject(*this))->shortName)
+               : MString();
 }
 
 MObject MFnAttribute::parent(MStatus* ReturnStatus) const {
-    if (!query(object_, ReturnStatus) || !attr(object_)->parent) return MObject();
-    return attr(object_)->parent->handle();
+    if (!query(fnObject(*this), ReturnStatus) || !attr(fnObject(*this))->parent) return MObject();
+    return attr(fnObject(*this))->parent->handle();
 }
 
 #define QEL_FLAG_ACCESSORS(Getter, Setter, field)                                                  \
     bool MFnAttribute::Getter(MStatus* ReturnStatus) const {                                       \
-        return query(object_, ReturnStatus) && attr(object_)->flags.field;                         \
+        return query(fnObject(*this), ReturnStatus) && attr(fnObject(*this))->flags.field;         \
     }                                                                                              \
     MStatus MFnAttribute::Setter(bool state) {                                                     \
-        return change(object_, #Setter, [state](AttributeImpl& a) {                                \
+        return change(fnObject(*this), #Setter, [state](AttributeImpl& a) {                        \
             a.flags.field = state;                                                                 \
             return true;                                                                           \
         });                                                                                        \
@@ -76,21 +135,57 @@ QEL_FLAG_ACCESSORS(isKeyable, setKeyable, keyable)
 QEL_FLAG_ACCESSORS(isHidden, setHidden, hidden)
 QEL_FLAG_ACCESSORS(isRenderSource, setRenderSource, renderSource)
 QEL_FLAG_ACCESSORS(isUsedAsColor, setUsedAsColor, usedAsColor)
+QEL_FLAG_ACCESSORS(isCached, setCached, cached)
+QEL_FLAG_ACCESSORS(indexMatters, setIndexMatters, indexMatters)
+QEL_FLAG_ACCESSORS(isIndeterminant, setIndeterminant, indeterminant)
+QEL_FLAG_ACCESSORS(usesArrayDataBuilder, setUsesArrayDataBuilder, usesArrayDataBuilder)
 #undef QEL_FLAG_ACCESSORS
 
-// ---- MFnNumericAttribute ----
-
-MFnNumericAttribute::MFnNumericAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    AttributeImpl* a = attr(object);
-    const bool ok = a && a->attributeKind != AttributeKind::Typed;
-    if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
+bool MFnAttribute::isArray(MStatus* ReturnStatus) const {
+    (void)query(fnObject(*this), ReturnStatus);
+    return false;
 }
+
+MStatus MFnAttribute::setArray(bool state) {
+    return change(fnObject(*this), "setArray", [state](AttributeImpl&) { return !state; });
+}
+
+bool MFnAttribute::isDynamic(MStatus* ReturnStatus) const {
+    (void)query(fnObject(*this), ReturnStatus);
+    return false;
+}
+
+MFnAttribute::DisconnectBehavior MFnAttribute::disconnectBehavior(MStatus* ReturnStatus) const {
+    return query(fnObject(*this), ReturnStatus)
+               ? static_cast<DisconnectBehavior>(attr(fnObject(*this))->flags.disconnectBehavior)
+               : kNothing;
+}
+
+MStatus MFnAttribute::setDisconnectBehavior(MFnAttribute::DisconnectBehavior behavior) {
+    return change(fnObject(*this), "setDisconnectBehavior", [behavior](AttributeImpl& a) {
+        a.flags.disconnectBehavior = behavior;
+        return true;
+    });
+}
+
+bool MFnAttribute::accepts(MFnData::Type type, MStatus* ReturnStatus) const {
+    if (!query(fnObject(*this), ReturnStatus)) return false;
+    const AttributeImpl* a = attr(fnObject(*this));
+    return a->attributeKind == AttributeKind::Typed ? a->dataType == type
+                                                    : type == MFnData::kNumeric;
+}
+
+bool MFnAttribute::accepts(const MTypeId&, MStatus* ReturnStatus) const {
+    (void)query(fnObject(*this), ReturnStatus);
+    return false;
+}
+
+// ---- MFnNumericAttribute ----
 
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     MFnNumericData::Type unitType, double defaultValue,
                                     MStatus* ReturnStatus) {
-    object_ = MObject();
+    setFnObject(*this, MObject());
     const bool known = unitType > MFnNumericData::kInvalid && unitType < MFnNumericData::kLast;
     if (!known || fullName.length() == 0 || qelhost::shouldRefuse("MFnNumericAttribute::create")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
@@ -98,19 +193,19 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     }
     auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::Numeric;
-    a->longName = fullName.str();
-    a->shortName = briefName.length() ? briefName.str() : fullName.str();
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->numericType = unitType;
     a->defaultValue = defaultValue;
-    object_ = MObject(a.get());
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
 }
 
 MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
                                     const MObject& child1, const MObject& child2,
                                     const MObject& child3, MStatus* ReturnStatus) {
-    object_ = MObject();
+    setFnObject(*this, MObject());
     std::vector<qelhost::Ref<AttributeImpl>> children;
     bool ok = fullName.length() > 0 && !qelhost::shouldRefuse("MFnNumericAttribute::create");
     for (const MObject* c : {&child1, &child2, &child3}) {
@@ -127,11 +222,9 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     }
     auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::NumericCompound;
-    a->longName = fullName.str();
-    a->shortName = briefName.length() ? briefName.str() : fullName.str();
-    a->numericType = children.size() == 3 && children[0]->numericType == MFnNumericData::kFloat
-                         ? MFnNumericData::k3Float
-                         : (children.size() == 2 ? MFnNumericData::k2Long : MFnNumericData::k3Long);
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
+    a->numericType = compoundType(children[0]->numericType, children.size());
     for (unsigned int i = 0; i < children.size(); ++i) {
         children[i]->parent = a.get();
         children[i]->childIndex = i;
@@ -140,28 +233,48 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     a->float3 = a->children.size() == 3 &&
                 std::all_of(a->children.begin(), a->children.end(),
                             [](const auto& c) { return c->numericType == MFnNumericData::kFloat; });
-    object_ = MObject(a.get());
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
+}
+
+MObject MFnNumericAttribute::internalCreate(const MString& fullName, const MString& briefName,
+                                            MFnNumericData::Type unitType,
+                                            const char** childSuffixes, double defaultValue,
+                                            MStatus* ReturnStatus) {
+    MFnNumericAttribute leaf;
+    MObject children[3];
+    for (int i = 0; i < 3; ++i) {
+        const MString upper(childSuffixes[i]);
+        MString lower(childSuffixes[i]);
+        (void)lower.toLowerCase();
+        children[i] = leaf.create(fullName + upper, briefName + lower, unitType, defaultValue);
+    }
+    return create(fullName, briefName, children[0], children[1], children[2], ReturnStatus);
 }
 
 MObject MFnNumericAttribute::createColor(const MString& fullName, const MString& briefName,
                                          MStatus* ReturnStatus) {
-    MFnNumericAttribute leaf;
-    MObject r = leaf.create(fullName + "R", briefName + "r", MFnNumericData::kFloat);
-    MObject g = leaf.create(fullName + "G", briefName + "g", MFnNumericData::kFloat);
-    MObject b = leaf.create(fullName + "B", briefName + "b", MFnNumericData::kFloat);
-    MObject color = create(fullName, briefName, r, g, b, ReturnStatus);
-    (void)setUsedAsColor(true);
+    const char* suffixes[] = {"R", "G", "B"};
+    MObject color =
+        internalCreate(fullName, briefName, MFnNumericData::kFloat, suffixes, 0.0, ReturnStatus);
+    if (!color.isNull()) (void)setUsedAsColor(true);
     return color;
 }
 
+MObject MFnNumericAttribute::createPoint(const MString& fullName, const MString& briefName,
+                                         MStatus* ReturnStatus) {
+    const char* suffixes[] = {"X", "Y", "Z"};
+    return internalCreate(fullName, briefName, MFnNumericData::kFloat, suffixes, 0.0, ReturnStatus);
+}
+
 MFnNumericData::Type MFnNumericAttribute::unitType(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? attr(object_)->numericType : MFnNumericData::kInvalid;
+    return query(fnObject(*this), ReturnStatus) ? attr(fnObject(*this))->numericType
+                                                : MFnNumericData::kInvalid;
 }
 
 MObject MFnNumericAttribute::child(unsigned int index, MStatus* ReturnStatus) const {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     const bool ok = a && index < a->children.size();
     if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
     return ok ? a->children[index]->handle() : MObject();
@@ -179,7 +292,8 @@ MStatus setScalarDefault(const MObject& o, double value) {
 
 MStatus setCompoundDefault(const MObject& o, std::initializer_list<double> values) {
     return change(o, "setDefault", [values](AttributeImpl& a) {
-        if (!a.isCompound() || a.children.size() != values.size()) return false;
+        if (a.attributeKind != AttributeKind::NumericCompound || a.children.size() != values.size())
+            return false;
         std::size_t i = 0;
         for (double v : values)
             a.children[i++]->defaultValue = v;
@@ -187,80 +301,141 @@ MStatus setCompoundDefault(const MObject& o, std::initializer_list<double> value
     });
 }
 
+template <typename T> MStatus getScalarDefault(const MObject& o, T& value) {
+    AttributeImpl* a = attr(o);
+    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
+    value = static_cast<T>(a->defaultValue);
+    return MStatus::kSuccess;
+}
+
+template <typename T>
+MStatus getCompoundDefault(const MObject& o, std::initializer_list<T*> values) {
+    AttributeImpl* a = attr(o);
+    if (!a || a->attributeKind != AttributeKind::NumericCompound ||
+        a->children.size() != values.size())
+        return MStatus::kFailure;
+    std::size_t i = 0;
+    for (T* v : values)
+        *v = static_cast<T>(a->children[i++]->defaultValue);
+    return MStatus::kSuccess;
+}
+
+// Limits of a compound's children, one value each.
+MStatus setChildLimits(const MObject& o, const char* operation, bool AttributeImpl::*has,
+                       double AttributeImpl::*field, std::initializer_list<double> values) {
+    return change(o, operation, [&](AttributeImpl& a) {
+        if (a.attributeKind != AttributeKind::NumericCompound || a.children.size() != values.size())
+            return false;
+        std::size_t i = 0;
+        for (double v : values) {
+            AttributeImpl& c = *a.children[i++];
+            c.*has = true;
+            c.*field = v;
+        }
+        return true;
+    });
+}
+
+MStatus getChildLimits(const MObject& o, bool AttributeImpl::*has, double AttributeImpl::*field,
+                       std::initializer_list<double*> values) {
+    AttributeImpl* a = attr(o);
+    if (!a || a->attributeKind != AttributeKind::NumericCompound ||
+        a->children.size() != values.size())
+        return MStatus::kFailure;
+    for (const auto& c : a->children)
+        if (!(c.get()->*has)) return MStatus::kFailure;
+    std::size_t i = 0;
+    for (double* v : values)
+        *v = a->children[i++].get()->*field;
+    return MStatus::kSuccess;
+}
+
 } // namespace
 
 MStatus MFnNumericAttribute::setDefault(bool value) {
-    return setScalarDefault(object_, value ? 1.0 : 0.0);
+    return setScalarDefault(fnObject(*this), value ? 1.0 : 0.0);
+}
+MStatus MFnNumericAttribute::setDefault(char value) {
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(int value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(float value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(double value) {
-    return setScalarDefault(object_, value);
+    return setScalarDefault(fnObject(*this), value);
 }
 MStatus MFnNumericAttribute::setDefault(int value1, int value2) {
-    return setCompoundDefault(object_, {double(value1), double(value2)});
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2)});
+}
+MStatus MFnNumericAttribute::setDefault(int value1, int value2, int value3) {
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2), double(value3)});
+}
+MStatus MFnNumericAttribute::setDefault(float value1, float value2) {
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2)});
 }
 MStatus MFnNumericAttribute::setDefault(float value1, float value2, float value3) {
-    return setCompoundDefault(object_, {double(value1), double(value2), double(value3)});
+    return setCompoundDefault(fnObject(*this), {double(value1), double(value2), double(value3)});
+}
+MStatus MFnNumericAttribute::setDefault(double value1, double value2) {
+    return setCompoundDefault(fnObject(*this), {value1, value2});
 }
 MStatus MFnNumericAttribute::setDefault(double value1, double value2, double value3) {
-    return setCompoundDefault(object_, {value1, value2, value3});
+    return setCompoundDefault(fnObject(*this), {value1, value2, value3});
 }
 
 MStatus MFnNumericAttribute::getDefault(bool& value) {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
     value = a->defaultValue != 0.0;
     return MStatus::kSuccess;
 }
-
+MStatus MFnNumericAttribute::getDefault(char& value) {
+    return getScalarDefault(fnObject(*this), value);
+}
 MStatus MFnNumericAttribute::getDefault(int& value) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = static_cast<int>(a->defaultValue);
-    return MStatus::kSuccess;
+    return getScalarDefault(fnObject(*this), value);
 }
-
 MStatus MFnNumericAttribute::getDefault(float& value) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = static_cast<float>(a->defaultValue);
-    return MStatus::kSuccess;
+    return getScalarDefault(fnObject(*this), value);
 }
-
 MStatus MFnNumericAttribute::getDefault(double& value) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = a->defaultValue;
-    return MStatus::kSuccess;
+    return getScalarDefault(fnObject(*this), value);
 }
-
+MStatus MFnNumericAttribute::getDefault(int& value1, int& value2) {
+    return getCompoundDefault<int>(fnObject(*this), {&value1, &value2});
+}
+MStatus MFnNumericAttribute::getDefault(int& value1, int& value2, int& value3) {
+    return getCompoundDefault<int>(fnObject(*this), {&value1, &value2, &value3});
+}
+MStatus MFnNumericAttribute::getDefault(float& value1, float& value2) {
+    return getCompoundDefault<float>(fnObject(*this), {&value1, &value2});
+}
 MStatus MFnNumericAttribute::getDefault(float& value1, float& value2, float& value3) {
-    AttributeImpl* a = attr(object_);
-    if (!a || !a->isCompound() || a->children.size() != 3) return MStatus::kFailure;
-    value1 = static_cast<float>(a->children[0]->defaultValue);
-    value2 = static_cast<float>(a->children[1]->defaultValue);
-    value3 = static_cast<float>(a->children[2]->defaultValue);
-    return MStatus::kSuccess;
+    return getCompoundDefault<float>(fnObject(*this), {&value1, &value2, &value3});
+}
+MStatus MFnNumericAttribute::getDefault(double& value1, double& value2) {
+    return getCompoundDefault<double>(fnObject(*this), {&value1, &value2});
+}
+MStatus MFnNumericAttribute::getDefault(double& value1, double& value2, double& value3) {
+    return getCompoundDefault<double>(fnObject(*this), {&value1, &value2, &value3});
 }
 
 #define QEL_LIMIT_ACCESSORS(Setter, Has, Getter, flag, field)                                      \
     MStatus MFnNumericAttribute::Setter(double value) {                                            \
-        return change(object_, #Setter, [value](AttributeImpl& a) {                                \
+        return change(fnObject(*this), #Setter, [value](AttributeImpl& a) {                        \
             a.flag = true;                                                                         \
             a.field = value;                                                                       \
             return true;                                                                           \
         });                                                                                        \
     }                                                                                              \
     bool MFnNumericAttribute::Has(MStatus* ReturnStatus) const {                                   \
-        return query(object_, ReturnStatus) && attr(object_)->flag;                                \
+        return query(fnObject(*this), ReturnStatus) && attr(fnObject(*this))->flag;                \
     }                                                                                              \
     MStatus MFnNumericAttribute::Getter(double& value) const {                                     \
-        AttributeImpl* a = attr(object_);                                                          \
+        AttributeImpl* a = attr(fnObject(*this));                                                  \
         if (!a || !a->flag) return MStatus::kFailure;                                              \
         value = a->field;                                                                          \
         return MStatus::kSuccess;                                                                  \
@@ -272,19 +447,44 @@ QEL_LIMIT_ACCESSORS(setSoftMin, hasSoftMin, getSoftMin, hasSoftMin, softMin)
 QEL_LIMIT_ACCESSORS(setSoftMax, hasSoftMax, getSoftMax, hasSoftMax, softMax)
 #undef QEL_LIMIT_ACCESSORS
 
-// ---- MFnTypedAttribute ----
-
-MFnTypedAttribute::MFnTypedAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    AttributeImpl* a = attr(object);
-    const bool ok = a && a->attributeKind == AttributeKind::Typed;
-    if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
+MStatus MFnNumericAttribute::setMin(double min1, double min2) {
+    return setChildLimits(fnObject(*this), "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {min1, min2});
+}
+MStatus MFnNumericAttribute::setMin(double min1, double min2, double min3) {
+    return setChildLimits(fnObject(*this), "setMin", &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {min1, min2, min3});
+}
+MStatus MFnNumericAttribute::setMax(double max1, double max2) {
+    return setChildLimits(fnObject(*this), "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {max1, max2});
+}
+MStatus MFnNumericAttribute::setMax(double max1, double max2, double max3) {
+    return setChildLimits(fnObject(*this), "setMax", &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {max1, max2, max3});
+}
+MStatus MFnNumericAttribute::getMin(double& min1, double& min2) const {
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {&min1, &min2});
+}
+MStatus MFnNumericAttribute::getMin(double& min1, double& min2, double& min3) const {
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMin, &AttributeImpl::min,
+                          {&min1, &min2, &min3});
+}
+MStatus MFnNumericAttribute::getMax(double& max1, double& max2) const {
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {&max1, &max2});
+}
+MStatus MFnNumericAttribute::getMax(double& max1, double& max2, double& max3) const {
+    return getChildLimits(fnObject(*this), &AttributeImpl::hasMax, &AttributeImpl::max,
+                          {&max1, &max2, &max3});
 }
 
+// ---- MFnTypedAttribute ----
+
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
-                                  MFnData::Type type, const MObject& defaultData,
-                                  MStatus* ReturnStatus) {
-    object_ = MObject();
+                                  MFnData::Type type, MObject defaultData, MStatus* ReturnStatus) {
+    setFnObject(*this, MObject());
     // Only strings are stood in for; a default string object is not supported.
     const bool ok = type == MFnData::kString && defaultData.isNull() && fullName.length() > 0 &&
                     !qelhost::shouldRefuse("MFnTypedAttribute::create");
@@ -294,35 +494,76 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
     }
     auto a = qelhost::makeRef<AttributeImpl>();
     a->attributeKind = AttributeKind::Typed;
-    a->longName = fullName.str();
-    a->shortName = briefName.length() ? briefName.str() : fullName.str();
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
     a->dataType = type;
-    object_ = MObject(a.get());
+    setFnObject(*this, a->handle());
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    return object_;
+    return fnObject(*this);
+}
+
+MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
+                                  MFnData::Type type, MStatus* ReturnStatus) {
+    return create(fullName, briefName, type, MObject::kNullObj, ReturnStatus);
 }
 
 MFnData::Type MFnTypedAttribute::attrType(MStatus* ReturnStatus) const {
-    return query(object_, ReturnStatus) ? attr(object_)->dataType : MFnData::kInvalid;
+    return query(fnObject(*this), ReturnStatus) ? attr(fnObject(*this))->dataType
+                                                : MFnData::kInvalid;
 }
 
 // ---- MFnCompoundAttribute ----
 
-MFnCompoundAttribute::MFnCompoundAttribute(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
-    AttributeImpl* a = attr(object);
-    if (ReturnStatus)
-        *ReturnStatus = a && a->isCompound() ? MStatus::kSuccess : MStatus::kInvalidParameter;
+MObject MFnCompoundAttribute::create(const MString& fullName, const MString& briefName,
+                                     MStatus* ReturnStatus) {
+    setFnObject(*this, MObject());
+    if (fullName.length() == 0 || qelhost::shouldRefuse("MFnCompoundAttribute::create")) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return MObject();
+    }
+    auto a = qelhost::makeRef<AttributeImpl>();
+    a->attributeKind = AttributeKind::Compound;
+    a->longName = qelhost::toStd(fullName);
+    a->shortName = briefName.length() ? qelhost::toStd(briefName) : a->longName;
+    setFnObject(*this, a->handle());
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return fnObject(*this);
+}
+
+MStatus MFnCompoundAttribute::addChild(const MObject& child) {
+    AttributeImpl* c = attr(child);
+    return change(fnObject(*this), "addChild", [c](AttributeImpl& a) {
+        if (a.attributeKind != AttributeKind::Compound || a.owner || !c || c == &a ||
+            !isNumericLeaf(*c) || c->parent || c->owner)
+            return false;
+        c->parent = &a;
+        c->childIndex = static_cast<unsigned int>(a.children.size());
+        a.children.push_back(qelhost::Ref<AttributeImpl>(c));
+        return true;
+    });
+}
+
+MStatus MFnCompoundAttribute::removeChild(const MObject& child) {
+    AttributeImpl* c = attr(child);
+    return change(fnObject(*this), "removeChild", [c](AttributeImpl& a) {
+        if (a.attributeKind != AttributeKind::Compound || a.owner || !c || c->parent != &a)
+            return false;
+        c->parent = nullptr;
+        a.children.erase(a.children.begin() + c->childIndex);
+        for (std::size_t i = 0; i < a.children.size(); ++i)
+            a.children[i]->childIndex = static_cast<unsigned int>(i);
+        return true;
+    });
 }
 
 unsigned int MFnCompoundAttribute::numChildren(MStatus* ReturnStatus) const {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = a ? MStatus::kSuccess : MStatus::kFailure;
     return a ? static_cast<unsigned int>(a->children.size()) : 0u;
 }
 
 MObject MFnCompoundAttribute::child(unsigned int index, MStatus* ReturnStatus) const {
-    AttributeImpl* a = attr(object_);
+    AttributeImpl* a = attr(fnObject(*this));
     const bool ok = a && index < a->children.size();
     if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;
     return ok ? a->children[index]->handle() : MObject();

@@ -4,26 +4,43 @@
 
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
+#include <maya/MFloatVector.h>
+#include <maya/MPlug.h>
+#include <maya/MTypeId.h>
+
+using qelhost::AttributeImpl;
+using qelhost::NodeImpl;
 
 namespace {
 
-qelhost::AttributeImpl* ownAttribute(qelhost::NodeImpl* node, const MObject& attribute) {
-    qelhost::AttributeImpl* a = qelhost::attributeOf(attribute);
-    return node && a && a->owner == node->type() ? a : nullptr;
+NodeImpl* nodeAt(void* node) {
+    return static_cast<NodeImpl*>(static_cast<MPtrBase*>(node));
 }
 
-MDataHandle handleFor(qelhost::NodeImpl* node, qelhost::AttributeImpl* a, MStatus* status) {
+AttributeImpl* ownAttribute(NodeImpl* node, const MObject& attribute) {
+    AttributeImpl* a = qelhost::attributeOf(attribute);
+    return node && a && node->type()->owns(a) ? a : nullptr;
+}
+
+MDataHandle handleFor(NodeImpl* node, AttributeImpl* a, MStatus* status) {
     if (status) *status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
-    return a ? MDataHandle(node, a) : MDataHandle();
+    return a ? QelHostAccess::dataHandle(node, a) : MDataHandle();
 }
 
 // A handle that names nothing still gives out references, as reads of a refused attribute
 // must not crash the node that asks.
 struct Scratch {
     bool b = false;
+    char c = 0;
+    unsigned char uc = 0;
+    short sh = 0;
     int i = 0;
     float f = 0.0f;
     double d = 0.0;
+    short shorts[3] = {0, 0, 0};
+    int ints[3] = {0, 0, 0};
+    float floats[3] = {0, 0, 0};
+    double doubles[3] = {0, 0, 0};
     MFloatVector vec;
     MString str;
 };
@@ -36,60 +53,272 @@ Scratch& scratch() {
 
 } // namespace
 
+// ---- MDataBlock ----
+
+MDataBlock::MDataBlock(void* node) : node_(node) {}
+MDataBlock::~MDataBlock() = default;
+
+const char* MDataBlock::className() const {
+    return "MDataBlock";
+}
+
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
-    qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
-    if (a && node_->isDirty(a)) qelhost::evaluateAttribute(*node_, a); // clean reads stay cheap
-    return handleFor(node_, a, ReturnStatus);
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(node, attribute);
+    if (a && node->isDirty(a)) qelhost::evaluateAttribute(*node, a); // clean reads stay cheap
+    return handleFor(node, a, ReturnStatus);
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {
-    return inputValue(plug.attribute(), ReturnStatus);
+    return inputValue(QelHostAccess::attribute(plug), ReturnStatus);
 }
 
 MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnStatus) {
-    return handleFor(node_, ownAttribute(node_, attribute), ReturnStatus);
+    NodeImpl* node = nodeAt(node_);
+    return handleFor(node, ownAttribute(node, attribute), ReturnStatus);
 }
 
 MDataHandle MDataBlock::outputValue(const MPlug& plug, MStatus* ReturnStatus) {
-    return outputValue(plug.attribute(), ReturnStatus);
+    return outputValue(QelHostAccess::attribute(plug), ReturnStatus);
 }
 
 MStatus MDataBlock::setClean(const MObject& attribute) {
-    qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(node, attribute);
     if (!a) return MStatus::kInvalidParameter;
-    node_->setClean(a);
+    node->setClean(a);
     return MStatus::kSuccess;
 }
 
 MStatus MDataBlock::setClean(const MPlug& plug) {
-    return setClean(plug.attribute());
+    return setClean(QelHostAccess::attribute(plug));
 }
 
 bool MDataBlock::isClean(const MObject& attribute, MStatus* ReturnStatus) {
-    qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(node, attribute);
     if (ReturnStatus) *ReturnStatus = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
-    return a && !node_->isDirty(a);
+    return a && !node->isDirty(a);
+}
+
+bool MDataBlock::isClean(const MPlug& plug) {
+    return isClean(QelHostAccess::attribute(plug), nullptr);
+}
+
+MDGContext MDataBlock::context(MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return MDGContext::fsNormal;
+}
+
+MStatus MDataBlock::setContext(const MDGContext& context) {
+    return context.isNormal() ? MStatus::kSuccess : MStatus::kNotImplemented;
+}
+
+// ---- MDataHandle ----
+
+namespace {
+
+NodeImpl* nodeOfHandle(MPtrBase* p) {
+    return static_cast<NodeImpl*>(p);
+}
+
+AttributeImpl* attributeOfHandle(MPtrBase* p) {
+    return static_cast<AttributeImpl*>(p);
+}
+
+} // namespace
+
+const char* MDataHandle::className() const {
+    return "MDataHandle";
+}
+
+#define QEL_NODE nodeOfHandle(node_)
+#define QEL_ATTRIBUTE attributeOfHandle(attribute_)
+
+bool MDataHandle::isNumeric() const {
+    return node_ && QEL_ATTRIBUTE->attributeKind != qelhost::AttributeKind::Typed;
+}
+
+MFnNumericData::Type MDataHandle::numericType() const {
+    return isNumeric() ? QEL_ATTRIBUTE->numericType : MFnNumericData::kInvalid;
+}
+
+MFnData::Type MDataHandle::type() const {
+    if (!node_) return MFnData::kInvalid;
+    return QEL_ATTRIBUTE->attributeKind == qelhost::AttributeKind::Typed ? QEL_ATTRIBUTE->dataType
+                                                                         : MFnData::kNumeric;
+}
+
+// Only plug-in data has a type id; the stand-in has none.
+MTypeId MDataHandle::typeId() const {
+    return MTypeId();
+}
+
+MStatus MDataHandle::copy(const MDataHandle& source) {
+    if (!node_ || !source.node_) return MStatus::kInvalidParameter;
+    AttributeImpl* dst = QEL_ATTRIBUTE;
+    AttributeImpl* src = attributeOfHandle(source.attribute_);
+    if ((dst->attributeKind == qelhost::AttributeKind::Typed) !=
+            (src->attributeKind == qelhost::AttributeKind::Typed) ||
+        dst->children.size() != src->children.size())
+        return MStatus::kInvalidParameter;
+    QEL_NODE->copyValueFrom(dst, *nodeOfHandle(source.node_), src);
+    return MStatus::kSuccess;
+}
+
+void MDataHandle::setClean() {
+    if (node_) QEL_NODE->setClean(QEL_ATTRIBUTE);
 }
 
 bool& MDataHandle::asBool() const {
-    return node_ ? node_->boolRef(attribute_) : scratch().b;
+    return node_ ? QEL_NODE->boolRef(QEL_ATTRIBUTE) : scratch().b;
+}
+char& MDataHandle::asChar() const {
+    return node_ ? QEL_NODE->charRef(QEL_ATTRIBUTE) : scratch().c;
+}
+unsigned char& MDataHandle::asUChar() const {
+    return node_ ? QEL_NODE->ucharRef(QEL_ATTRIBUTE) : scratch().uc;
+}
+short& MDataHandle::asShort() const {
+    return node_ ? QEL_NODE->shortRef(QEL_ATTRIBUTE) : scratch().sh;
+}
+int& MDataHandle::asLong() const {
+    return asInt();
 }
 int& MDataHandle::asInt() const {
-    return node_ ? node_->intRef(attribute_) : scratch().i;
+    return node_ ? QEL_NODE->intRef(QEL_ATTRIBUTE) : scratch().i;
 }
 float& MDataHandle::asFloat() const {
-    return node_ ? node_->floatRef(attribute_) : scratch().f;
+    return node_ ? QEL_NODE->floatRef(QEL_ATTRIBUTE) : scratch().f;
 }
 double& MDataHandle::asDouble() const {
-    return node_ ? node_->doubleRef(attribute_) : scratch().d;
-}
-MFloatVector& MDataHandle::asFloatVector() const {
-    return node_ ? node_->vectorRef(attribute_) : scratch().vec;
-}
-MString& MDataHandle::asString() const {
-    return node_ ? node_->stringRef(attribute_) : scratch().str;
+    return node_ ? QEL_NODE->doubleRef(QEL_ATTRIBUTE) : scratch().d;
 }
 
-void MDataHandle::setClean() const {
-    if (node_) node_->setClean(attribute_);
+// The compound accessors give arrays that live in the node's slot (or the scratch).
+short2& MDataHandle::asShort2() const {
+    return *reinterpret_cast<short2*>(node_ ? QEL_NODE->shortsRef(QEL_ATTRIBUTE)
+                                            : scratch().shorts);
 }
+long2& MDataHandle::asLong2() const {
+    return asInt2();
+}
+int2& MDataHandle::asInt2() const {
+    return *reinterpret_cast<int2*>(node_ ? QEL_NODE->intsRef(QEL_ATTRIBUTE) : scratch().ints);
+}
+float2& MDataHandle::asFloat2() const {
+    return *reinterpret_cast<float2*>(node_ ? QEL_NODE->floatsRef(QEL_ATTRIBUTE)
+                                            : scratch().floats);
+}
+double2& MDataHandle::asDouble2() const {
+    return *reinterpret_cast<double2*>(node_ ? QEL_NODE->doublesRef(QEL_ATTRIBUTE)
+                                             : scratch().doubles);
+}
+short3& MDataHandle::asShort3() const {
+    return *reinterpret_cast<short3*>(node_ ? QEL_NODE->shortsRef(QEL_ATTRIBUTE)
+                                            : scratch().shorts);
+}
+long3& MDataHandle::asLong3() const {
+    return asInt3();
+}
+int3& MDataHandle::asInt3() const {
+    return *reinterpret_cast<int3*>(node_ ? QEL_NODE->intsRef(QEL_ATTRIBUTE) : scratch().ints);
+}
+float3& MDataHandle::asFloat3() const {
+    return *reinterpret_cast<float3*>(node_ ? QEL_NODE->floatsRef(QEL_ATTRIBUTE)
+                                            : scratch().floats);
+}
+double3& MDataHandle::asDouble3() const {
+    return *reinterpret_cast<double3*>(node_ ? QEL_NODE->doublesRef(QEL_ATTRIBUTE)
+                                             : scratch().doubles);
+}
+MFloatVector& MDataHandle::asFloatVector() const {
+    return node_ ? QEL_NODE->vectorRef(QEL_ATTRIBUTE) : scratch().vec;
+}
+MString& MDataHandle::asString() const {
+    return node_ ? QEL_NODE->stringRef(QEL_ATTRIBUTE) : scratch().str;
+}
+
+void MDataHandle::set(bool value) {
+    asBool() = value;
+}
+void MDataHandle::set(char value) {
+    asChar() = value;
+}
+void MDataHandle::set(short value) {
+    asShort() = value;
+}
+void MDataHandle::set(int value) {
+    asInt() = value;
+}
+void MDataHandle::set(float value) {
+    asFloat() = value;
+}
+void MDataHandle::set(double value) {
+    asDouble() = value;
+}
+void MDataHandle::set(const MFloatVector& value) {
+    asFloatVector() = value;
+}
+void MDataHandle::set(const MString& value) {
+    asString() = value;
+}
+
+namespace {
+
+// Writes a compound's children one by one (the three-float vector keeps its own).
+void setChildren(MPtrBase* node, MPtrBase* attribute, std::initializer_list<double> values) {
+    if (!node) return;
+    NodeImpl* n = nodeOfHandle(node);
+    AttributeImpl* a = attributeOfHandle(attribute);
+    std::size_t k = 0;
+    for (double v : values) {
+        if (k < a->children.size() && a->children[k]->index >= 0)
+            n->setNumeric(a->children[k].get(), v);
+        ++k;
+    }
+}
+
+} // namespace
+
+void MDataHandle::set(short a, short b) {
+    setChildren(node_, attribute_, {double(a), double(b)});
+}
+void MDataHandle::set(int a, int b) {
+    setChildren(node_, attribute_, {double(a), double(b)});
+}
+void MDataHandle::set(float a, float b) {
+    setChildren(node_, attribute_, {double(a), double(b)});
+}
+void MDataHandle::set(double a, double b) {
+    setChildren(node_, attribute_, {a, b});
+}
+void MDataHandle::set(short a, short b, short c) {
+    setChildren(node_, attribute_, {double(a), double(b), double(c)});
+}
+void MDataHandle::set(int a, int b, int c) {
+    setChildren(node_, attribute_, {double(a), double(b), double(c)});
+}
+void MDataHandle::set(float a, float b, float c) {
+    if (node_ && QEL_ATTRIBUTE->isFloat3Compound()) {
+        asFloatVector() = MFloatVector(a, b, c);
+        return;
+    }
+    setChildren(node_, attribute_, {double(a), double(b), double(c)});
+}
+void MDataHandle::set(double a, double b, double c) {
+    setChildren(node_, attribute_, {a, b, c});
+}
+
+MDataHandle MDataHandle::child(const MObject& attribute) {
+    AttributeImpl* c = qelhost::attributeOf(attribute);
+    if (!node_ || !c || c->parent != QEL_ATTRIBUTE || c->index < 0) return MDataHandle();
+    return QelHostAccess::dataHandle(node_, c);
+}
+
+MDataHandle MDataHandle::child(const MPlug& plug) {
+    return child(QelHostAccess::attribute(plug));
+}
+
+#undef QEL_NODE
+#undef QEL_ATTRIBUTE

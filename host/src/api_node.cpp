@@ -10,28 +10,30 @@
 #include <maya/MPlugArray.h>
 #include <maya/MPxNode.h>
 
-const MObject MObject::kNullObj;
+MObject MObject::kNullObj;
 
-qelhost::Counted::~Counted() = default;
+MPtrBase::~MPtrBase() = default;
 
-MObject::MObject(qelhost::ObjectImpl* impl) : impl_(impl), counted_(impl) {
-    if (counted_) counted_->retain();
+void MObject::destroy(MPtrBase* ptr) {
+    delete ptr;
 }
 
 MFn::Type MObject::apiType() const {
-    if (!impl_) return MFn::kInvalid;
-    switch (impl_->kind) {
+    const auto* impl = static_cast<const qelhost::ObjectImpl*>(ptr_);
+    if (!impl) return MFn::kInvalid;
+    switch (impl->kind) {
     case qelhost::ObjectKind::Node:
         return MFn::kPluginDependNode;
     case qelhost::ObjectKind::Plugin:
         return MFn::kPlugin;
     case qelhost::ObjectKind::Attribute: {
-        const auto* a = static_cast<const qelhost::AttributeImpl*>(impl_);
+        const auto* a = static_cast<const qelhost::AttributeImpl*>(impl);
         switch (a->attributeKind) {
         case qelhost::AttributeKind::Numeric:
-            return MFn::kNumericAttribute;
         case qelhost::AttributeKind::NumericCompound:
             return MFn::kNumericAttribute;
+        case qelhost::AttributeKind::Compound:
+            return MFn::kCompoundAttribute;
         case qelhost::AttributeKind::Typed:
             return MFn::kTypedAttribute;
         }
@@ -40,16 +42,35 @@ MFn::Type MObject::apiType() const {
     return MFn::kInvalid;
 }
 
+const char* MObject::apiTypeStr() const {
+    switch (apiType()) {
+    case MFn::kPluginDependNode:
+        return "kPluginDependNode";
+    case MFn::kPlugin:
+        return "kPlugin";
+    case MFn::kNumericAttribute:
+        return "kNumericAttribute";
+    case MFn::kCompoundAttribute:
+        return "kCompoundAttribute";
+    case MFn::kTypedAttribute:
+        return "kTypedAttribute";
+    default:
+        return "kInvalid";
+    }
+}
+
 bool MObject::hasFn(MFn::Type type) const {
     const MFn::Type t = apiType();
     switch (type) {
     case MFn::kBase:
-        return impl_ != nullptr;
+        return ptr_ != nullptr;
+    case MFn::kNamedObject:
     case MFn::kDependencyNode:
     case MFn::kPluginDependNode:
         return t == MFn::kPluginDependNode;
     case MFn::kAttribute:
-        return t == MFn::kNumericAttribute || t == MFn::kTypedAttribute;
+        return t == MFn::kNumericAttribute || t == MFn::kTypedAttribute ||
+               t == MFn::kCompoundAttribute;
     case MFn::kCompoundAttribute: {
         const auto* a = qelhost::attributeOf(*this);
         return a && a->isCompound();
@@ -59,27 +80,81 @@ bool MObject::hasFn(MFn::Type type) const {
     }
 }
 
-MObject MFnBase::object(MStatus* ReturnStatus) const {
-    if (ReturnStatus) *ReturnStatus = object_.isNull() ? MStatus::kFailure : MStatus::kSuccess;
-    return object_;
+// ---- MFnBase ----
+
+MFnBase::MFnBase() : ptr_(nullptr), count_(nullptr) {}
+
+MFnBase::MFnBase(const MFnBase& other) : ptr_(other.ptr_), count_(other.count_) {
+    if (count_) ++*count_;
 }
 
-MStatus MFnBase::setObject(const MObject& object) {
-    object_ = object;
-    return MStatus::kSuccess;
+MFnBase::~MFnBase() {
+    if (count_ && --*count_ == 0) delete ptr_;
+}
+
+MFn::Type MFnBase::type() const {
+    return MFn::kBase;
+}
+
+const char* MFnBase::className() const {
+    return "MFnBase";
+}
+
+bool MFnBase::hasObj(MFn::Type type) const {
+    return fnObject(*this).hasFn(type);
 }
 
 bool MFnBase::hasObj(const MObject& object) const {
     return object.hasFn(type());
 }
 
+MObject MFnBase::object(MStatus* ReturnStatus) const {
+    if (ReturnStatus)
+        *ReturnStatus = fnObject(*this).isNull() ? MStatus::kFailure : MStatus::kSuccess;
+    return fnObject(*this);
+}
+
+MStatus MFnBase::setObject(MObject& object) {
+    return setObject(static_cast<const MObject&>(object));
+}
+
+MStatus MFnBase::setObject(const MObject& object) {
+    setFnObject(*this, object);
+    return MStatus::kSuccess;
+}
+
+void MFnBase::setPtr(MPtrBase* ptr) {
+    setFnObject(*this, QelHostAccess::object(ptr));
+}
+
+void MFnBase::setPtr(const MPtrBase* ptr) {
+    setFnObject(*this, QelHostAccess::object(const_cast<MPtrBase*>(ptr)));
+}
+
+void MFnBase::setPtrNull() {
+    setFnObject(*this, MObject());
+}
+
+bool MFnBase::objectChanged(MFn::Type, MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return true;
+}
+
 // ---- MPxNode ----
 
 void qelhost::NodeImpl::attach(MPxNode& user, NodeImpl* node) {
-    user.hostNode_ = node;
+    QelHostAccess::attach(user, node);
 }
 
-MPxNode::MPxNode() = default;
+namespace {
+
+qelhost::NodeImpl* hostNodeOf(const MPxNode& user) {
+    return static_cast<qelhost::NodeImpl*>(QelHostAccess::hostNode(user));
+}
+
+} // namespace
+
+MPxNode::MPxNode() : hostNode_(nullptr), existWithoutIn_(true), existWithoutOut_(true) {}
 MPxNode::~MPxNode() = default;
 void MPxNode::postConstructor() {}
 MStatus MPxNode::compute(const MPlug&, MDataBlock&) {
@@ -115,17 +190,45 @@ bool MPxNode::isAbstractClass() const {
 }
 
 MObject MPxNode::thisMObject() const {
-    return hostNode_ ? hostNode_->handle() : MObject();
+    qelhost::NodeImpl* n = hostNodeOf(*this);
+    return n ? n->handle() : MObject();
 }
 MTypeId MPxNode::typeId() const {
-    return hostNode_ ? hostNode_->type()->id : MTypeId();
+    qelhost::NodeImpl* n = hostNodeOf(*this);
+    return n ? n->type()->id : MTypeId();
 }
 MString MPxNode::typeName() const {
-    return hostNode_ ? MString(hostNode_->type()->name) : MString();
+    qelhost::NodeImpl* n = hostNodeOf(*this);
+    return n ? qelhost::toMString(n->type()->name) : MString();
 }
 MString MPxNode::name() const {
-    return hostNode_ ? MString(hostNode_->name()) : MString();
+    qelhost::NodeImpl* n = hostNodeOf(*this);
+    return n ? qelhost::toMString(n->name()) : MString();
 }
+
+MStatus MPxNode::setExistWithoutInConnections(bool flag) {
+    existWithoutIn_ = flag;
+    return MStatus::kSuccess;
+}
+bool MPxNode::existWithoutInConnections(MStatus* ReturnStatus) const {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return existWithoutIn_;
+}
+MStatus MPxNode::setExistWithoutOutConnections(bool flag) {
+    existWithoutOut_ = flag;
+    return MStatus::kSuccess;
+}
+bool MPxNode::existWithoutOutConnections(MStatus* ReturnStatus) const {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return existWithoutOut_;
+}
+
+MDataBlock MPxNode::forceCache(MDGContext&) {
+    return MDataBlock(hostNode_);
+}
+
+// Every call reaches the stand-in from one thread at a time: nothing to record.
+void MPxNode::setMPSafe(bool) {}
 
 // ---- MFnDependencyNode ----
 
@@ -140,38 +243,95 @@ qelhost::NodeImpl* liveNode(const MObject& o, MStatus* status) {
 
 } // namespace
 
+MFnDependencyNode::MFnDependencyNode() = default;
+MFnDependencyNode::~MFnDependencyNode() = default;
+
+MFnDependencyNode::MFnDependencyNode(MObject& object, MStatus* ReturnStatus)
+    : MFnDependencyNode(static_cast<const MObject&>(object), ReturnStatus) {}
+
 MFnDependencyNode::MFnDependencyNode(const MObject& object, MStatus* ReturnStatus) {
-    object_ = object;
+    setFnObject(*this, object);
     (void)liveNode(object, ReturnStatus);
 }
 
+MFn::Type MFnDependencyNode::type() const {
+    return MFn::kDependencyNode;
+}
+
+const char* MFnDependencyNode::className() const {
+    return "MFnDependencyNode";
+}
+
+namespace {
+
+MObject createOf(MFnBase& fn, const std::string& type, const MString& name, MStatus* ReturnStatus) {
+    std::string error;
+    MObject made = qelhost::createNode(type, qelhost::toStd(name), &error);
+    if (ReturnStatus) *ReturnStatus = made.isNull() ? MStatus::kFailure : MStatus::kSuccess;
+    if (!made.isNull()) setFnObject(fn, made);
+    return made;
+}
+
+std::string typeNameOf(const MTypeId& id) {
+    const qelhost::NodeTypeImpl* t = qelhost::state().findType(id);
+    return t ? t->name : std::string();
+}
+
+} // namespace
+
+MObject MFnDependencyNode::create(const MTypeId& typeId, MStatus* ReturnStatus) {
+    return createOf(*this, typeNameOf(typeId), MString(), ReturnStatus);
+}
+
+MObject MFnDependencyNode::create(const MTypeId& typeId, const MString& name,
+                                  MStatus* ReturnStatus) {
+    return createOf(*this, typeNameOf(typeId), name, ReturnStatus);
+}
+
+MObject MFnDependencyNode::create(const MString& type, MStatus* ReturnStatus) {
+    return createOf(*this, qelhost::toStd(type), MString(), ReturnStatus);
+}
+
+MObject MFnDependencyNode::create(const MString& type, const MString& name, MStatus* ReturnStatus) {
+    return createOf(*this, qelhost::toStd(type), name, ReturnStatus);
+}
+
 MString MFnDependencyNode::name(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
-    return n ? MString(n->name()) : MString();
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    return n ? qelhost::toMString(n->name()) : MString();
+}
+
+MString MFnDependencyNode::setName(const MString& name, MStatus* ReturnStatus) {
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    if (!n) return MString();
+    std::string error;
+    if (!qelhost::renameNode(fnObject(*this), qelhost::toStd(name), &error) && ReturnStatus)
+        *ReturnStatus = MStatus::kInvalidParameter;
+    return qelhost::toMString(n->name());
 }
 
 MString MFnDependencyNode::typeName(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
-    return n ? MString(n->type()->name) : MString();
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    return n ? qelhost::toMString(n->type()->name) : MString();
 }
 
 MTypeId MFnDependencyNode::typeId(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? n->type()->id : MTypeId();
 }
 
 MPxNode* MFnDependencyNode::userNode(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? n->user() : nullptr;
 }
 
 unsigned int MFnDependencyNode::attributeCount(MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     return n ? static_cast<unsigned int>(n->type()->attributes.size()) : 0u;
 }
 
 MObject MFnDependencyNode::attribute(unsigned int index, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     if (!n || index >= n->type()->attributes.size()) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MObject();
@@ -179,9 +339,13 @@ MObject MFnDependencyNode::attribute(unsigned int index, MStatus* ReturnStatus) 
     return n->type()->attributes[index]->handle();
 }
 
+MObject MFnDependencyNode::reorderedAttribute(unsigned int index, MStatus* ReturnStatus) const {
+    return attribute(index, ReturnStatus);
+}
+
 MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
-    qelhost::AttributeImpl* a = n ? n->type()->find(attrName.str()) : nullptr;
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    qelhost::AttributeImpl* a = n ? n->type()->find(qelhost::toStd(attrName)) : nullptr;
     if (!a) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MObject();
@@ -189,14 +353,20 @@ MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnSta
     return a->handle();
 }
 
-bool MFnDependencyNode::hasAttribute(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
-    return n && n->type()->find(attrName.str()) != nullptr;
+MFnDependencyNode::MAttrClass MFnDependencyNode::attributeClass(const MObject& attribute,
+                                                                MStatus* ReturnStatus) const {
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    qelhost::AttributeImpl* a = qelhost::attributeOf(attribute);
+    if (!n || !a || !n->type()->owns(a)) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
+        return kInvalidAttr;
+    }
+    return kNormalAttr;
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
-    qelhost::AttributeImpl* a = n ? n->type()->find(attrName.str()) : nullptr;
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    qelhost::AttributeImpl* a = n ? n->type()->find(qelhost::toStd(attrName)) : nullptr;
     if (!a || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();
@@ -204,27 +374,19 @@ MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus
     return qelhost::makePlug(n, a);
 }
 
-MPlug MFnDependencyNode::findPlug(const MString& attrName, bool, MStatus* ReturnStatus) const {
-    return findPlug(attrName, ReturnStatus);
-}
-
 MPlug MFnDependencyNode::findPlug(const MObject& attr, MStatus* ReturnStatus) const {
-    auto* n = liveNode(object_, ReturnStatus);
+    auto* n = liveNode(fnObject(*this), ReturnStatus);
     qelhost::AttributeImpl* a = qelhost::attributeOf(attr);
-    if (!n || !a || a->owner != n->type() || qelhost::shouldRefuse("findPlug")) {
+    if (!n || !a || !n->type()->owns(a) || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();
     }
     return qelhost::makePlug(n, a);
 }
 
-MPlug MFnDependencyNode::findPlug(const MObject& attr, bool, MStatus* ReturnStatus) const {
-    return findPlug(attr, ReturnStatus);
-}
-
 MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
     array.clear();
-    auto* n = liveNode(object_, nullptr);
+    auto* n = liveNode(fnObject(*this), nullptr);
     if (!n || qelhost::shouldRefuse("getConnections")) return MStatus::kFailure;
     for (const auto& a : n->type()->attributes)
         if (n->source(a.get()).node || !n->destinations(a.get()).empty())
@@ -232,19 +394,29 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
     return array.length() ? MStatus::kSuccess : MStatus::kFailure;
 }
 
-// ---- MObjectHandle ----
+// The stand-in has no file references, shared nodes, namespaces, default nodes or dynamic
+// attributes; every node is written with the scene.
+#define QEL_NODE_FACT(Query, value)                                                                \
+    bool MFnDependencyNode::Query(MStatus* ReturnStatus) const {                                   \
+        return liveNode(fnObject(*this), ReturnStatus) != nullptr && (value);                      \
+    }
+QEL_NODE_FACT(isFromReferencedFile, false)
+QEL_NODE_FACT(isShared, false)
+QEL_NODE_FACT(hasUniqueName, true)
+QEL_NODE_FACT(isDefaultNode, false)
+QEL_NODE_FACT(canBeWritten, true)
+#undef QEL_NODE_FACT
 
-#include <maya/MObjectHandle.h>
-
-#include <functional>
-
-bool MObjectHandle::isValid() const {
-    if (object_.isNull()) return false;
-    const qelhost::NodeImpl* n = qelhost::nodeOf(object_);
-    return !n || n->alive();
+MString MFnDependencyNode::parentNamespace(MStatus* ReturnStatus) const {
+    (void)liveNode(fnObject(*this), ReturnStatus);
+    return MString();
 }
 
-unsigned int MObjectHandle::hashCode() const {
-    const std::size_t h = std::hash<const void*>()(object_.impl());
-    return static_cast<unsigned int>(h ^ (h >> 32));
+bool MFnDependencyNode::isNewAttribute(const MObject& attribute, MStatus* ReturnStatus) const {
+    (void)attributeClass(attribute, ReturnStatus);
+    return false;
+}
+
+MString MFnDependencyNode::classification(const MString& nodeTypeName) {
+    return qelhost::toMString(qelhost::nodeTypeClassification(qelhost::toStd(nodeTypeName)));
 }

@@ -6,6 +6,7 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
+#include <maya/MStringArray.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,8 +88,8 @@ private:
             return MStatus::kFailure;
         for (const MObject& n : nodes()) {
             MFnDependencyNode fn(n);
-            if (type.empty() || fn.typeName().str() == type)
-                result.arrayValue.push_back(fn.name().str());
+            if (type.empty() || toStd(fn.typeName()) == type)
+                result.arrayValue.push_back(toStd(fn.name()));
         }
         return MStatus::kSuccess;
     }
@@ -117,8 +118,8 @@ MStatus run(const MString& command, CommandResult& result, CommandResult::Kind f
             bool displayEnabled, bool undoEnabled) {
     MStatus status = shouldRefuse("executeCommand")
                          ? MStatus(MStatus::kFailure)
-                         : commandInterpreter().execute(command.str(), result, displayEnabled);
-    log().push_back(CommandRecord{command.str(), form, displayEnabled, undoEnabled, status});
+                         : commandInterpreter().execute(toStd(command), result, displayEnabled);
+    log().push_back(CommandRecord{toStd(command), form, displayEnabled, undoEnabled, status});
     return status;
 }
 
@@ -183,7 +184,7 @@ MStatus MGlobal::executeCommand(const MString& command, MString& result, bool di
                                 bool undoEnabled) {
     CommandResult r;
     MStatus s = qelhost::run(command, r, CommandResult::Kind::String, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::String) result = MString(r.stringValue);
+    if (s && r.kind == CommandResult::Kind::String) result = qelhost::toMString(r.stringValue);
     return s;
 }
 
@@ -195,7 +196,7 @@ MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bo
     if (s && r.kind == CommandResult::Kind::StringArray) {
         result.clear();
         for (const auto& item : r.arrayValue)
-            result.append(MString(item));
+            result.append(qelhost::toMString(item));
     }
     return s;
 }
@@ -208,4 +209,88 @@ void MGlobal::displayWarning(const MString& text) {
 }
 void MGlobal::displayError(const MString& text) {
     std::fprintf(stderr, "// Error: %s //\n", text.asChar());
+}
+
+MString MGlobal::mayaVersion() {
+    return "5.0";
+}
+
+MGlobal::MMayaState MGlobal::mayaState(MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return kBatch;
+}
+
+MStatus MGlobal::getFunctionSetList(MObject object, MStringArray& array) {
+    array.clear();
+    if (object.isNull()) return MStatus::kInvalidParameter;
+    static const std::pair<MFn::Type, const char*> kinds[] = {
+        {MFn::kBase, "kBase"},
+        {MFn::kNamedObject, "kNamedObject"},
+        {MFn::kDependencyNode, "kDependencyNode"},
+        {MFn::kPluginDependNode, "kPluginDependNode"},
+        {MFn::kAttribute, "kAttribute"},
+        {MFn::kNumericAttribute, "kNumericAttribute"},
+        {MFn::kCompoundAttribute, "kCompoundAttribute"},
+        {MFn::kTypedAttribute, "kTypedAttribute"},
+        {MFn::kPlugin, "kPlugin"},
+    };
+    for (const auto& k : kinds)
+        if (object.hasFn(k.first)) array.append(k.second);
+    return MStatus::kSuccess;
+}
+
+// As the script command `source "FILE"` does.
+MStatus MGlobal::sourceFile(const MString& fileName) {
+    std::string quoted = "source \"";
+    for (char c : qelhost::toStd(fileName)) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return executeCommand(qelhost::toMString(quoted + "\";"));
+}
+
+MStatus MGlobal::deleteNode(MObject& node) {
+    std::string error;
+    return qelhost::deleteNode(node, &error) ? MStatus::kSuccess : MStatus::kInvalidParameter;
+}
+
+namespace {
+
+bool& zAxisUp() {
+    static bool z = false;
+    return z;
+}
+
+} // namespace
+
+MStatus MGlobal::setYAxisUp(bool) {
+    zAxisUp() = false;
+    return MStatus::kSuccess;
+}
+
+MStatus MGlobal::setZAxisUp(bool) {
+    zAxisUp() = true;
+    return MStatus::kSuccess;
+}
+
+bool MGlobal::isYAxisUp(MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return !zAxisUp();
+}
+
+bool MGlobal::isZAxisUp(MStatus* ReturnStatus) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    return zAxisUp();
+}
+
+bool MGlobal::isUndoing() {
+    return false;
+}
+
+bool MGlobal::isRedoing() {
+    return false;
+}
+
+const char* MGlobal::className() {
+    return "MGlobal";
 }

@@ -19,7 +19,7 @@ PlugEnd plugEnd(const MPlug& plug) {
     PlugEnd end;
     end.node = nodeOf(plug.node());
     end.attribute = attributeOf(plug.attribute());
-    if (end.node && (!end.attribute || end.attribute->owner != end.node->type()))
+    if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
         end.attribute = nullptr;
     return end;
 }
@@ -86,7 +86,7 @@ namespace {
 MStatus runCompute(NodeImpl& node, AttributeImpl* a) {
     MPxNode* user = node.user();
     if (!user) return MStatus::kFailure;
-    MDataBlock block(&node);
+    MDataBlock block = QelHostAccess::dataBlock(&node);
     MStatus status = user->compute(makePlug(&node, a), block);
     // A node that does not answer for a child is asked for the parent, as the host does.
     if (status == MStatus::kUnknownParameter && a->parent && a->parent->index >= 0)

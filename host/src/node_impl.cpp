@@ -37,18 +37,64 @@ bool& NodeImpl::boolRef(const AttributeImpl* a) {
     return s.b;
 }
 
+char& NodeImpl::charRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    if (a->numericType != MFnNumericData::kChar) s.c = static_cast<char>(numeric(a));
+    return s.c;
+}
+
+unsigned char& NodeImpl::ucharRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    if (a->numericType != MFnNumericData::kByte) s.uc = static_cast<unsigned char>(numeric(a));
+    return s.uc;
+}
+
+short& NodeImpl::shortRef(const AttributeImpl* a) {
+    Slot& s = slot(a);
+    if (a->numericType != MFnNumericData::kShort) s.sh = static_cast<short>(numeric(a));
+    return s.sh;
+}
+
 int& NodeImpl::intRef(const AttributeImpl* a) {
     Slot& s = slot(a);
     switch (a->numericType) {
     case MFnNumericData::kLong:
-    case MFnNumericData::kShort:
-    case MFnNumericData::kByte:
-    case MFnNumericData::kChar:
+    case MFnNumericData::kInt:
         return s.i;
     default:
         s.i = static_cast<int>(numeric(a));
         return s.i;
     }
+}
+
+namespace {
+
+template <typename T> T* childCopies(NodeImpl& node, const AttributeImpl* a, T* out) {
+    for (std::size_t k = 0; k < 3; ++k)
+        out[k] = k < a->children.size() && a->children[k]->index >= 0
+                     ? static_cast<T>(node.numeric(a->children[k].get()))
+                     : T(0);
+    return out;
+}
+
+} // namespace
+
+short* NodeImpl::shortsRef(const AttributeImpl* a) {
+    return childCopies(*this, a, slot(a).shorts);
+}
+
+int* NodeImpl::intsRef(const AttributeImpl* a) {
+    return childCopies(*this, a, slot(a).ints);
+}
+
+float* NodeImpl::floatsRef(const AttributeImpl* a) {
+    // A three-float compound's value is its vector: writes through it are kept.
+    if (a->isFloat3Compound()) return &slot(a).vec.x;
+    return childCopies(*this, a, slot(a).floats);
+}
+
+double* NodeImpl::doublesRef(const AttributeImpl* a) {
+    return childCopies(*this, a, slot(a).doubles);
 }
 
 float& NodeImpl::floatRef(const AttributeImpl* a) {
@@ -86,10 +132,14 @@ double NodeImpl::numeric(const AttributeImpl* a) {
     switch (a->numericType) {
     case MFnNumericData::kBoolean:
         return s.b ? 1.0 : 0.0;
-    case MFnNumericData::kLong:
-    case MFnNumericData::kShort:
     case MFnNumericData::kByte:
+        return s.uc;
     case MFnNumericData::kChar:
+        return s.c;
+    case MFnNumericData::kShort:
+        return s.sh;
+    case MFnNumericData::kLong:
+    case MFnNumericData::kInt:
         return s.i;
     case MFnNumericData::kFloat:
         return s.f;
@@ -110,10 +160,17 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
     case MFnNumericData::kBoolean:
         s.b = value != 0.0;
         break;
-    case MFnNumericData::kLong:
-    case MFnNumericData::kShort:
     case MFnNumericData::kByte:
+        s.uc = static_cast<unsigned char>(value);
+        break;
     case MFnNumericData::kChar:
+        s.c = static_cast<char>(value);
+        break;
+    case MFnNumericData::kShort:
+        s.sh = static_cast<short>(value);
+        break;
+    case MFnNumericData::kLong:
+    case MFnNumericData::kInt:
         s.i = static_cast<int>(value);
         break;
     case MFnNumericData::kFloat:

@@ -63,6 +63,7 @@ void finalize(NodeTypeImpl& type) {
 void releaseAttributes(NodeTypeImpl& type) {
     // The plug-in may still hold handles; detach them from the type that goes away.
     for (const auto& a : type.attributes) {
+        if (a->owner != &type) continue; // inherited: the parent type's still
         a->owner = nullptr;
         a->index = -1;
         a->storedInParent = false;
@@ -103,6 +104,10 @@ MStatus deregisterNodeType(PluginImpl* plugin, const MTypeId& id) {
     if (shouldRefuse("deregisterNode")) return MStatus::kFailure;
     NodeTypeImpl* type = s.findType(id);
     if (!type || type->plugin != plugin || type->liveNodes > 0) return MStatus::kFailure;
+    // A type others inherited from goes after them.
+    for (const auto& t : s.types)
+        for (const NodeTypeImpl* ancestor : t->ancestors)
+            if (ancestor == type) return MStatus::kFailure;
     if (plugin) {
         auto& names = plugin->nodeTypes;
         names.erase(std::remove(names.begin(), names.end(), type->name), names.end());
@@ -129,11 +134,30 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
     qelhost::AttributeImpl* from = qelhost::attributeOf(whenChanges);
     qelhost::AttributeImpl* to = qelhost::attributeOf(isAffected);
     qelhost::NodeTypeImpl* type = s.initializing;
-    if (!type || !from || !to || from->owner != type || to->owner != type || from == to)
+    if (!type || !from || !to || !type->owns(from) || !type->owns(to) || from == to)
         return MStatus::kFailure;
     auto& out = type->affects[static_cast<std::size_t>(from->index)];
     if (std::find(out.begin(), out.end(), to->index) != out.end()) return MStatus::kSuccess;
     out.push_back(to->index);
     type->affectedBy[static_cast<std::size_t>(to->index)].push_back(from->index);
+    return MStatus::kSuccess;
+}
+
+MStatus MPxNode::inheritAttributesFrom(const MString& parentClassName) {
+    qelhost::HostState& s = qelhost::state();
+    qelhost::NodeTypeImpl* type = s.initializing;
+    // Every node is a dependNode; the stand-in's has no attributes of its own to give.
+    if (type && parentClassName == "dependNode") return MStatus::kSuccess;
+    const qelhost::NodeTypeImpl* parent = s.findType(qelhost::toStd(parentClassName));
+    // Once, first: inherited attributes keep their indices in the new type.
+    if (!type || !parent || parent == type || !type->attributes.empty() || !type->ancestors.empty())
+        return MStatus::kFailure;
+    type->attributes = parent->attributes;
+    type->byName = parent->byName;
+    type->affects = parent->affects;
+    type->affectedBy = parent->affectedBy;
+    type->ancestors.push_back(parent);
+    type->ancestors.insert(type->ancestors.end(), parent->ancestors.begin(),
+                           parent->ancestors.end());
     return MStatus::kSuccess;
 }

@@ -2,14 +2,21 @@
 // nodes and plug-ins. Host-internal; plug-ins never see these types.
 #pragma once
 
+#include <maya/MDataBlock.h>
+#include <maya/MDataHandle.h>
 #include <maya/MFloatVector.h>
+#include <maya/MFnBase.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MPxNode.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
+
+#include <qelhost/strings.h>
 
 #include <memory>
 #include <string>
@@ -19,13 +26,78 @@
 
 class MPxNode;
 
+// What every host object behind an MObject shares: a count of the handles that keep it. The
+// host is used from one thread at a time, so the count is a plain one.
+class MPtrBase {
+public:
+    MPtrBase() = default;
+    virtual ~MPtrBase();
+    MPtrBase(const MPtrBase&) = delete;
+    MPtrBase& operator=(const MPtrBase&) = delete;
+
+    // MObject handles count themselves here (inline, as handles are copied on hot paths).
+    long* handleCount() noexcept { return &handles_; }
+    void retain() noexcept { ++handles_; }
+    void release() noexcept {
+        if (--handles_ == 0) delete this;
+    }
+
+private:
+    long handles_ = 0;
+};
+
+// The host library's view of the private parts of the API classes.
+class QelHostAccess {
+public:
+    static MPtrBase* ptr(const MObject& object) { return object.ptr_; }
+    static MObject object(MPtrBase* ptr) {
+        MObject o;
+        if (ptr) {
+            ptr->retain();
+            o.ptr_ = ptr;
+            o.count_ = ptr->handleCount();
+        }
+        return o;
+    }
+    static const MObject& node(const MPlug& plug) { return plug.node_; }
+    static const MObject& attribute(const MPlug& plug) { return plug.attribute_; }
+    static MDataBlock dataBlock(MPtrBase* node) { return MDataBlock(node); }
+    static MDataHandle dataHandle(MPtrBase* node, MPtrBase* attribute) {
+        MDataHandle h;
+        h.node_ = node;
+        h.attribute_ = attribute;
+        return h;
+    }
+    static MPtrBase* handleNode(const MDataHandle& h) { return h.node_; }
+    static MPtrBase* handleAttribute(const MDataHandle& h) { return h.attribute_; }
+    static MPtrBase* hostNode(const MPxNode& user) { return user.hostNode_; }
+    static void attach(MPxNode& user, MPtrBase* node) { user.hostNode_ = node; }
+    // The object a function set works on.
+    static MObject fnObject(const MFnBase& fn) { return object(fn.ptr_); }
+    static void setFnObject(MFnBase& fn, const MObject& object) {
+        if (object.count_) ++*object.count_;
+        if (fn.count_ && --*fn.count_ == 0) delete fn.ptr_;
+        fn.ptr_ = object.ptr_;
+        fn.count_ = object.count_;
+    }
+};
+
+// In the function sets' own members: the object they work on.
+inline MObject fnObject(const MFnBase& fn) {
+    return QelHostAccess::fnObject(fn);
+}
+inline void setFnObject(MFnBase& fn, const MObject& object) {
+    QelHostAccess::setFnObject(fn, object);
+}
+
 namespace qelhost {
 
 enum class ObjectKind { Attribute, Node, Plugin };
 
-struct ObjectImpl : Counted {
+struct ObjectImpl : MPtrBase {
     explicit ObjectImpl(ObjectKind k) : kind(k) {}
     ObjectKind kind;
+    MObject handle() { return QelHostAccess::object(this); }
 };
 
 // An owning reference to a host object, counted like its MObject handles.
@@ -60,7 +132,9 @@ template <typename T, typename... Args> Ref<T> makeRef(Args&&... args) {
 struct NodeTypeImpl;
 struct PluginImpl;
 
-enum class AttributeKind { Numeric, NumericCompound, Typed };
+// NumericCompound: made by MFnNumericAttribute from two or three numeric children;
+// Compound: made by MFnCompoundAttribute, children added one by one.
+enum class AttributeKind { Numeric, NumericCompound, Compound, Typed };
 
 struct AttributeFlags {
     bool readable = true;
@@ -71,6 +145,11 @@ struct AttributeFlags {
     bool hidden = false;
     bool renderSource = false;
     bool usedAsColor = false;
+    bool cached = true;
+    bool indexMatters = true;
+    bool indeterminant = false;
+    bool usesArrayDataBuilder = false;
+    int disconnectBehavior = 2; // MFnAttribute::kNothing
 };
 
 struct AttributeImpl : ObjectImpl {
@@ -95,11 +174,13 @@ struct AttributeImpl : ObjectImpl {
     // Children of a three-float compound keep their value inside the parent's vector.
     bool storedInParent = false;
 
-    bool isCompound() const { return attributeKind == AttributeKind::NumericCompound; }
+    bool isCompound() const {
+        return attributeKind == AttributeKind::NumericCompound ||
+               attributeKind == AttributeKind::Compound;
+    }
     // Three float children: the value is one vector. Fixed when the compound is created.
     bool isFloat3Compound() const { return float3; }
     bool float3 = false;
-    MObject handle() { return MObject(this); }
 };
 
 struct NodeTypeImpl {
@@ -115,6 +196,16 @@ struct NodeTypeImpl {
     std::vector<std::vector<int>> affectedBy;               // index -> affecting indices
     std::vector<char> computed;                             // target of some dependency
     int liveNodes = 0;
+    // The types this one inherited its first attributes from, nearest first. Inherited
+    // attributes keep their index, so a node reads them in its own slots.
+    std::vector<const NodeTypeImpl*> ancestors;
+
+    bool owns(const AttributeImpl* a) const {
+        if (a->owner == this) return true;
+        for (const NodeTypeImpl* t : ancestors)
+            if (a->owner == t) return true;
+        return false;
+    }
 
     AttributeImpl* find(const std::string& attrName) const {
         auto it = byName.find(attrName);
@@ -125,11 +216,19 @@ struct NodeTypeImpl {
 // One value slot per attribute of a node.
 struct Slot {
     bool b = false;
+    char c = 0;
+    unsigned char uc = 0;
+    short sh = 0;
     int i = 0;
     float f = 0.0f;
     double d = 0.0;
     MFloatVector vec;
     MString str;
+    // Copies of a two- or three-value compound's children, as MDataHandle gives them out.
+    short shorts[3] = {0, 0, 0};
+    int ints[3] = {0, 0, 0};
+    float floats[3] = {0, 0, 0};
+    double doubles[3] = {0, 0, 0};
 };
 
 struct PlugEnd {
@@ -148,15 +247,22 @@ public:
     void rename(std::string name) { name_ = std::move(name); }
     MPxNode* user() const { return user_; }
     bool alive() const { return user_ != nullptr; }
-    MObject handle() { return MObject(this); }
 
     // Typed references to the stored value, as MDataHandle gives them out.
     bool& boolRef(const AttributeImpl* a);
+    char& charRef(const AttributeImpl* a);
+    unsigned char& ucharRef(const AttributeImpl* a);
+    short& shortRef(const AttributeImpl* a);
     int& intRef(const AttributeImpl* a);
     float& floatRef(const AttributeImpl* a);
     double& doubleRef(const AttributeImpl* a);
     MFloatVector& vectorRef(const AttributeImpl* a);
     MString& stringRef(const AttributeImpl* a);
+    // A two- or three-value compound's children, copied into the compound's slot.
+    short* shortsRef(const AttributeImpl* a);
+    int* intsRef(const AttributeImpl* a);
+    float* floatsRef(const AttributeImpl* a);
+    double* doublesRef(const AttributeImpl* a);
 
     // The stored value of a numeric leaf as a double, whatever its numeric type.
     double numeric(const AttributeImpl* a);
@@ -215,7 +321,7 @@ struct PluginImpl : ObjectImpl {
 };
 
 template <typename T> T* objectAs(const MObject& object, ObjectKind kind) {
-    ObjectImpl* impl = object.impl();
+    auto* impl = static_cast<ObjectImpl*>(QelHostAccess::ptr(object));
     if (!impl || impl->kind != kind) return nullptr;
     return static_cast<T*>(impl);
 }

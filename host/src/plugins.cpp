@@ -9,6 +9,7 @@
 #include <maya/MFnPlugin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace qelhost {
@@ -16,6 +17,11 @@ namespace qelhost {
 namespace {
 
 using InitializeFunction = MStatus (*)(MObject);
+
+// MStatus initializePlugin(MObject) and MStatus uninitializePlugin(MObject).
+constexpr const char* kInitializeSymbol = "_Z16initializePlugin7MObject";
+constexpr const char* kUninitializeSymbol = "_Z18uninitializePlugin7MObject";
+constexpr const char* kApiVersion = "500";
 
 struct LoadedPlugin {
     Ref<PluginImpl> object;
@@ -82,8 +88,10 @@ bool loadPlugin(const std::string& path, std::string* error) {
         setError(error, "Unable to load plug-in \"" + path + "\": " + why);
         return false;
     }
-    auto initialize = reinterpret_cast<InitializeFunction>(library->symbol("initializePlugin"));
-    auto uninitialize = reinterpret_cast<InitializeFunction>(library->symbol("uninitializePlugin"));
+    // The entry points are C++ functions, found by their (Itanium) mangled names; the API
+    // version is C data.
+    auto initialize = reinterpret_cast<InitializeFunction>(library->symbol(kInitializeSymbol));
+    auto uninitialize = reinterpret_cast<InitializeFunction>(library->symbol(kUninitializeSymbol));
     const auto* version = static_cast<const char*>(library->symbol("MApiVersion"));
     if (!initialize || !uninitialize || !version) {
         setError(error, "\"" + path + "\" is not a plug-in: it lacks " +
@@ -93,16 +101,22 @@ bool loadPlugin(const std::string& path, std::string* error) {
                             ".");
         return false;
     }
+    if (std::string(version, strnlen(version, 16)) != kApiVersion) {
+        setError(error, "\"" + path + "\" was built for API version \"" +
+                            std::string(version, strnlen(version, 16)) +
+                            "\"; this host supports \"" + kApiVersion + "\".");
+        return false;
+    }
     auto object = makeRef<PluginImpl>();
     object->name = name;
     object->path = path;
-    object->apiVersion = version;
-    MStatus status = initialize(MObject(object.get()));
+    object->apiVersion = std::string(version, strnlen(version, 16));
+    MStatus status = initialize(object->handle());
     histories()[name] = object->identityLog;
     if (!status) {
         dropTypes(*object);
         setError(error,
-                 "initializePlugin of \"" + name + "\" failed: " + status.errorString().str());
+                 "initializePlugin of \"" + name + "\" failed: " + toStd(status.errorString()));
         return false;
     }
     loaded().push_back(LoadedPlugin{object, std::move(library), uninitialize});
@@ -123,11 +137,11 @@ bool unloadPlugin(const std::string& name, std::string* error) {
                                 " exist in the scene.");
             return false;
         }
-    MStatus status = it->uninitialize(MObject(it->object.get()));
+    MStatus status = it->uninitialize(it->object->handle());
     histories()[name] = it->object->identityLog;
     if (!status) {
         setError(error,
-                 "uninitializePlugin of \"" + name + "\" failed: " + status.errorString().str());
+                 "uninitializePlugin of \"" + name + "\" failed: " + toStd(status.errorString()));
         return false;
     }
     dropTypes(*it->object);
@@ -168,9 +182,12 @@ void* pluginSymbol(const std::string& name, const std::string& symbol) {
 
 } // namespace qelhost
 
+MFnPlugin::MFnPlugin() = default;
+MFnPlugin::~MFnPlugin() = default;
+
 MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version,
                      const char* requiredApiVersion, MStatus* ReturnStatus) {
-    object_ = object;
+    setFnObject(*this, object);
     qelhost::PluginImpl* p = qelhost::pluginOf(object);
     if (p) {
         p->identity = qelhost::PluginIdentity{vendor ? vendor : "", version ? version : "",
@@ -180,47 +197,73 @@ MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version,
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kInvalidParameter;
 }
 
+MFn::Type MFnPlugin::type() const {
+    return MFn::kPlugin;
+}
+
+const char* MFnPlugin::className() const {
+    return "MFnPlugin";
+}
+
 MString MFnPlugin::vendor(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
-    return p ? MString(p->identity.vendor) : MString();
+    return p ? qelhost::toMString(p->identity.vendor) : MString();
 }
 
 MString MFnPlugin::version(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
-    return p ? MString(p->identity.version) : MString();
+    return p ? qelhost::toMString(p->identity.version) : MString();
 }
 
 MString MFnPlugin::apiVersion(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
-    return p ? MString(p->apiVersion) : MString();
+    return p ? qelhost::toMString(p->apiVersion) : MString();
 }
 
 MString MFnPlugin::name(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
-    return p ? MString(p->name) : MString();
+    return p ? qelhost::toMString(p->name) : MString();
 }
 
 MString MFnPlugin::loadPath(MStatus* ReturnStatus) const {
-    qelhost::PluginImpl* p = qelhost::pluginOf(object_);
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
     if (ReturnStatus) *ReturnStatus = p ? MStatus::kSuccess : MStatus::kFailure;
     if (!p) return MString();
     const auto slash = p->path.find_last_of('/');
-    return MString(slash == std::string::npos ? std::string(".") : p->path.substr(0, slash));
+    return qelhost::toMString(slash == std::string::npos ? std::string(".")
+                                                         : p->path.substr(0, slash));
+}
+
+MStatus MFnPlugin::setName(const MString& newName, bool allowRename) {
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
+    const std::string name = qelhost::toStd(newName);
+    if (!p || name.empty()) return MStatus::kInvalidParameter;
+    if (name == p->name) return MStatus::kSuccess;
+    if (!allowRename || qelhost::pluginInfo(name, nullptr)) return MStatus::kFailure;
+    p->name = name;
+    return MStatus::kSuccess;
 }
 
 MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId,
                                 MCreatorFunction creatorFunction, MInitializeFunction initFunction,
                                 MPxNode::Type type, const MString* classification) {
     if (type != MPxNode::kDependNode) return MStatus::kNotImplemented;
-    return qelhost::registerNodeType(qelhost::pluginOf(object_), typeName.str(), typeId,
-                                     creatorFunction, initFunction,
-                                     classification ? classification->str() : std::string());
+    return qelhost::registerNodeType(
+        qelhost::pluginOf(fnObject(*this)), qelhost::toStd(typeName), typeId, creatorFunction,
+        initFunction, classification ? qelhost::toStd(*classification) : std::string());
 }
 
 MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
-    return qelhost::deregisterNodeType(qelhost::pluginOf(object_), typeId);
+    return qelhost::deregisterNodeType(qelhost::pluginOf(fnObject(*this)), typeId);
+}
+
+MObject MFnPlugin::findPlugin(const MString& pluginName) {
+    const std::string name = qelhost::toStd(pluginName);
+    for (const auto& p : qelhost::loaded())
+        if (p.object->name == name) return p.object->handle();
+    return MObject();
 }

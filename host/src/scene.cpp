@@ -157,13 +157,13 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "No such plug.");
         return false;
     }
-    const std::string names = source.name().str() + " -> " + destination.name().str();
+    const std::string names = toStd(source.name()) + " -> " + toStd(destination.name());
     if (!src.attribute->flags.readable || !src.attribute->flags.connectable) {
-        setError(error, "The source attribute '" + source.name().str() + "' cannot be connected.");
+        setError(error, "The source attribute '" + toStd(source.name()) + "' cannot be connected.");
         return false;
     }
     if (!dst.attribute->flags.writable || !dst.attribute->flags.connectable) {
-        setError(error, "The destination attribute '" + destination.name().str() +
+        setError(error, "The destination attribute '" + toStd(destination.name()) +
                             "' cannot be connected.");
         return false;
     }
@@ -193,8 +193,9 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
             return false;
         }
         if (!force) {
-            setError(error, destination.name().str() + " already has an incoming connection from " +
-                                makePlug(existing.node, existing.attribute).name().str() + ".");
+            setError(error, toStd(destination.name()) +
+                                " already has an incoming connection from " +
+                                toStd(makePlug(existing.node, existing.attribute).name()) + ".");
             return false;
         }
         (void)disconnect(makePlug(existing.node, existing.attribute), makePlug(dst.node, f),
@@ -220,8 +221,8 @@ bool disconnect(const MPlug& source, const MPlug& destination, std::string* erro
     auto it = std::find_if(s.connections.begin(), s.connections.end(),
                            [&](const auto& c) { return c.first == src && c.second == dst; });
     if (!src.attribute || !dst.attribute || it == s.connections.end()) {
-        setError(error, "There is no connection from " + source.name().str() + " to " +
-                            destination.name().str() + " to disconnect.");
+        setError(error, "There is no connection from " + toStd(source.name()) + " to " +
+                            toStd(destination.name()) + " to disconnect.");
         return false;
     }
     s.connections.erase(it);
@@ -264,7 +265,7 @@ void evaluate(const MPlug& plug) {
 MStatus compute(const MPlug& plug) {
     PlugEnd end = plugEnd(plug);
     if (!end.attribute || !end.node->alive()) return MStatus::kInvalidParameter;
-    MDataBlock block(end.node);
+    MDataBlock block = QelHostAccess::dataBlock(end.node);
     return end.node->user()->compute(plug, block);
 }
 

@@ -8,6 +8,7 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlug.h>
+#include <maya/MString.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 // The stand-in host's node graph: dirty propagation, pull-based compute, connections.
 #include <qelhost_testing.h>
 
+#include <qelhost/plug_values.h>
+
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MGlobal.h>
+#include <maya/MString.h>
 #include <maya/MStringArray.h>
 
 using namespace qelhost;
@@ -31,7 +34,7 @@ TEST_F(HostGraph, SettingAnInputMarksWhatItAffectsAndWhatThatFeeds) {
     MObject a = create("qelTestNode", "a");
     MObject b = create("qelTestNode", "b");
     link(a, "output", b, "input");
-    (void)plug(b, "output").asFloat(); // everything clean
+    (void)qelhost::asFloat(plug(b, "output")); // everything clean
     record();
 
     ASSERT_TRUE(plug(a, "colourG").setValue(5.0f));
@@ -47,12 +50,12 @@ TEST_F(HostGraph, PullingADirtyOutputComputesOnceAndCleanReadsDoNot) {
     MObject a = create("qelTestNode", "a");
     const int before = computeCount();
     EXPECT_TRUE(isDirty(plug(a, "output")));
-    EXPECT_FLOAT_EQ(plug(a, "output").asFloat(), 6.0f); // 2*0 + 1+2+3
-    EXPECT_FLOAT_EQ(plug(a, "output").asFloat(), 6.0f);
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "output")), 6.0f); // 2*0 + 1+2+3
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "output")), 6.0f);
     EXPECT_EQ(computeCount() - before, 1);
 
     ASSERT_TRUE(plug(a, "input").setValue(1.5f));
-    EXPECT_FLOAT_EQ(plug(a, "output").asFloat(), 9.0f);
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "output")), 9.0f);
     EXPECT_EQ(computeCount() - before, 2);
 }
 
@@ -61,7 +64,7 @@ TEST_F(HostGraph, ValuesFlowThroughConnectionsAndStayAfterDisconnect) {
     MObject b = create("qelTestNode", "b");
     link(a, "colour", b, "colour");
     ASSERT_TRUE(plug(a, "colourR").setValue(10.0f));
-    EXPECT_FLOAT_EQ(plug(b, "output").asFloat(), 15.0f);
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(b, "output")), 15.0f);
 
     std::string error;
     EXPECT_FALSE(connect(plug(a, "output"), plug(b, "colourR"), false, &error))
@@ -73,7 +76,7 @@ TEST_F(HostGraph, ValuesFlowThroughConnectionsAndStayAfterDisconnect) {
 
     ASSERT_TRUE(disconnect(plug(a, "colour"), plug(b, "colour"), &error)) << error;
     ASSERT_TRUE(plug(a, "colourR").setValue(0.0f));
-    EXPECT_FLOAT_EQ(plug(b, "colourR").asFloat(), 10.0f);
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(b, "colourR")), 10.0f);
 }
 
 TEST_F(HostGraph, ACycleEvaluatesWithoutRecursingForever) {
@@ -82,7 +85,7 @@ TEST_F(HostGraph, ACycleEvaluatesWithoutRecursingForever) {
     link(a, "output", b, "input");
     link(b, "output", a, "input");
     ASSERT_TRUE(plug(a, "colourR").setValue(0.0f));
-    (void)plug(a, "output").asFloat();
+    (void)qelhost::asFloat(plug(a, "output"));
     SUCCEED();
 }
 
@@ -115,6 +118,22 @@ TEST(HostPlugins, LoadUnloadAndRefusals) {
     EXPECT_FALSE(loadPlugin(pluginPath("qelNotAPlugin"), &error));
     EXPECT_NE(error.find("initializePlugin"), std::string::npos) << error;
     EXPECT_FALSE(loadPlugin(pluginPath("noSuchPlugin"), &error));
+
+    // The entry points are found by their C++ names, and the API version must be the host's.
+    const struct {
+        const char* library;
+        const char* message;
+    } refused[] = {
+        {"qelCEntryPoints", "is not a plug-in: it lacks initializePlugin."},
+        {"qelOtherApiVersion", "was built for API version \"600\"; this host supports \"500\"."},
+        {"qelNoApiVersion", "is not a plug-in: it lacks MApiVersion."},
+    };
+    for (const auto& r : refused) {
+        error.clear();
+        EXPECT_FALSE(loadPlugin(pluginPath(r.library), &error)) << r.library;
+        EXPECT_EQ(error, "\"" + pluginPath(r.library) + "\" " + r.message) << r.library;
+        EXPECT_FALSE(pluginInfo(r.library, nullptr)) << r.library;
+    }
 
     ASSERT_TRUE(loadPlugin(pluginPath("qelHostTestNodes"), &error)) << error;
     EXPECT_FALSE(loadPlugin(pluginPath("qelHostTestNodes"), &error)) << "already loaded";

@@ -2,10 +2,13 @@
 // channels. "unrelated" affects nothing. Compute calls are counted.
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
+#include <maya/MFloatVector.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 
 namespace {
 
@@ -55,7 +58,7 @@ MObject TestNode::input, TestNode::colour, TestNode::unrelated, TestNode::output
 
 } // namespace
 
-PLUGIN_EXPORT int qelTestNodeComputeCount() {
+extern "C" PLUGIN_EXPORT int qelTestNodeComputeCount() {
     return computeCount;
 }
 

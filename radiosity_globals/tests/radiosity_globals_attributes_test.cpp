@@ -3,10 +3,13 @@
 // Calculation, a new node's values, and what initialize leaves when the host refuses.
 #include <qelhost_testing.h>
 
+#include <qelhost/plug_values.h>
+
 #include <maya/MFnAttribute.h>
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <maya/MString.h>
 
 #include <algorithm>
 #include <cctype>
@@ -228,16 +231,16 @@ TEST_F(SettingsType, ANewNodeHoldsEveryDefault) {
         const MPlug p = plug(node, e.longName);
         switch (e.kind) {
         case Float:
-            EXPECT_EQ(p.asFloat(), static_cast<float>(e.def)) << e.longName;
+            EXPECT_EQ(qelhost::asFloat(p), static_cast<float>(e.def)) << e.longName;
             break;
         case Long:
-            EXPECT_EQ(p.asInt(), static_cast<int>(e.def)) << e.longName;
+            EXPECT_EQ(qelhost::asInt(p), static_cast<int>(e.def)) << e.longName;
             break;
         case Bool:
-            EXPECT_EQ(p.asBool(), e.def != 0.0) << e.longName;
+            EXPECT_EQ(qelhost::asBool(p), e.def != 0.0) << e.longName;
             break;
         case Str:
-            EXPECT_EQ(p.asString(), "") << e.longName;
+            EXPECT_EQ(qelhost::asString(p), "") << e.longName;
             break;
         case Pair:
         case Triple:

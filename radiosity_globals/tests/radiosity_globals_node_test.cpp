@@ -2,10 +2,13 @@
 // creation, the template load for every allowed one, and a compute that changes nothing.
 #include <qelhost_testing.h>
 
+#include <qelhost/plug_values.h>
+
 #include <maya/MFnAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPxNode.h>
+#include <maya/MString.h>
 
 #include <optional>
 #include <ostream>
@@ -162,7 +165,7 @@ std::vector<std::string> giveValues(const MObject& node, const std::vector<MObje
         MPlug p(node, a);
         if (MFnTypedAttribute(a).attrType() == MFnData::kString) {
             EXPECT_TRUE(p.setValue("map"));
-            values.push_back(p.asString().asChar());
+            values.push_back(qelhost::asString(p).asChar());
             continue;
         }
         switch (MFnNumericAttribute(a).unitType()) {
@@ -173,12 +176,12 @@ std::vector<std::string> giveValues(const MObject& node, const std::vector<MObje
             EXPECT_TRUE(p.setValue(3));
             break;
         case MFnNumericData::kBoolean:
-            EXPECT_TRUE(p.setValue(!p.asBool()));
+            EXPECT_TRUE(p.setValue(!qelhost::asBool(p)));
             break;
         default:
             continue; // compounds: their children carry the values
         }
-        values.push_back(std::to_string(p.asDouble()));
+        values.push_back(std::to_string(qelhost::asDouble(p)));
     }
     return values;
 }
@@ -188,9 +191,9 @@ std::vector<std::string> valuesOf(const MObject& node, const std::vector<MObject
     for (const MObject& a : attrs) {
         const MPlug p(node, a);
         if (MFnTypedAttribute(a).attrType() == MFnData::kString)
-            values.push_back(p.asString().asChar());
+            values.push_back(qelhost::asString(p).asChar());
         else if (p.numChildren() == 0)
-            values.push_back(std::to_string(p.asDouble()));
+            values.push_back(std::to_string(qelhost::asDouble(p)));
     }
     return values;
 }

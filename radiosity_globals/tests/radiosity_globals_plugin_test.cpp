@@ -1,7 +1,10 @@
 // The plug-in's entry points as the host calls them, alone and beside the shader plug-in.
 #include <qelhost_testing.h>
 
+#include <qelhost/plug_values.h>
+
 #include <maya/MFnAttribute.h>
+#include <maya/MString.h>
 
 #include <string>
 #include <vector>
@@ -64,8 +67,8 @@ TEST(SettingsPlugin, KeepsItsOwnTypeBesideTheShaderPlugin) {
 
         const MObject shader = create("QEL_fluxSurface");
         const MObject settings = create(kType);
-        EXPECT_EQ(plug(shader, "Gamma").asFloat(), 2.5f);
-        EXPECT_EQ(plug(settings, "MaxShootCount").asInt(), 50);
+        EXPECT_EQ(qelhost::asFloat(plug(shader, "Gamma")), 2.5f);
+        EXPECT_EQ(qelhost::asInt(plug(settings, "MaxShootCount")), 50);
         EXPECT_EQ(MFnAttribute(nodeTypeAttributes(kType).back()).name(), "floatTexture");
 
         // Only settings nodes count against the one per scene.

@@ -237,6 +237,12 @@ TEST_F(Attributes, IntegersAndConnections) {
          "// Result: t //\n// Result: s //\n// Result: 0.5 0.5 0.5 //\n// Result: 0.5 0.5 0.5 //\n"
          "// Result: 0.25 //\n// Result: 0.5 0.5 0.5 //\n",
          ""},
+        {"a compound built child by child, of a float and an int (the host's kInt)",
+         "loadPlugin qelHostApiNodes;\ncreateNode qelApiNode -n n;\ngetAttr n.pair;\n"
+         "setAttr n.pairB 7;\ncatch \"setAttr n.pairB 0.5\";\ngetAttr n.pair;",
+         "// Result: qelHostApiNodes //\n// Result: n //\n// Result: 1 2 //\n// Result: 1 //\n"
+         "// Result: 1 7 //\n",
+         "// Error: line 1: Invalid argument \"0.5\": expected an integer //\n"},
     };
     for (const Case& c : cases)
         check(c, kLoadAll);

@@ -2,6 +2,7 @@
 // node's curveTable, the tone-curve path end to end, and the host's hold on the tables.
 #include "batch_test_support.h"
 
+#include <qel/tone_curve_producer_api.h>
 #include <qelhost/plugins.h>
 
 namespace qel::batch {
@@ -78,8 +79,9 @@ TEST_F(ToneCurves, HoldsAreGivenBackWithTheScene) {
     ASSERT_NE(second, first);
     EXPECT_EQ(session.interpreter().evaluate("getAttr s.curveTable").value.intValue(), second);
     EXPECT_EQ(session.toneCurves.size(), 2u);
-    auto release = reinterpret_cast<int (*)(int)>(
-        qelhost::pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRelease"));
+    const auto release = qel::findToneCurveProducer([](const char* symbol) {
+                             return qelhost::pluginSymbol("QEL_fluxSurface", symbol);
+                         }).release;
     ASSERT_NE(release, nullptr);
 
     ASSERT_TRUE(session.runCommands("file -f -new;"));

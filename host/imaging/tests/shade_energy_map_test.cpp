@@ -3,6 +3,9 @@
 // format; and the errors, which leave no picture and the scene as it was.
 #include "shade_energy_map.h"
 
+#include <qel/tone_curve_producer_api.h>
+#include <qelhost/plug_values.h>
+
 #include "imaging_test_support.h"
 
 #include <qelhost_testing.h>
@@ -35,10 +38,9 @@ void setColour(const MObject& node, const char* attribute, const float* rgb) {
 
 std::vector<float> colourOf(const MObject& node, const char* attribute) {
     const MPlug p = plug(node, attribute);
-    return {p.child(0).asFloat(), p.child(1).asFloat(), p.child(2).asFloat()};
+    return {qelhost::asFloat(p.child(0)), qelhost::asFloat(p.child(1)),
+            qelhost::asFloat(p.child(2))};
 }
-
-using RegisterFn = int (*)(const float*, unsigned int);
 
 // Public: the table-driven cases set the fixture's graph up through lambdas.
 class ShadeEnergyMap : public ::testing::Test {
@@ -83,8 +85,9 @@ public:
     }
 
     int toneCurveTable() {
-        auto registerTable =
-            reinterpret_cast<RegisterFn>(pluginSymbol("QEL_fluxSurface", "QEL_toneCurveRegister"));
+        const auto registerTable = qel::findToneCurveProducer([](const char* symbol) {
+                                       return pluginSymbol("QEL_fluxSurface", symbol);
+                                   }).registerTable;
         EXPECT_TRUE(registerTable);
         if (!registerTable) return 0;
         // Every column: level r/255 from log energy (r - 128) / 16 on.

@@ -1,25 +1,30 @@
 // A node's values as its compute sees them.
 #pragma once
 
-#include <maya/MDataHandle.h>
-#include <maya/MObject.h>
-#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MDataBlock {
 public:
-    explicit MDataBlock(qelhost::NodeImpl* node) : node_(node) {}
-
+    virtual ~MDataBlock();
     // Brings the value up to date (pulling through connections) and gives it.
-    MDataHandle inputValue(const MObject& attribute, MStatus* ReturnStatus = nullptr);
-    MDataHandle inputValue(const MPlug& plug, MStatus* ReturnStatus = nullptr);
+    MDataHandle inputValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
+    MDataHandle inputValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
     // Gives the value for writing, as it stands.
-    MDataHandle outputValue(const MObject& attribute, MStatus* ReturnStatus = nullptr);
-    MDataHandle outputValue(const MPlug& plug, MStatus* ReturnStatus = nullptr);
-
-    MStatus setClean(const MObject& attribute);
+    MDataHandle outputValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
+    MDataHandle outputValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
     MStatus setClean(const MPlug& plug);
-    bool isClean(const MObject& attribute, MStatus* ReturnStatus = nullptr);
+    MStatus setClean(const MObject& attribute);
+    bool isClean(const MPlug& plug);
+    bool isClean(const MObject& attribute, MStatus* ReturnStatus = NULL);
+    MDGContext context(MStatus* ReturnStatus = NULL);
+    // Only the normal context is stood in; any other is refused.
+    MStatus setContext(const MDGContext& context);
 
 private:
-    qelhost::NodeImpl* node_;
+    friend class MPxNode;
+    friend class QelHostAccess;
+    const char* className() const;
+    MDataBlock(void* node);
+    void* node_;
 };

@@ -1,43 +1,77 @@
 // Access to one attribute's value inside a node's data block.
 #pragma once
 
-#include <maya/MFloatVector.h>
+#include <maya/MFnData.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
-
-namespace qelhost {
-class NodeImpl;
-struct AttributeImpl;
-} // namespace qelhost
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MDataHandle {
 public:
-    MDataHandle() = default;
-    MDataHandle(qelhost::NodeImpl* node, const qelhost::AttributeImpl* attribute)
-        : node_(node), attribute_(attribute) {}
+    MDataHandle() : node_(nullptr), attribute_(nullptr) {}
+    bool isNumeric() const;
+    MFnNumericData::Type numericType() const;
+    MFnData::Type type() const;
+    MTypeId typeId() const;
+    // Copies the value of another handle of the same shape.
+    MStatus copy(const MDataHandle& source);
+    // Marks the value as up to date, so the next read does not recompute it.
+    void setClean();
 
-    bool isNull() const { return node_ == nullptr; }
-
+    // References to the stored value. An accessor that does not match the attribute's
+    // numeric type gives a converted copy: writes through it are not kept.
     bool& asBool() const;
+    char& asChar() const;
+    unsigned char& asUChar() const;
+    short& asShort() const;
+    int& asLong() const;
     int& asInt() const;
-    int& asLong() const { return asInt(); }
     float& asFloat() const;
     double& asDouble() const;
+    // Two- and three-value compounds; only three-float compounds keep writes through these.
+    short2& asShort2() const;
+    long2& asLong2() const;
+    int2& asInt2() const;
+    float2& asFloat2() const;
+    double2& asDouble2() const;
+    short3& asShort3() const;
+    long3& asLong3() const;
+    int3& asInt3() const;
+    float3& asFloat3() const;
+    double3& asDouble3() const;
     MFloatVector& asFloatVector() const;
     MString& asString() const;
 
-    void set(bool value) const { asBool() = value; }
-    void set(int value) const { asInt() = value; }
-    void set(float value) const { asFloat() = value; }
-    void set(double value) const { asDouble() = value; }
-    void set(const MFloatVector& value) const { asFloatVector() = value; }
-    void set(const MString& value) const { asString() = value; }
-    void set3Float(float x, float y, float z) const { asFloatVector() = MFloatVector(x, y, z); }
+    void set(bool value);
+    void set(char value);
+    void set(short value);
+    void set(int value);
+    void set(float value);
+    void set(double value);
+    void set(const MFloatVector& value);
+    void set(short a, short b);
+    void set(int a, int b);
+    void set(float a, float b);
+    void set(double a, double b);
+    void set(short a, short b, short c);
+    void set(int a, int b, int c);
+    void set(float a, float b, float c);
+    void set(double a, double b, double c);
+    void set(const MString& value);
 
-    // Marks the value as up to date, so the next read does not recompute it.
-    void setClean() const;
+    MDataHandle child(const MPlug& plug);
+    MDataHandle child(const MObject& attribute);
+    MDataHandle& operator=(const MDataHandle& other) = default;
+    MDataHandle(const MDataHandle& other) = default;
 
 private:
-    qelhost::NodeImpl* node_ = nullptr;
-    const qelhost::AttributeImpl* attribute_ = nullptr;
+    friend class MDataBlock;
+    friend class MArrayDataBuilder;
+    friend class MArrayDataHandle;
+    friend class MItGeometry;
+    friend class QelHostAccess;
+    const char* className() const;
+    MDataHandle(void*);
+    MPtrBase* node_;
+    MPtrBase* attribute_;
 };

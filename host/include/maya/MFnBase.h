@@ -2,21 +2,35 @@
 #pragma once
 
 #include <maya/MFn.h>
-#include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MFnBase {
 public:
-    MFnBase() = default;
-    virtual ~MFnBase() = default;
-    MFnBase(const MFnBase&) = default;
-    MFnBase& operator=(const MFnBase&) = default;
-
-    virtual MFn::Type type() const { return MFn::kBase; }
-    MObject object(MStatus* ReturnStatus = nullptr) const;
-    virtual MStatus setObject(const MObject& object);
+    MFnBase(const MFnBase& other); // NOLINT: as the implicit one, with the handle counted
+    virtual ~MFnBase();
+    virtual MFn::Type type() const;
+    bool hasObj(MFn::Type type) const;
     bool hasObj(const MObject& object) const;
+    MObject object(MStatus* ReturnStatus = NULL) const;
+    virtual MStatus setObject(MObject& object);
+    virtual MStatus setObject(const MObject& object);
 
 protected:
-    MObject object_;
+    MFnBase();
+    virtual const char* className() const;
+    void setPtr(MPtrBase* ptr);
+    void setPtr(const MPtrBase* ptr);
+    void setPtrNull();
+    virtual bool objectChanged(MFn::Type type, MStatus* ReturnStatus);
+
+private:
+    friend class QelHostAccess;
+    MPtrBase* ptr_; // the object worked on, kept alive as by an MObject handle
+    long* count_;
+
+    MFnBase& operator=(const MFnBase&) const;
+    MFnBase& operator=(const MFnBase&);
+    MFnBase* operator&() const;
+    MFnBase* operator&();
 };

@@ -1,37 +1,67 @@
-// Function set for a dependency node: its type, name, plugs and connections.
+// Function set for a dependency node: its type, name, attributes, plugs and connections.
 #pragma once
 
 #include <maya/MFnBase.h>
-#include <maya/MPlug.h>
-#include <maya/MString.h>
-#include <maya/MTypeId.h>
-
-class MPlugArray;
-class MPxNode;
+#include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MFnDependencyNode : public MFnBase {
 public:
-    MFnDependencyNode() = default;
-    explicit MFnDependencyNode(const MObject& object, MStatus* ReturnStatus = nullptr);
-    MFn::Type type() const override { return MFn::kDependencyNode; }
+    MFn::Type type() const override;
+    ~MFnDependencyNode() override;
+    MFnDependencyNode();
+    MFnDependencyNode(MObject& object,
+                      MStatus* ReturnStatus = NULL); // NOLINT: implicit, as the host's
+    MFnDependencyNode(const MObject& object,
+                      MStatus* ReturnStatus = NULL); // NOLINT: implicit, as the host's
 
-    MString name(MStatus* ReturnStatus = nullptr) const;
-    MString typeName(MStatus* ReturnStatus = nullptr) const;
-    MTypeId typeId(MStatus* ReturnStatus = nullptr) const;
-    MPxNode* userNode(MStatus* ReturnStatus = nullptr) const;
+    enum MAttrClass {
+        kGlobalDynamicAttr = 0,
+        kLocalDynamicAttr = 1,
+        kNormalAttr = 2,
+        kInvalidAttr = 3
+    };
 
-    unsigned int attributeCount(MStatus* ReturnStatus = nullptr) const;
-    MObject attribute(unsigned int index, MStatus* ReturnStatus = nullptr) const;
-    MObject attribute(const MString& attrName, MStatus* ReturnStatus = nullptr) const;
-    bool hasAttribute(const MString& name, MStatus* ReturnStatus = nullptr) const;
-
-    // Finds a plug by the attribute's long or short name.
-    MPlug findPlug(const MString& attrName, MStatus* ReturnStatus = nullptr) const;
-    MPlug findPlug(const MString& attrName, bool wantNetworkedPlug,
-                   MStatus* ReturnStatus = nullptr) const;
-    MPlug findPlug(const MObject& attr, MStatus* ReturnStatus = nullptr) const;
-    MPlug findPlug(const MObject& attr, bool wantNetworkedPlug, MStatus* ReturnStatus = nullptr) const;
-
+    // Creates a node of a registered type through its creator, with the host's default name
+    // (the type name and the next free number) or the one given.
+    MObject create(const MTypeId& typeId, MStatus* ReturnStatus = NULL);
+    MObject create(const MTypeId& typeId, const MString& name, MStatus* ReturnStatus = NULL);
+    MObject create(const MString& type, MStatus* ReturnStatus = NULL);
+    MObject create(const MString& type, const MString& name, MStatus* ReturnStatus = NULL);
+    MTypeId typeId(MStatus* ReturnStatus = NULL) const;
+    MString typeName(MStatus* ReturnStatus = NULL) const;
+    MString name(MStatus* ReturnStatus = NULL) const;
+    // Renames the node; returns the name it has afterwards.
+    MString setName(const MString& name, MStatus* ReturnStatus = NULL);
     // Every plug of the node that takes part in a connection, in attribute order.
     MStatus getConnections(MPlugArray& array) const;
+    unsigned int attributeCount(MStatus* ReturnStatus = NULL) const;
+    MObject attribute(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    // Attributes keep the order they were added in.
+    MObject reorderedAttribute(unsigned int index, MStatus* ReturnStatus = NULL) const;
+    // By long or short name.
+    MObject attribute(const MString& attrName, MStatus* ReturnStatus = NULL) const;
+    MFnDependencyNode::MAttrClass attributeClass(const MObject& attribute,
+                                                 MStatus* ReturnStatus = NULL) const;
+    MPlug findPlug(const MObject& attribute, MStatus* ReturnStatus = NULL) const;
+    // By the attribute's long or short name.
+    MPlug findPlug(const MString& attrName, MStatus* ReturnStatus = NULL) const;
+    MPxNode* userNode(MStatus* ReturnStatus = NULL) const;
+    bool isFromReferencedFile(MStatus* ReturnStatus = NULL) const;
+    bool isShared(MStatus* ReturnStatus = NULL) const;
+    bool hasUniqueName(MStatus* ReturnStatus = NULL) const;
+    MString parentNamespace(MStatus* ReturnStatus = NULL) const;
+    static MString classification(const MString& nodeTypeName);
+    bool isNewAttribute(const MObject& attribute, MStatus* ReturnStatus = NULL) const;
+    bool isDefaultNode(MStatus* ReturnStatus = NULL) const;
+    bool canBeWritten(MStatus* ReturnStatus = NULL) const;
+
+protected:
+    const char* className() const override;
+
+private:
+    MFnDependencyNode& operator=(const MFnDependencyNode&) const;
+    MFnDependencyNode& operator=(const MFnDependencyNode&);
+    MFnDependencyNode* operator&() const;
+    MFnDependencyNode* operator&();
 };

@@ -4,34 +4,47 @@
 // MApiVersion export, unless MNoVersionString is defined first.
 #pragma once
 
+#include <maya/MApiVersion.h>
 #include <maya/MFnBase.h>
 #include <maya/MPxNode.h>
-#include <maya/MString.h>
-#include <maya/MTypeId.h>
-
-#define QEL_HOST_API_VERSION_STRING "500"
+#include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MFnPlugin : public MFnBase {
 public:
-    MFnPlugin() = default;
-    explicit MFnPlugin(MObject& object, const char* vendor = "Unknown",
-                       const char* version = "Unknown", const char* requiredApiVersion = "Any",
-                       MStatus* ReturnStatus = nullptr);
-    MFn::Type type() const override { return MFn::kPlugin; }
+    MFnPlugin();
+    // Records the vendor, version and required API version the plug-in gives.
+    MFnPlugin(MObject& object, const char* vendor = "Unknown", const char* version = "Unknown",
+              const char* requiredApiVersion = "Any", MStatus* ReturnStatus = 0);
+    ~MFnPlugin() override;
+    MFn::Type type() const override;
 
-    MString vendor(MStatus* ReturnStatus = nullptr) const;
-    MString version(MStatus* ReturnStatus = nullptr) const;
-    MString apiVersion(MStatus* ReturnStatus = nullptr) const;
-    MString name(MStatus* ReturnStatus = nullptr) const;
-    MString loadPath(MStatus* ReturnStatus = nullptr) const;
+    MString vendor(MStatus* ReturnStatus = NULL) const;
+    MString version(MStatus* ReturnStatus = NULL) const;
+    MString apiVersion(MStatus* ReturnStatus = NULL) const;
+    MString name(MStatus* ReturnStatus = NULL) const;
+    MString loadPath(MStatus* ReturnStatus = NULL) const;
+    // Renames the plug-in (the name it is unloaded by); refused when another plug-in has it.
+    MStatus setName(const MString& newName, bool allowRename = true);
 
+    // Only dependency nodes (MPxNode::kDependNode) are stood in.
     MStatus registerNode(const MString& typeName, const MTypeId& typeId,
                          MCreatorFunction creatorFunction, MInitializeFunction initFunction,
                          MPxNode::Type type = MPxNode::kDependNode,
-                         const MString* classification = nullptr);
+                         const MString* classification = NULL);
     MStatus deregisterNode(const MTypeId& typeId);
-};
+    // A loaded plug-in by name, or the null object.
+    static MObject findPlugin(const MString& pluginName);
 
-#ifndef MNoVersionString
-PLUGIN_EXPORT const char MApiVersion[] = QEL_HOST_API_VERSION_STRING;
-#endif
+protected:
+    const char* className() const override;
+
+private:
+    MFnPlugin(const MObject& object, const char* vendor = "Unknown",
+              const char* version = "Unknown", const char* requiredApiVersion = "Any",
+              MStatus* ReturnStatus = 0);
+    MFnPlugin& operator=(const MFnPlugin&) const;
+    MFnPlugin& operator=(const MFnPlugin&);
+    MFnPlugin* operator&() const;
+    MFnPlugin* operator&();
+};

@@ -1,25 +1,38 @@
 // An array of plugs.
 #pragma once
 
-#include <maya/MPlug.h>
-
-#include <vector>
+#include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MPlugArray {
 public:
-    MPlugArray() = default;
-    unsigned int length() const { return static_cast<unsigned int>(plugs_.size()); }
-    MStatus append(const MPlug& plug) {
-        plugs_.push_back(plug);
-        return MStatus::kSuccess;
-    }
-    MStatus clear() {
-        plugs_.clear();
-        return MStatus::kSuccess;
-    }
-    MPlug& operator[](unsigned int index) { return plugs_[index]; }
-    const MPlug& operator[](unsigned int index) const { return plugs_[index]; }
+    MPlugArray();
+    MPlugArray(const MPlugArray& other);
+    MPlugArray(const MPlug* plugs, unsigned int count);
+    ~MPlugArray();
+
+    MPlug operator[](unsigned int index) const;
+    MPlug operator[](unsigned int index);
+    MPlugArray& operator=(const MPlugArray& other);
+    // Replaces element `index`; fails when there is none.
+    MStatus set(const MPlug& plug, unsigned int index);
+    MStatus setLength(unsigned int length);
+    unsigned int length() const;
+    MStatus remove(unsigned int index);
+    // Inserts before element `index` (at the end when `index` is the length).
+    MStatus insert(const MPlug& plug, unsigned int index);
+    MStatus append(const MPlug& plug);
+    MStatus clear();
+    // Copies the elements into `array`, which holds at least length() of them.
+    MStatus get(MPlug* array) const;
+    void setSizeIncrement(unsigned int increment);
+    unsigned int sizeIncrement() const;
 
 private:
-    std::vector<MPlug> plugs_;
+    friend class MPlug;
+    MPlugArray(void*);
+    static const char* className();
+    struct Items;
+    Items* items_; // null when empty
+    unsigned int increment_;
 };

@@ -1,28 +1,26 @@
 // Base class of the node types a plug-in defines.
 #pragma once
 
-#include <maya/MObject.h>
+#include <maya/MDGContext.h>
 #include <maya/MStatus.h>
-#include <maya/MString.h>
-#include <maya/MTypeId.h>
-
-class MPlug;
-class MDataBlock;
-class MDataHandle;
-
-namespace qelhost {
-class NodeImpl;
-}
+#include <maya/MTypes.h>
 
 class QEL_HOST_API MPxNode {
 public:
     enum Type {
         kDependNode = 0,
-        kLocatorNode,
-        kDeformerNode,
-        kManipContainer,
-        kSurfaceShape,
-        kLast
+        kLocatorNode = 1,
+        kDeformerNode = 2,
+        kManipContainer = 3,
+        kSurfaceShape = 4,
+        kFieldNode = 5,
+        kEmitterNode = 6,
+        kSpringNode = 7,
+        kIkSolverNode = 8,
+        kHwShaderNode = 9,
+        kTransformNode = 10,
+        kObjectSet = 11,
+        kLast = 12
     };
 
     MPxNode();
@@ -39,22 +37,33 @@ public:
     virtual MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc);
     virtual MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSrc);
     virtual MStatus shouldSave(const MPlug& plug, bool& isSaving);
-    virtual MPxNode::Type type() const;
-    virtual bool isAbstractClass() const;
-
-    MObject thisMObject() const;
     MTypeId typeId() const;
     MString typeName() const;
     MString name() const;
+    virtual MPxNode::Type type() const;
+    virtual bool isAbstractClass() const;
+    MObject thisMObject() const;
 
-    // Valid only inside the node type's attribute initializer.
+    // Valid only inside a node type's attribute initializer.
     static MStatus addAttribute(const MObject& attr);
+    // Gives the type every attribute of a registered plug-in node type, first, in its order
+    // and with its dependencies; before the type adds attributes of its own.
+    static MStatus inheritAttributesFrom(const MString& parentClassName);
     static MStatus attributeAffects(const MObject& whenChanges, const MObject& isAffected);
 
-    MPxNode(const MPxNode&) = delete;
-    MPxNode& operator=(const MPxNode&) = delete;
+    MStatus setExistWithoutInConnections(bool flag);
+    bool existWithoutInConnections(MStatus* ReturnStatus = NULL) const;
+    MStatus setExistWithoutOutConnections(bool flag);
+    bool existWithoutOutConnections(MStatus* ReturnStatus = NULL) const;
+
+protected:
+    // The node's data block outside a compute.
+    MDataBlock forceCache(MDGContext& context = MDGContext::fsNormal);
+    void setMPSafe(bool flag);
 
 private:
-    friend class qelhost::NodeImpl;
-    qelhost::NodeImpl* hostNode_ = nullptr;
+    friend class QelHostAccess;
+    MPtrBase* hostNode_; // the host's node; set before postConstructor runs
+    bool existWithoutIn_;
+    bool existWithoutOut_;
 };

@@ -1,45 +1,69 @@
 // The host's 8-bit string.
 #pragma once
 
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
-#include <string>
+#include <iosfwd>
 
 class QEL_HOST_API MString {
 public:
-    MString() = default;
-    MString(const char* text) : text_(text ? text : "") {} // NOLINT: implicit as in the host API
-    MString(const char* text, int length)
-        : text_(text ? std::string(text, static_cast<std::size_t>(length)) : std::string()) {}
-    MString(const std::string& text) : text_(text) {} // NOLINT
+    MString();
+    MString(const char* text); // NOLINT: implicit, as the host's
+    MString(const char* text, int length);
+    MString(const MString& other);
+    ~MString();
 
-    const char* asChar() const { return text_.c_str(); }
-    unsigned int length() const { return static_cast<unsigned int>(text_.size()); }
-    unsigned int numChars() const { return length(); }
+    MString& operator+=(const MString& other);
+    MString& operator+=(const char* other);
+    MString& operator+=(double other);
+    MString& operator+=(int other);
+    MString& operator=(const MString& other);
+    MString& operator=(const char* other);
+    MString& operator=(double value);
+    bool operator==(const MString& other) const;
+    bool operator==(const char* other) const;
+    bool operator!=(const MString& other) const;
+    bool operator!=(const char* other) const;
+    MString operator+(const MString& other) const;
+    MString operator+(const char* other) const;
+    MString operator+(double other) const;
 
-    MString& operator=(const char* text) {
-        text_ = text ? text : "";
-        return *this;
-    }
-    MString& operator+=(const MString& other) {
-        text_ += other.text_;
-        return *this;
-    }
-    MString& operator+=(const char* other) {
-        if (other) text_ += other;
-        return *this;
-    }
-    MString operator+(const MString& other) const { return MString(text_ + other.text_); }
-    MString operator+(const char* other) const { return MString(text_ + (other ? other : "")); }
+    MStatus set(const char* text);
+    MStatus set(const char* text, int length);
+    MStatus set(double value);
+    // The value with `precision` digits after the point.
+    MStatus set(double value, int precision);
 
-    bool operator==(const MString& other) const { return text_ == other.text_; }
-    bool operator==(const char* other) const { return other && text_ == other; }
-    bool operator!=(const MString& other) const { return !(*this == other); }
-    bool operator!=(const char* other) const { return !(*this == other); }
+    const char* asChar() const;
+    unsigned int length() const;
+    void clear();
+    // Position of the first (last) occurrence of `c`, or -1.
+    int index(char c) const;
+    int rindex(char c) const;
+    // The pieces between occurrences of `c`; empty pieces are left out.
+    MStatus split(char c, MStringArray& array) const;
+    // The characters from `start` to `end`, both included.
+    MString substring(int start, int end) const;
+    MString& toUpperCase();
+    MString& toLowerCase();
 
-    // Stand-in extension: the underlying text, for host-side code.
-    const std::string& str() const { return text_; }
+    // Whether the whole text reads as a number of the kind, and its value (0 when not).
+    bool isShort() const;
+    short asShort() const;
+    bool isInt() const;
+    int asInt() const;
+    bool isUnsigned() const;
+    unsigned int asUnsigned() const;
+    bool isFloat() const;
+    float asFloat() const;
+    bool isDouble() const;
+    double asDouble() const;
+
+    friend QEL_HOST_API std::ostream& operator<<(std::ostream& out, const MString& text);
+    friend QEL_HOST_API MString operator+(const char* left, const MString& right);
 
 private:
-    std::string text_;
+    // The text, kept in place (no allocation for short texts); its type is the library's own.
+    alignas(8) unsigned char text_[32];
 };

@@ -9,10 +9,12 @@ namespace qelhost {
 
 // Refuses the nth call (1 = the next one) to an operation from now on. Operation names are
 // the host API's: "addAttribute", "attributeAffects", "registerNode", "deregisterNode",
-// "MFnNumericAttribute::create", "MFnTypedAttribute::create", "setDefault", "setMin",
-// "setMax", "setSoftMin", "setSoftMax", "setReadable", "setWritable", "setConnectable",
-// "setStorable", "setKeyable", "setHidden", "setRenderSource", "setUsedAsColor",
-// "executeCommand", "findPlug", "connectedTo", "getValue", "getConnections".
+// "MFnNumericAttribute::create", "MFnTypedAttribute::create", "MFnCompoundAttribute::create",
+// "addChild", "removeChild", "setDefault", "setMin", "setMax", "setSoftMin", "setSoftMax",
+// "setReadable", "setWritable", "setConnectable", "setStorable", "setKeyable", "setHidden",
+// "setRenderSource", "setUsedAsColor", "setCached", "setArray", "setIndexMatters",
+// "setIndeterminant", "setUsesArrayDataBuilder", "setDisconnectBehavior", "executeCommand",
+// "findPlug", "connectedTo", "getValue", "getConnections".
 QEL_HOST_API void refuseCall(const std::string& operation, int nth = 1);
 QEL_HOST_API void clearRefusals();
 // How many calls were refused since the last clearRefusals.

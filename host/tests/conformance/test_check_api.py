@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""The conformance checker finds each kind of difference, and nothing on a header that
+matches. Each case: a one-class manifest, our header for it, the differences expected."""
+
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_api  # noqa: E402
+
+CLANG = os.environ.get("QEL_CLANGXX", "clang++")
+
+
+def member(kind, signature=None, access="public", returns=None, flags=None, name=None, type_=None):
+    m = {"access": access, "kind": kind}
+    if signature is not None:
+        m["signature"] = signature
+        m["name"] = name or signature.split("(")[0]
+    if returns is not None:
+        m["returns"] = returns
+    if flags:
+        m["flags"] = flags
+    if name is not None:
+        m["name"] = name
+    if type_ is not None:
+        m["type"] = type_
+    return m
+
+
+# The manifest's class every case starts from: MThing in MThing.h.
+BASE_MEMBERS = [
+    member("constructor", "MThing()"),
+    member("constructor", "MThing(const MThing &)"),
+    member("destructor", "~MThing()", flags=["virtual"]),
+    member("method", "value(int * = NULL) const", returns="float"),
+    member("method", "setValue(float, bool = false)", returns="int"),
+    member("method", "make(const char *)", returns="MThing", flags=["static"]),
+    member("method", "operator&()", access="private", returns="MThing *"),
+    member("static data", name="kNone", type_="MThing"),
+    member("friend function", "bool (int, const MThing &)", access="friend", name="operator=="),
+]
+BASE_ENUM = {"Kind": {"access": "public", "values": {"kA": 0, "kB": 4, "kC": 5}}}
+
+# The header that matches BASE_MEMBERS exactly.
+MATCHING = """
+#pragma once
+#include <cstddef>
+class MThing {
+public:
+    enum Kind { kA, kB = 4, kC };
+    MThing();
+    MThing(const MThing&);
+    virtual ~MThing();
+    float value(int* status = NULL) const;
+    int setValue(float v, bool force = false);
+    static MThing make(const char* name);
+    static MThing kNone;
+    friend bool operator==(int, const MThing&);
+private:
+    MThing* operator&();
+    int data_;
+};
+"""
+
+
+def run(header_text, members=None, enums=None, omissions=(), extra_headers=None,
+        manifest_extra=None):
+    with tempfile.TemporaryDirectory() as tmp:
+        maya = os.path.join(tmp, "include", "maya")
+        os.makedirs(maya)
+        with open(os.path.join(maya, "MThing.h"), "w") as f:
+            f.write(header_text)
+        for name, text in (extra_headers or {}).items():
+            with open(os.path.join(maya, name), "w") as f:
+                f.write(text)
+        headers = {"MThing.h": {"classes": {"MThing": {
+            "bases": [], "members": BASE_MEMBERS if members is None else members,
+            "enums": BASE_ENUM if enums is None else enums}}, "functions": [], "enums": {}}}
+        headers.update(manifest_extra or {})
+        with open(os.path.join(tmp, "manifest.json"), "w") as f:
+            json.dump({"include": "maya/", "headers": headers}, f)
+        with open(os.path.join(tmp, "omissions.json"), "w") as f:
+            json.dump(list(omissions), f)
+        manifest = check_api.Manifest(os.path.join(tmp, "manifest.json"))
+        report = check_api.check(manifest, check_api.Headers(os.path.join(tmp, "include"), CLANG, []),
+                                 check_api.Omissions(os.path.join(tmp, "omissions.json"), manifest))
+        return [text for _, _, text in report.lines], [text for _, _, text in report.notes]
+
+
+def edit(old, new):
+    assert old in MATCHING, old
+    return MATCHING.replace(old, new)
+
+
+class CheckerTest(unittest.TestCase):
+    def test_matching_header_has_no_difference(self):
+        self.assertEqual(run(MATCHING), ([], []))
+
+    def test_spelling_alone_is_no_difference(self):
+        # nullptr for NULL, a qualified enumerator, a by-value parameter's own const.
+        text = edit("float value(int* status = NULL) const;",
+                    "float value(int * status = nullptr) const;")
+        text = text.replace("int setValue(float v, bool force = false);",
+                            "int setValue(const float v, bool force = false);")
+        self.assertEqual(run(text), ([], []))
+
+    def test_each_difference_is_reported(self):
+        cases = [
+            ("extra public member", edit("    static MThing kNone;", "    static MThing kNone;\n    int extra() const;"),
+             "public member not in API 500: extra() const -> int"),
+            ("extra protected member", edit("private:", "protected:\n    int data2_;\nprivate:"),
+             "protected member not in API 500: int data2_ (API 500's protected data has no name a "
+             "plug-in may use: keep it private)"),
+            ("missing member", edit("    static MThing make(const char* name);\n", ""),
+             "missing public member: static make(const char *) -> MThing"),
+            ("constness", edit("float value(int* status = NULL) const;", "float value(int* status = NULL);"),
+             "signature differs: public value(int * = NULL) -> float; API 500: public value(int * = NULL) const -> float"),
+            ("default argument", edit("bool force = false", "bool force = true"),
+             "default of parameter 2 of setValue(float, bool = false): true; API 500: false"),
+            ("missing default", edit("bool force = false", "bool force"),
+             "default of parameter 2 of setValue(float, bool = false): none; API 500: false"),
+            ("return type", edit("int setValue(", "long setValue("),
+             "return type of setValue(float, bool = false): long; API 500: int"),
+            ("static", edit("static MThing make(", "MThing make("),
+             "make(const char *): not static here; API 500: static"),
+            ("virtual", edit("virtual ~MThing();", "~MThing();"),
+             "~MThing(): not virtual here; API 500: virtual"),
+            ("access", edit("    MThing(const MThing&);\n", "").replace("private:", "private:\n    MThing(const MThing&);"),
+             "access of MThing(const MThing &): private; API 500: public"),
+            ("explicit", edit("    MThing();", "    explicit MThing();"),
+             "explicit here, not in API 500: MThing()"),
+            ("operator& left public", edit("    MThing* operator&();\n", ""),
+             "operator& is usable here (built in); API 500: private operator&() -> MThing *"),
+            ("enum value", edit("kB = 4", "kB = 3"), "enumerator Kind::kB = 3; API 500: 4"),
+            ("extra enumerator", edit("kC };", "kC, kD };"), "enumerator Kind::kD = 6 not in API 500"),
+            ("static data type", edit("static MThing kNone;", "static const MThing kNone;"),
+             "type of kNone: const MThing; API 500: MThing"),
+            ("friend function", edit("friend bool operator==(int, const MThing&);",
+                                     "friend bool operator==(int, const MThing&);\n    friend bool operator!=(int, const MThing&);"),
+             "friend function not in API 500: bool operator!=(int, const MThing &)"),
+            ("missing friend function", edit("    friend bool operator==(int, const MThing&);\n", ""),
+             "missing function: operator== bool (int, const MThing &)"),
+            ("internal namespace", "namespace impl { struct Data { int x; }; }\n" + MATCHING,
+             "not in API 500: class impl::Data (complete)"),
+            ("free function", MATCHING + "int helper(MThing&);\n",
+             "free function not in API 500: int helper(MThing &)"),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                diffs, _ = run(text)
+                self.assertIn(expected, diffs)
+
+    def test_implicit_copy_assignment_is_public(self):
+        members = BASE_MEMBERS + [member("method", "operator=(const MThing &)", access="private",
+                                         returns="MThing &")]
+        diffs, _ = run(MATCHING, members=members)
+        self.assertIn("implicitly public here; API 500: private operator=(const MThing &) -> MThing &",
+                      diffs)
+
+    def test_a_base_refusing_address_and_assignment_refuses_them_for_the_derived_too(self):
+        derived = {"MDerived.h": {"classes": {"MDerived": {
+            "bases": ["public MThing"], "enums": {}, "members": [
+                member("method", "operator&()", access="private", returns="MDerived *"),
+                member("method", "operator=(const MDerived &)", access="private",
+                       returns="MDerived &")]}}, "functions": [], "enums": {}}}
+        text = "#pragma once\n#include <maya/MThing.h>\nclass MDerived : public MThing {};\n"
+        base = MATCHING.replace("private:", "private:\n    MThing& operator=(const MThing&);")
+        members = BASE_MEMBERS + [member("method", "operator=(const MThing &)", access="private",
+                                         returns="MThing &")]
+        self.assertEqual(run(base, members=members, manifest_extra=derived,
+                             extra_headers={"MDerived.h": text}), ([], []))
+        # With the base's operators public, the derived class's are usable: both reported.
+        diffs, _ = run(MATCHING.replace("private:\n    MThing* operator&();", "private:"),
+                       manifest_extra=derived, extra_headers={"MDerived.h": text})
+        self.assertIn("operator& is usable here (built in); API 500: private operator&() -> MDerived *",
+                      diffs)
+        self.assertIn("implicitly public here; API 500: private operator=(const MDerived &) -> MDerived &",
+                      diffs)
+
+    def test_extra_header_and_class(self):
+        diffs, _ = run(MATCHING, extra_headers={"MOther.h": "#pragma once\nclass MOther { public: int a; };\n"})
+        self.assertIn("header not in API 500", diffs)
+        self.assertIn("class not in API 500", diffs)
+
+    def test_api_version_is_a_plain_char_array_with_c_linkage(self):
+        cases = [
+            ('extern "C" char MApiVersion[] = "500";', []),
+            ('extern "C" const char MApiVersion[] = "500";',
+             ["MApiVersion is const char[4]; API 500: a non-const char array"]),
+            ('char MApiVersion[] = "500";', ["MApiVersion has C++ linkage; API 500: C linkage"]),
+        ]
+        for line, expected in cases:
+            with self.subTest(line):
+                diffs, _ = run(MATCHING + line + "\n")
+                self.assertEqual(diffs, expected)
+
+    def test_omissions(self):
+        text = edit("    static MThing make(const char* name);\n", "")
+        covered = {"header": "MThing.h", "class": "MThing", "signature": "make(const char *)",
+                   "reason": "needs what we lack"}
+        self.assertEqual(run(text, omissions=[covered]), ([], []))
+        # Listed but declared after all: the list must not go stale.
+        diffs, _ = run(MATCHING, omissions=[covered])
+        self.assertEqual(len(diffs), 1)
+        self.assertIn("omission matches nothing missing", diffs[0])
+        # Every entry says why.
+        diffs, _ = run(text, omissions=[dict(covered, reason="")])
+        self.assertTrue(any("omission without a reason" in d for d in diffs))
+
+    def test_missing_header_unless_omitted(self):
+        other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
+                              "functions": [], "enums": {}}}
+        diffs, _ = run(MATCHING, manifest_extra=other)
+        self.assertEqual(diffs, ["missing header (classes MOther)"])
+        whole = {"header": "MOther.h", "class": "*", "signature": "*", "reason": "not used"}
+        self.assertEqual(run(MATCHING, manifest_extra=other, omissions=[whole]), ([], []))
+
+    def test_api_version_macro(self):
+        types = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
+        cases = [("500", []), ("400", ["MAYA_API_VERSION is 400; API 500: 500"]),
+                 (None, ["MAYA_API_VERSION is not defined (API 500: 500)"])]
+        for value, expected in cases:
+            with self.subTest(value):
+                text = "#pragma once\n" + ("#define MAYA_API_VERSION %s\n" % value if value else "")
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": text}, manifest_extra=types)
+                self.assertEqual(diffs, expected)
+
+    def test_export_macro(self):
+        types = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
+        cases = [
+            ("#ifndef PLUGIN_EXPORT\n#define PLUGIN_EXPORT\n#endif\n", []),
+            ('#define PLUGIN_EXPORT extern "C"\n',
+             ["PLUGIN_EXPORT is 'extern \"C\"'; API 500 on Linux: empty",
+              "PLUGIN_EXPORT replaces the build's own definition; API 500 defines it only when not defined"]),
+        ]
+        for text, expected in cases:
+            with self.subTest(text):
+                header = "#pragma once\n#define MAYA_API_VERSION 500\n" + text
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": header}, manifest_extra=types)
+                self.assertEqual(diffs, expected)
+
+    def test_header_that_needs_another_first(self):
+        # MThing.h names MOther without including it: fine after MOther.h, not on its own.
+        other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
+                              "functions": [], "enums": {}}}
+        diffs, _ = run("#pragma once\nclass MThing { public: MOther value(); };\n", members=[
+            member("method", "value()", returns="MOther")], enums={}, manifest_extra=other,
+            extra_headers={"MOther.h": "#pragma once\nclass MOther {};\n"})
+        self.assertEqual(len(diffs), 1, diffs)
+        self.assertTrue(diffs[0].startswith("does not compile on its own"), diffs)
+
+    def test_types_made_complete_beyond_need_are_noted(self):
+        other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
+                              "functions": [], "enums": {}}}
+        text = MATCHING.replace("#include <cstddef>", "#include <cstddef>\n#include <maya/MOther.h>")
+        diffs, notes = run(text, manifest_extra=other,
+                           extra_headers={"MOther.h": "#pragma once\nclass MOther {};\n"})
+        self.assertEqual(diffs, [])
+        self.assertEqual(notes, ["makes complete: MOther; its declarations need only the basic headers"])
+
+
+if __name__ == "__main__":
+    unittest.main()

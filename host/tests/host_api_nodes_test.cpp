@@ -1,0 +1,131 @@
+// Node types written with the wider API-500 calls (api_nodes_plugin.cpp): what they declare
+// and how they compute, and the loaded plug-in and its nodes through the function sets.
+#include <qelhost_testing.h>
+
+#include <qelhost/plug_values.h>
+
+#include <maya/MFloatVector.h>
+#include <maya/MFnAttribute.h>
+#include <maya/MFnCompoundAttribute.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MGlobal.h>
+#include <maya/MString.h>
+#include <maya/MStringArray.h>
+
+using namespace qelhost;
+using namespace qelhost::testing;
+
+namespace {
+
+std::vector<std::string> attributeNames(const std::string& type) {
+    std::vector<std::string> names;
+    for (const MObject& a : nodeTypeAttributes(type))
+        names.emplace_back(MFnAttribute(a).name().asChar());
+    return names;
+}
+
+MFloatVector colourOf(const MObject& node, const char* attribute) {
+    const MPlug p = plug(node, attribute);
+    evaluate(p);
+    return MFloatVector(asFloat(p.child(0)), asFloat(p.child(1)), asFloat(p.child(2)));
+}
+
+class ApiNodes : public ::testing::Test {
+protected:
+    LoadedPlugins plugins{{"qelHostApiNodes"}};
+};
+
+TEST_F(ApiNodes, DeclareCompoundsPointsAndColoursWithTheirDefaultsAndLimits) {
+    const std::vector<std::string> own = {
+        "pairA",   "pairB",   "pair",   "pointX", "pointY", "pointZ", "point", "colourR",
+        "colourG", "colourB", "colour", "outR",   "outG",   "outB",   "out",   "total"};
+    EXPECT_EQ(attributeNames("qelApiNode"), own);
+
+    const MObject node = create("qelApiNode");
+    MFnDependencyNode fn(node);
+    MFnCompoundAttribute pair(fn.attribute("pair"));
+    ASSERT_EQ(pair.numChildren(), 2u);
+    EXPECT_STREQ(MFnAttribute(pair.child(1)).name().asChar(), "pairB");
+    EXPECT_EQ(MObject(fn.attribute("pair")).apiType(), MFn::kCompoundAttribute);
+
+    MFnNumericAttribute point(fn.attribute("point"));
+    EXPECT_EQ(point.unitType(), MFnNumericData::k3Float);
+    float x = 0, y = 0, z = 0;
+    EXPECT_TRUE(point.getDefault(x, y, z));
+    EXPECT_EQ(MFloatVector(x, y, z), MFloatVector(0.5f, 0.25f, 0.125f));
+    double lo[3] = {-1, -1, -1}, hi[3] = {0, 0, 0};
+    EXPECT_TRUE(point.getMin(lo[0], lo[1], lo[2]));
+    EXPECT_TRUE(point.getMax(hi[0], hi[1], hi[2]));
+    EXPECT_EQ(std::vector<double>(lo, lo + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(hi, hi + 3), (std::vector<double>{1, 2, 3}));
+    double one = 0;
+    EXPECT_FALSE(point.getMin(one)) << "the compound itself has no limit";
+    double two[2];
+    EXPECT_FALSE(point.getMax(two[0], two[1])) << "three children, not two";
+
+    MFnNumericAttribute colour(fn.attribute("colour"));
+    EXPECT_TRUE(colour.isUsedAsColor());
+    EXPECT_TRUE(colour.getDefault(x, y, z));
+    EXPECT_EQ(MFloatVector(x, y, z), MFloatVector(1, 2, 3));
+    EXPECT_EQ(fn.attributeClass(fn.attribute("total")), MFnDependencyNode::kNormalAttr);
+}
+
+TEST_F(ApiNodes, ComputeWithFloatVectorsAndThreeFloatHandles) {
+    const MObject node = create("qelApiNode");
+    // out = point * pairA + colour, from the defaults: (0.5, 0.25, 0.125) * 1 + (1, 2, 3).
+    EXPECT_EQ(colourOf(node, "out"), MFloatVector(1.5f, 2.25f, 3.125f));
+    EXPECT_EQ(asFloat(plug(node, "total")), 0.875f);
+    EXPECT_TRUE(plug(node, "pairA").setValue(2.0f));
+    EXPECT_TRUE(setFloat3(plug(node, "point"), 1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(colourOf(node, "out"), MFloatVector(3.0f, 3.0f, 3.0f));
+    EXPECT_EQ(asFloat(plug(node, "total")), 1.5f);
+}
+
+TEST_F(ApiNodes, AnInheritingTypeGetsTheAttributesFirstAndComputesAlike) {
+    std::vector<std::string> names = attributeNames("qelApiNode");
+    names.push_back("extra");
+    EXPECT_EQ(attributeNames("qelApiDerived"), names);
+    EXPECT_EQ(affectedBy(MFnDependencyNode(create("qelApiDerived")).attribute("extra")).size(), 0u);
+
+    const MObject base = create("qelApiNode");
+    const MObject derived = create("qelApiDerived");
+    EXPECT_TRUE(plug(derived, "pairA").setValue(3.0f));
+    EXPECT_EQ(colourOf(derived, "out"), MFloatVector(2.5f, 2.75f, 3.375f));
+    EXPECT_EQ(colourOf(base, "out"), MFloatVector(1.5f, 2.25f, 3.125f)) << "each node its own";
+    std::string error;
+    EXPECT_TRUE(connect(plug(base, "out"), plug(derived, "colour"), false, &error)) << error;
+    EXPECT_EQ(colourOf(derived, "out"), MFloatVector(3.0f, 3.0f, 3.5f));
+    EXPECT_EQ(asDouble(plug(derived, "extra")), 4.0);
+}
+
+TEST_F(ApiNodes, NodesAndPluginsThroughTheFunctionSets) {
+    MStatus status;
+    MFnDependencyNode fn;
+    const MObject made = fn.create("qelApiNode", "made", &status);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(findNode("made"), made);
+    EXPECT_STREQ(fn.setName("renamed").asChar(), "renamed");
+    EXPECT_TRUE(findNode("made").isNull());
+    fn.create("noSuchType", &status);
+    EXPECT_EQ(status, MS::kFailure);
+    EXPECT_STREQ(MFnDependencyNode::classification("qelApiNode").asChar(), "");
+
+    MObject plugin = MFnPlugin::findPlugin("qelHostApiNodes");
+    ASSERT_FALSE(plugin.isNull());
+    MFnPlugin pluginFn(plugin);
+    EXPECT_STREQ(pluginFn.name().asChar(), "qelHostApiNodes");
+    EXPECT_TRUE(MFnPlugin::findPlugin("noSuchPlugin").isNull());
+
+    MStringArray sets;
+    EXPECT_TRUE(MGlobal::getFunctionSetList(made, sets));
+    ASSERT_GE(sets.length(), 3u);
+    EXPECT_STREQ(sets[2].asChar(), "kDependencyNode");
+    MObject doomed = create("qelApiNode");
+    EXPECT_TRUE(MGlobal::deleteNode(doomed));
+    EXPECT_FALSE(MFnDependencyNode(doomed).name(&status).length());
+    EXPECT_EQ(MGlobal::mayaState(), MGlobal::kBatch);
+}
+
+} // namespace

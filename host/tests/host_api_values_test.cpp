@@ -1,0 +1,213 @@
+// The host API's value types as plug-ins use them: strings, arrays, float vectors, statuses,
+// type ids and the status-checking macros.
+#include <maya/MFloatVector.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MStringArray.h>
+#include <maya/MTypeId.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> pieces(const MStringArray& array) {
+    std::vector<std::string> out;
+    for (unsigned int i = 0; i < array.length(); ++i)
+        out.emplace_back(array[i].asChar());
+    return out;
+}
+
+TEST(HostString, SubstringIndexAndSplit) {
+    const MString s("shader/surface/flux");
+    EXPECT_STREQ(s.substring(0, 5).asChar(), "shader") << "both ends included";
+    EXPECT_STREQ(s.substring(7, 100).asChar(), "surface/flux") << "end clamped";
+    EXPECT_STREQ(s.substring(5, 4).asChar(), "");
+    EXPECT_EQ(s.index('/'), 6);
+    EXPECT_EQ(s.rindex('/'), 14);
+    EXPECT_EQ(s.index('#'), -1);
+
+    const struct {
+        const char* text;
+        std::vector<std::string> parts;
+    } splits[] = {
+        {"a/b/c", {"a", "b", "c"}},
+        {"//a//b/", {"a", "b"}},
+        {"", {}},
+        {"abc", {"abc"}},
+    };
+    for (const auto& c : splits) {
+        MStringArray parts;
+        EXPECT_TRUE(MString(c.text).split('/', parts));
+        EXPECT_EQ(pieces(parts), c.parts) << c.text;
+    }
+}
+
+TEST(HostString, NumbersReadOnlyWhenTheWholeTextIsOne) {
+    const struct {
+        const char* text;
+        bool isInt, isShort, isUnsigned, isDouble;
+        int asInt;
+        double asDouble;
+    } cases[] = {
+        {"42", true, true, true, true, 42, 42.0},
+        {" -7 ", true, true, false, true, -7, -7.0},
+        {"70000", true, false, true, true, 70000, 70000.0},
+        {"2.5", false, false, false, true, 0, 2.5},
+        {"1e3", false, false, false, true, 0, 1000.0},
+        {"12abc", false, false, false, false, 0, 0.0},
+        {"", false, false, false, false, 0, 0.0},
+        {"99999999999", false, false, false, true, 0, 99999999999.0},
+    };
+    for (const auto& c : cases) {
+        const MString s(c.text);
+        EXPECT_EQ(s.isInt(), c.isInt) << c.text;
+        EXPECT_EQ(s.isShort(), c.isShort) << c.text;
+        EXPECT_EQ(s.isUnsigned(), c.isUnsigned) << c.text;
+        EXPECT_EQ(s.isDouble(), c.isDouble) << c.text;
+        EXPECT_EQ(s.asInt(), c.asInt) << c.text;
+        EXPECT_EQ(s.asDouble(), c.asDouble) << c.text;
+    }
+    EXPECT_FALSE(MString("1e300").isFloat()) << "beyond float range";
+    EXPECT_FLOAT_EQ(MString("0.25").asFloat(), 0.25f);
+}
+
+TEST(HostString, BuildingAndComparing) {
+    MString s = "gain";
+    s += 2;
+    s += "/";
+    s += 0.5;
+    EXPECT_STREQ(s.asChar(), "gain2/0.5");
+    EXPECT_TRUE("x" + MString("y") == "xy");
+    EXPECT_TRUE(MString("a") != MString("b"));
+    EXPECT_FALSE(MString("a") == static_cast<const char*>(nullptr));
+    MString mixed("MiXeD");
+    EXPECT_STREQ(mixed.toUpperCase().asChar(), "MIXED");
+    EXPECT_STREQ(mixed.toLowerCase().asChar(), "mixed");
+    const char bytes[] = {'a', '\0', 'b'};
+    EXPECT_EQ(MString(bytes, 3).length(), 3u) << "a length keeps embedded NULs";
+    MString copy(s);
+    copy.clear();
+    EXPECT_EQ(copy.length(), 0u);
+    EXPECT_STREQ(s.asChar(), "gain2/0.5") << "copies do not share text";
+    MString precise;
+    EXPECT_TRUE(precise.set(3.14159, 2));
+    EXPECT_STREQ(precise.asChar(), "3.14");
+}
+
+TEST(HostArrays, EditingAndSubscripts) {
+    MStringArray a(2, MString("x"));
+    EXPECT_TRUE(a.append("z"));
+    EXPECT_TRUE(a.insert("y", 2));
+    EXPECT_EQ(pieces(a), (std::vector<std::string>{"x", "x", "y", "z"}));
+    EXPECT_TRUE(a.remove(0));
+    EXPECT_FALSE(a.remove(3)) << "past the end";
+    EXPECT_FALSE(a.insert("w", 4)) << "past the end";
+    EXPECT_FALSE(a.set(MString("w"), 3)) << "past the end";
+    a[0] = "first";
+    EXPECT_EQ(pieces(a), (std::vector<std::string>{"first", "y", "z"}));
+    const MStringArray copy = a;
+    EXPECT_TRUE(a.setLength(1));
+    EXPECT_EQ(copy.length(), 3u) << "copies do not share elements";
+
+    MPlugArray plugs;
+    EXPECT_EQ(plugs.length(), 0u);
+    EXPECT_TRUE(plugs.append(MPlug()));
+    EXPECT_TRUE(plugs.setLength(3));
+    EXPECT_EQ(plugs.length(), 3u);
+    EXPECT_TRUE(plugs[2].isNull());
+    EXPECT_TRUE(plugs.clear());
+    EXPECT_EQ(plugs.length(), 0u);
+}
+
+TEST(HostFloatVector, Arithmetic) {
+    const MFloatVector a(1.0f, 2.0f, 3.0f);
+    const MFloatVector b(4.0f, 5.0f, 6.0f);
+    EXPECT_EQ(a + b, MFloatVector(5.0f, 7.0f, 9.0f));
+    EXPECT_EQ(b - a, MFloatVector(3.0f, 3.0f, 3.0f));
+    EXPECT_EQ(-a, MFloatVector(-1.0f, -2.0f, -3.0f));
+    EXPECT_EQ(a * 2.0f, MFloatVector(2.0f, 4.0f, 6.0f));
+    EXPECT_EQ(2 * a, MFloatVector(2.0f, 4.0f, 6.0f));
+    EXPECT_EQ(0.5 * a, MFloatVector(0.5f, 1.0f, 1.5f));
+    EXPECT_EQ(b / 2.0f, MFloatVector(2.0f, 2.5f, 3.0f));
+    EXPECT_EQ(a * b, 32.0f) << "dot product";
+    EXPECT_EQ(MFloatVector::xAxis ^ MFloatVector::yAxis, MFloatVector::zAxis) << "cross product";
+    MFloatVector c = a;
+    c += b;
+    c *= 2.0f;
+    c /= 4.0f;
+    EXPECT_EQ(c, MFloatVector(2.5f, 3.5f, 4.5f));
+    float xyz[3] = {0, 0, 0};
+    EXPECT_TRUE(a.get(xyz));
+    EXPECT_EQ(MFloatVector(xyz), a);
+    EXPECT_EQ(MFloatVector(1.0f, 2.0f).z, 0.0f);
+    EXPECT_EQ(a(1), 2.0f);
+    EXPECT_EQ(MFloatVector::zero, MFloatVector());
+    EXPECT_EQ(MFloatVector::zNegAxis, -MFloatVector::zAxis);
+}
+
+TEST(HostFloatVector, LengthsAndAngles) {
+    const MFloatVector v(3.0f, 0.0f, 4.0f);
+    EXPECT_EQ(v.length(), 5.0f);
+    EXPECT_TRUE(v.normal().isEquivalent(MFloatVector(0.6f, 0.0f, 0.8f)));
+    MFloatVector zero;
+    EXPECT_FALSE(zero.normalize()) << "no direction to keep";
+    EXPECT_EQ(zero, MFloatVector());
+    EXPECT_NEAR(MFloatVector::xAxis.angle(MFloatVector::yAxis), std::acos(0.0f), 1e-6);
+    EXPECT_EQ(zero.angle(v), 0.0f);
+    EXPECT_TRUE(v.isParallel(-2.0f * v)) << "either way";
+    EXPECT_FALSE(v.isParallel(MFloatVector::yAxis));
+    EXPECT_FALSE(v.isEquivalent(v + MFloatVector(0.0f, 0.1f, 0.0f)));
+}
+
+MStatus passOn(MStatus status, int& reached) {
+    CHECK_MSTATUS_AND_RETURN_IT(status);
+    ++reached;
+    return MS::kSuccess;
+}
+
+int returnValue(MStatus status) {
+    CHECK_MSTATUS_AND_RETURN(status, -1);
+    CHECK_MSTATUS(status);
+    return 1;
+}
+
+TEST(HostStatus, ComparisonsAndCheckingMacros) {
+    MStatus st(MStatus::kNotFound);
+    EXPECT_TRUE(MStatus::kNotFound == st);
+    EXPECT_TRUE(MStatus::kSuccess != st);
+    EXPECT_TRUE(st.error());
+    EXPECT_FALSE(st);
+    bool asBool = MStatus();
+    EXPECT_TRUE(asBool) << "converts to bool implicitly";
+    st.clear();
+    EXPECT_FALSE(st.error());
+
+    int reached = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(passOn(MS::kInvalidParameter, reached), MS::kInvalidParameter);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reached, 0);
+    EXPECT_NE(printed.find("host_api_values_test.cpp:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("kInvalidParameter"), std::string::npos) << printed;
+    EXPECT_EQ(passOn(MS::kSuccess, reached), MS::kSuccess);
+    EXPECT_EQ(reached, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(returnValue(MS::kFailure), -1);
+    EXPECT_EQ(returnValue(MS::kSuccess), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("kSuccess"), std::string::npos)
+        << "success prints nothing";
+}
+
+TEST(HostTypeId, PrefixAndId) {
+    EXPECT_EQ(MTypeId(0x0007F000, 0x10).id(), 0x07F00010u);
+    EXPECT_EQ(MTypeId(0x1234u), MTypeId(0x12, 0x34));
+    EXPECT_NE(MTypeId(1, 2), MTypeId(2, 1));
+}
+
+} // namespace
