@@ -21,6 +21,7 @@
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
 
 #include <array>
 #include <cstddef>
