@@ -146,14 +146,18 @@ void findUpstreamNodes(const MPlug& plug, const char* const typeNames[], unsigne
     if (count > kMaxUpstreamTypes) count = kMaxUpstreamTypes;
     for (unsigned int i = 0; i < count; ++i)
         found[i] = MObject::kNullObj;
+    const Query query{typeNames, count, enough, found};
     static Walk shared;
-    // The host calls one node at a time; a walk started while another runs gets its own.
-    Walk local;
-    Walk& walk = shared.busy ? local : shared;
-    walk.busy = true;
-    walkUpstream(walk, plug, Query{typeNames, count, enough, found}, asSrc, asDst);
-    walk.reset();
-    walk.busy = false;
+    if (shared.busy) {
+        // The host calls one node at a time; a walk started while another runs gets its own.
+        Walk local;
+        walkUpstream(local, plug, query, asSrc, asDst);
+        return;
+    }
+    shared.busy = true;
+    walkUpstream(shared, plug, query, asSrc, asDst);
+    shared.reset();
+    shared.busy = false;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as callers have always passed it

@@ -196,7 +196,9 @@ bool MFnDependencyNode::hasAttribute(const MString& attrName, MStatus* ReturnSta
 
 MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus) const {
     auto* n = liveNode(object_, ReturnStatus);
-    qelhost::AttributeImpl* a = n ? n->type()->find(attrName.str()) : nullptr;
+    // One hash of the name, no copy of it: plug-ins look plugs up by name on every compute.
+    qelhost::AttributeImpl* a =
+        n ? n->type()->find(std::string_view(attrName.asChar(), attrName.length())) : nullptr;
     if (!a || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();

@@ -11,6 +11,8 @@
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
+#include "name_index.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -109,17 +111,14 @@ struct NodeTypeImpl {
     MCreatorFunction creator = nullptr;
     MInitializeFunction initializer = nullptr;
     PluginImpl* plugin = nullptr;
-    std::vector<Ref<AttributeImpl>> attributes;             // add order
-    std::unordered_map<std::string, AttributeImpl*> byName; // long and short names
-    std::vector<std::vector<int>> affects;                  // index -> affected indices
-    std::vector<std::vector<int>> affectedBy;               // index -> affecting indices
-    std::vector<char> computed;                             // target of some dependency
+    std::vector<Ref<AttributeImpl>> attributes; // add order
+    NameIndex<AttributeImpl> byName;            // long and short names
+    std::vector<std::vector<int>> affects;      // index -> affected indices
+    std::vector<std::vector<int>> affectedBy;   // index -> affecting indices
+    std::vector<char> computed;                 // target of some dependency
     int liveNodes = 0;
 
-    AttributeImpl* find(const std::string& attrName) const {
-        auto it = byName.find(attrName);
-        return it == byName.end() ? nullptr : it->second;
-    }
+    AttributeImpl* find(std::string_view attrName) const { return byName.find(attrName); }
 };
 
 // One value slot per attribute of a node.
