@@ -53,6 +53,20 @@ const char* formatName(PictureFormat format) {
     return "";
 }
 
+// Whole blocks of rows per call (a multiple of every EXR compression's block: 1, 16 or 32
+// rows), so the writer never gathers partial blocks, straight from the image's memory.
+bool writeScanlineBlocks(OIIO::ImageOutput& output, const EnergyImage& image) {
+    constexpr int kRowsPerCall = 64;
+    const std::size_t rowValues = 3 * static_cast<std::size_t>(image.width);
+    for (int y = 0; y < image.height; y += kRowsPerCall) {
+        const int end = std::min(image.height, y + kRowsPerCall);
+        if (!output.write_scanlines(y, end, 0, OIIO::TypeFloat,
+                                    image.rgb.data() + static_cast<std::size_t>(y) * rowValues))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
@@ -138,10 +152,13 @@ bool writePicture(const std::string& path, const EnergyImage& image, std::string
     const OIIO::TypeDesc stored =
         format == PictureFormat::Png8 ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT;
     OIIO::ImageSpec spec(image.width, image.height, 3, stored);
+    // Float EXR uncompressed: shaded floats hardly compress (zip saves under a tenth), zip
+    // costs more than the shading, and every OpenEXR reader takes it. Scanlines, top down.
+    if (format == PictureFormat::ExrFloat) spec.attribute("compression", "none");
     if (!output->open(path, spec))
         return fail(error, what + " cannot be written: " + oneLine(output->geterror()));
     // Float to 8-bit: OpenImageIO clamps to [0, 1] and rounds to the nearest level.
-    const bool written = output->write_image(OIIO::TypeFloat, image.rgb.data());
+    const bool written = writeScanlineBlocks(*output, image);
     const bool closed = output->close();
     if (!written || !closed)
         return fail(error, what + " cannot be written: " + oneLine(output->geterror()));
