@@ -12,11 +12,6 @@ qelhost::AttributeImpl* ownAttribute(qelhost::NodeImpl* node, const MObject& att
     return node && a && a->owner == node->type() ? a : nullptr;
 }
 
-MDataHandle handleFor(qelhost::NodeImpl* node, qelhost::AttributeImpl* a, MStatus* status) {
-    if (status) *status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
-    return a ? MDataHandle(node, a) : MDataHandle();
-}
-
 // A handle that names nothing still gives out references, as reads of a refused attribute
 // must not crash the node that asks.
 struct Scratch {
@@ -36,10 +31,19 @@ Scratch& scratch() {
 
 } // namespace
 
+// The handle keeps where the value lives, so its reads look nothing up again.
+inline MDataHandle MDataBlock::handleFor(qelhost::AttributeImpl* a, MStatus* status) {
+    if (status) *status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
+    if (!a) return MDataHandle();
+    MDataHandle h(node_, a);
+    h.value_ = node_->storedValue(a, h.kind_);
+    return h;
+}
+
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
     if (a && node_->isDirty(a)) qelhost::evaluateAttribute(*node_, a); // clean reads stay cheap
-    return handleFor(node_, a, ReturnStatus);
+    return handleFor(a, ReturnStatus);
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {
@@ -47,7 +51,7 @@ MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {
 }
 
 MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnStatus) {
-    return handleFor(node_, ownAttribute(node_, attribute), ReturnStatus);
+    return handleFor(ownAttribute(node_, attribute), ReturnStatus);
 }
 
 MDataHandle MDataBlock::outputValue(const MPlug& plug, MStatus* ReturnStatus) {
@@ -71,22 +75,22 @@ bool MDataBlock::isClean(const MObject& attribute, MStatus* ReturnStatus) {
     return a && !node_->isDirty(a);
 }
 
-bool& MDataHandle::asBool() const {
+bool& MDataHandle::convertedBool() const {
     return node_ ? node_->boolRef(attribute_) : scratch().b;
 }
-int& MDataHandle::asInt() const {
+int& MDataHandle::convertedInt() const {
     return node_ ? node_->intRef(attribute_) : scratch().i;
 }
-float& MDataHandle::asFloat() const {
+float& MDataHandle::convertedFloat() const {
     return node_ ? node_->floatRef(attribute_) : scratch().f;
 }
-double& MDataHandle::asDouble() const {
+double& MDataHandle::convertedDouble() const {
     return node_ ? node_->doubleRef(attribute_) : scratch().d;
 }
-MFloatVector& MDataHandle::asFloatVector() const {
+MFloatVector& MDataHandle::convertedVector() const {
     return node_ ? node_->vectorRef(attribute_) : scratch().vec;
 }
-MString& MDataHandle::asString() const {
+MString& MDataHandle::convertedString() const {
     return node_ ? node_->stringRef(attribute_) : scratch().str;
 }
 

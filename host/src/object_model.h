@@ -2,6 +2,7 @@
 // nodes and plug-ins. Host-internal; plug-ins never see these types.
 #pragma once
 
+#include <maya/MDataHandle.h>
 #include <maya/MFloatVector.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
@@ -156,6 +157,46 @@ public:
     double& doubleRef(const AttributeImpl* a);
     MFloatVector& vectorRef(const AttributeImpl* a);
     MString& stringRef(const AttributeImpl* a);
+    // Where the attribute's value is stored as its own type, and which type that is; null
+    // (kind None) for values that are only made on request.
+    void* storedValue(const AttributeImpl* a, ValueKind& stored) {
+        // The same choices as the *Ref accessors make when no conversion is needed.
+        if (a->storedInParent) {
+            stored = ValueKind::Float;
+            return &slot(a->parent).vec[a->childIndex];
+        }
+        Slot& s = slot(a);
+        switch (a->attributeKind) {
+        case AttributeKind::Typed:
+            stored = ValueKind::String;
+            return &s.str;
+        case AttributeKind::NumericCompound:
+            stored = a->isFloat3Compound() ? ValueKind::Vector : ValueKind::None;
+            return stored == ValueKind::None ? nullptr : &s.vec;
+        case AttributeKind::Numeric:
+            break;
+        }
+        switch (a->numericType) {
+        case MFnNumericData::kBoolean:
+            stored = ValueKind::Bool;
+            return &s.b;
+        case MFnNumericData::kLong:
+        case MFnNumericData::kShort:
+        case MFnNumericData::kByte:
+        case MFnNumericData::kChar:
+            stored = ValueKind::Int;
+            return &s.i;
+        case MFnNumericData::kFloat:
+            stored = ValueKind::Float;
+            return &s.f;
+        case MFnNumericData::kDouble:
+            stored = ValueKind::Double;
+            return &s.d;
+        default:
+            stored = ValueKind::None;
+            return nullptr;
+        }
+    }
 
     // The stored value of a numeric leaf as a double, whatever its numeric type.
     double numeric(const AttributeImpl* a);

@@ -21,5 +21,7 @@ public:
     bool isClean(const MObject& attribute, MStatus* ReturnStatus = nullptr);
 
 private:
+    MDataHandle handleFor(qelhost::AttributeImpl* attribute, MStatus* status);
+
     qelhost::NodeImpl* node_;
 };

@@ -8,6 +8,8 @@
 namespace qelhost {
 class NodeImpl;
 struct AttributeImpl;
+// The type an attribute's value is stored as (host-internal).
+enum class ValueKind : unsigned char { None, Bool, Int, Float, Double, Vector, String };
 } // namespace qelhost
 
 class QEL_HOST_API MDataHandle {
@@ -18,13 +20,30 @@ public:
 
     bool isNull() const { return node_ == nullptr; }
 
-    bool& asBool() const;
-    int& asInt() const;
+    // The value itself when the type asked for is the one the attribute stores (the usual
+    // case, and a compute's hot path); otherwise a converted copy, as before.
+    bool& asBool() const {
+        return kind_ == qelhost::ValueKind::Bool ? *static_cast<bool*>(value_) : convertedBool();
+    }
+    int& asInt() const {
+        return kind_ == qelhost::ValueKind::Int ? *static_cast<int*>(value_) : convertedInt();
+    }
     int& asLong() const { return asInt(); }
-    float& asFloat() const;
-    double& asDouble() const;
-    MFloatVector& asFloatVector() const;
-    MString& asString() const;
+    float& asFloat() const {
+        return kind_ == qelhost::ValueKind::Float ? *static_cast<float*>(value_) : convertedFloat();
+    }
+    double& asDouble() const {
+        return kind_ == qelhost::ValueKind::Double ? *static_cast<double*>(value_)
+                                                   : convertedDouble();
+    }
+    MFloatVector& asFloatVector() const {
+        return kind_ == qelhost::ValueKind::Vector ? *static_cast<MFloatVector*>(value_)
+                                                   : convertedVector();
+    }
+    MString& asString() const {
+        return kind_ == qelhost::ValueKind::String ? *static_cast<MString*>(value_)
+                                                   : convertedString();
+    }
 
     void set(bool value) const { asBool() = value; }
     void set(int value) const { asInt() = value; }
@@ -38,6 +57,18 @@ public:
     void setClean() const;
 
 private:
+    friend class MDataBlock;
+
+    bool& convertedBool() const;
+    int& convertedInt() const;
+    float& convertedFloat() const;
+    double& convertedDouble() const;
+    MFloatVector& convertedVector() const;
+    MString& convertedString() const;
+
     qelhost::NodeImpl* node_ = nullptr;
     const qelhost::AttributeImpl* attribute_ = nullptr;
+    // The attribute's own stored value, looked up once by the block, and its type.
+    void* value_ = nullptr;
+    qelhost::ValueKind kind_ = qelhost::ValueKind::None;
 };
