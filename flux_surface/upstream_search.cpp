@@ -123,9 +123,9 @@ void walkUpstream(Walk& walk, const MPlug& plug, const Query& q, bool asSrc, boo
             --walk.depth;
             continue;
         }
-        // A copy: the host's arrays hand out plugs by value, and frames move when the stack
-        // grows.
-        const MPlug current = top.plugs[top.next++];
+        // Bound to a reference whether the array hands out a plug or a reference to one; a
+        // reference stays valid when the frames move, as each array's storage moves along.
+        const MPlug& current = top.plugs[top.next++];
         if (top.sources) {
             const MObject node = current.node(nullptr);
             // A node met again was tested, and its region walked, when it was first met.
