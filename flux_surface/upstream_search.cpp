@@ -73,10 +73,12 @@ struct Walk {
     // thread's stack.
     std::vector<Frame> frames;
     std::size_t depth = 0;
+    std::size_t used = 0; // frames holding plugs: depth at its highest
     bool busy = false;
 
     MPlugArray& push(bool sources) {
         if (depth == frames.size()) frames.emplace_back();
+        if (depth == used) ++used;
         Frame& f = frames[depth++];
         f.plugs.clear();
         f.next = 0;
@@ -84,11 +86,13 @@ struct Walk {
         return f.plugs;
     }
 
-    // Lets go of the handles the walk held.
+    // Lets go of the handles the walk held, in every frame it used, so no node is kept
+    // from one walk to the next.
     void reset() {
-        for (std::size_t i = 0; i < depth; ++i)
+        for (std::size_t i = 0; i < used; ++i)
             frames[i].plugs.clear();
         depth = 0;
+        used = 0;
         entered.clear();
     }
 };
