@@ -21,7 +21,7 @@ public:
     bool isNull() const { return node_ == nullptr; }
 
     // The value itself when the type asked for is the one the attribute stores (the usual
-    // case, and a compute's hot path); otherwise a converted copy, as before.
+    // case, and a compute's hot path); otherwise a converted copy.
     bool& asBool() const {
         return kind_ == qelhost::ValueKind::Bool ? *static_cast<bool*>(value_) : convertedBool();
     }
