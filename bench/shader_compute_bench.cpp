@@ -87,7 +87,11 @@ void BM_BareToneCurveArithmetic(benchmark::State& state) {
 }
 BENCHMARK(BM_BareToneCurveArithmetic);
 
-// A full search (for a type that is not there) above a chain of k diamonds.
+// Above a chain of k diamonds: a full search (for a type that is not there), and the
+// shader's one walk for its three types (the float texture at the top, no survey shader, so
+// it too walks everything).
+enum Walk { kOneType, kShaderTypes };
+
 void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     loadPlugins();
     qelhost::clearScene();
@@ -102,18 +106,25 @@ void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     MObject target = qelhost::createNode("qelRelay", "", &error);
     connectOrDie(above, "outColor", target, "inputA");
     const MPlug start = plugOf(target, "inputA");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
+    static const char* const kTypes[] = {"QEL_floatTexture", "QEL_hdriTexture", "QEL_surveyShader"};
+    MObject found[3];
+    for (auto _ : state) {
+        if (state.range(1) == kOneType)
+            benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
+        else
+            qel::findUpstreamNodes(start, kTypes, 3, 1u | 4u, found, false, true);
+    }
     state.SetComplexityN(state.range(0));
     qelhost::clearScene();
 }
 BENCHMARK(BM_UpstreamSearchDiamonds)
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(40)
-    ->Arg(80)
-    ->Arg(160)
+    ->ArgsProduct({{5, 10, 20, 40, 80, 160}, {kOneType}})
+    ->ArgNames({"diamonds", "walk"})
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_UpstreamSearchDiamonds)
+    ->Name("BM_ShaderWalkDiamonds")
+    ->ArgsProduct({{5, 10, 20, 40, 80, 160}, {kShaderTypes}})
+    ->ArgNames({"diamonds", "walk"})
     ->Complexity(benchmark::oN);
 
 } // namespace
