@@ -1,10 +1,8 @@
 // The shader's compute per call through the stand-in host on the canonical graph (float
 // texture -> shader), for each path, beside the bare arithmetic of the same mapping; and
 // the upstream search on chains of diamonds (2^k paths, k + 1 nodes per level).
-#include "clamp_value.h"
-#include "colour_constants.h"
-#include "lookup_tone_curve.h"
-#include "map_by_rgb.h"
+#include "display_mapping.h"
+#include "tone_curve_mapping.h"
 #include "tone_curve_registry.h"
 #include "upstream_search.h"
 
@@ -18,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -62,21 +59,14 @@ void BM_ShaderCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_ShaderCompute)->Arg(kPassThrough)->Arg(kDisplay)->Arg(kToneCurve)->ArgNames({"path"});
 
-// The arithmetic of the display path alone, on the default settings.
+// The arithmetic of the display path alone, on the default settings: the mapping's
+// parameters made from the settings and applied, as compute does per call.
 void BM_BareDisplayArithmetic(benchmark::State& state) {
     MFloatVector energy(2, 1, 4);
-    const MFloatVector white(1, 1, 1), black(0, 0, 0);
-    float gamma = 2.5f, contrast = 0, brightness = 0;
+    const qel::DisplaySettings settings; // the node's defaults
     for (auto _ : state) {
         benchmark::DoNotOptimize(energy);
-        float inverseGamma = 1.0f / gamma;
-        const auto reference = static_cast<float>(std::pow(0.5, static_cast<double>(inverseGamma)));
-        float scale = qel::kMidGrey / reference;
-        MFloatVector e(energy.x / qel::kPiApprox, energy.y / qel::kPiApprox,
-                       energy.z / qel::kPiApprox);
-        MFloatVector mapped;
-        qel::mapByRGB(e, scale, inverseGamma, contrast, brightness, mapped);
-        benchmark::DoNotOptimize(qel::clampColor(mapped, black, white));
+        benchmark::DoNotOptimize(qel::DisplayMapping(settings).apply(energy));
     }
 }
 BENCHMARK(BM_BareDisplayArithmetic);
@@ -89,21 +79,20 @@ void BM_BareToneCurveArithmetic(benchmark::State& state) {
     const int handle = registry.registerTable(rows);
     const auto table = registry.acquire(handle);
     MFloatVector energy(2, 1, 4);
+    const qel::ToneCurveSettings settings; // the node's defaults
     for (auto _ : state) {
         benchmark::DoNotOptimize(energy);
-        const auto factor = static_cast<float>(std::pow(2.0, 0.0) * 0.785398 * 0.838);
-        MFloatVector e(factor * energy.x / qel::kPiApprox, factor * energy.y / qel::kPiApprox,
-                       factor * energy.z / qel::kPiApprox);
-        MFloatVector log(static_cast<float>(std::log(static_cast<double>(e.x))),
-                         static_cast<float>(std::log(static_cast<double>(e.y))),
-                         static_cast<float>(std::log(static_cast<double>(e.z))));
-        benchmark::DoNotOptimize(qel::lookupToneCurve(*table, log));
+        benchmark::DoNotOptimize(qel::ToneCurveMapping(settings, *table).apply(energy));
     }
     registry.release(handle);
 }
 BENCHMARK(BM_BareToneCurveArithmetic);
 
-// A full search (for a type that is not there) above a chain of k diamonds.
+// Above a chain of k diamonds: a full search (for a type that is not there), and the
+// shader's one walk for its three types (the float texture at the top, no survey shader, so
+// it too walks everything).
+enum Walk { kOneType, kShaderTypes };
+
 void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     loadPlugins();
     qelhost::clearScene();
@@ -118,18 +107,25 @@ void BM_UpstreamSearchDiamonds(benchmark::State& state) {
     MObject target = qelhost::createNode("qelRelay", "", &error);
     connectOrDie(above, "outColor", target, "inputA");
     const MPlug start = plugOf(target, "inputA");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
+    static const char* const kTypes[] = {"QEL_floatTexture", "QEL_hdriTexture", "QEL_surveyShader"};
+    MObject found[3];
+    for (auto _ : state) {
+        if (state.range(1) == kOneType)
+            benchmark::DoNotOptimize(qel::findUpstreamNode(start, "QEL_surveyShader", false, true));
+        else
+            qel::findUpstreamNodes(start, kTypes, 3, 1u | 4u, found, false, true);
+    }
     state.SetComplexityN(state.range(0));
     qelhost::clearScene();
 }
 BENCHMARK(BM_UpstreamSearchDiamonds)
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(40)
-    ->Arg(80)
-    ->Arg(160)
+    ->ArgsProduct({{5, 10, 20, 40, 80, 160}, {kOneType}})
+    ->ArgNames({"diamonds", "walk"})
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_UpstreamSearchDiamonds)
+    ->Name("BM_ShaderWalkDiamonds")
+    ->ArgsProduct({{5, 10, 20, 40, 80, 160}, {kShaderTypes}})
+    ->ArgNames({"diamonds", "walk"})
     ->Complexity(benchmark::oN);
 
 } // namespace

@@ -1,14 +1,14 @@
-// Evaluation of outColor from the energy, the upstream texture and the mapping settings.
+// Evaluation of outColor: read the inputs, classify what feeds the energy (one walk of the
+// graph above InputEnergy), then pass the energy through or map it by the display mapping
+// or the tone curve. The mappings' arithmetic lives in display_mapping.h and
+// tone_curve_mapping.h; this file only reads the attributes and chooses.
 //
 // Pass-through when no texture of the product feeds InputEnergy (or the shader or the
-// texture is switched off): energy x DiffuseColor x DiffuseIntensity. Otherwise either the
-// display mapping (reference energy, gamma, contrast, brightness, clamp between the black
-// and white balances) or the tone curve (exposure, natural log, table lookup).
+// texture is switched off): energy x DiffuseColor x DiffuseIntensity.
 #include "flux_surface_node.h"
 
-#include "clamp_value.h"
-#include "colour_constants.h"
-#include "lookup_tone_curve.h"
+#include "display_mapping.h"
+#include "tone_curve_mapping.h"
 #include "upstream_search.h"
 
 #include <maya/MDataBlock.h>
@@ -17,22 +17,7 @@
 #include <maya/MPlug.h>
 #include <maya/MString.h>
 
-#include <cmath>
-
 namespace {
-
-// Below the floor, or not a number: the floor. Exactly the floor passes unchanged.
-float floored(float value) {
-    return value >= qel::kParameterFloor ? value : qel::kParameterFloor;
-}
-
-MFloatVector scaled(const MFloatVector& v, float factor) {
-    return MFloatVector(factor * v.x, factor * v.y, factor * v.z);
-}
-
-MFloatVector dividedByPi(const MFloatVector& v) {
-    return MFloatVector(v.x / qel::kPiApprox, v.y / qel::kPiApprox, v.z / qel::kPiApprox);
-}
 
 MStatus writeOutColor(MDataBlock& block, const MFloatVector& colour) {
     MDataHandle out = block.outputValue(FluxSurfaceNode::outColor, nullptr);
@@ -48,6 +33,61 @@ bool textureSwitchOn(const MObject& texture, const char* switchName) {
     int value = 1;
     if (plug.isNull(nullptr) || !plug.getValue(value)) return true;
     return value != 0;
+}
+
+enum class EnergySource {
+    None,       // no texture of the product upstream: pass-through
+    Texture,    // a texture, switched on or overridden by a survey shader: map
+    TextureOff, // a texture switched off and no survey shader: (1, 1, 1), pass-through
+};
+
+// What feeds the energy: the first float texture above InputEnergy, else the first HDRI
+// texture, and whether a survey shader lies above it, all from one walk.
+EnergySource classifyEnergySource(const MObject& shader) {
+    static const char* const kTypes[] = {"QEL_floatTexture", "QEL_hdriTexture", "QEL_surveyShader"};
+    constexpr unsigned int kFloat = 0, kHdri = 1, kSurvey = 2;
+    MFnDependencyNode self(shader, nullptr);
+    const MPlug energyPlug = self.findPlug("InputEnergy", nullptr);
+    MObject found[3];
+    // An HDRI texture matters only while no float texture is found.
+    qel::findUpstreamNodes(energyPlug, kTypes, 3, (1u << kFloat) | (1u << kSurvey), found, false,
+                           true);
+    const bool isFloat = !found[kFloat].isNull();
+    const MObject& texture = isFloat ? found[kFloat] : found[kHdri];
+    if (texture.isNull()) return EnergySource::None;
+    if (!found[kSurvey].isNull()) return EnergySource::Texture;
+    return textureSwitchOn(texture, isFloat ? "floatTexture" : "hdriTexture")
+               ? EnergySource::Texture
+               : EnergySource::TextureOff;
+}
+
+qel::DisplaySettings readDisplaySettings(MDataBlock& block, bool illuminanceSwitch) {
+    using N = FluxSurfaceNode;
+    qel::DisplaySettings s;
+    s.gamma = block.inputValue(N::Gamma, nullptr).asFloat();
+    s.contrast = block.inputValue(N::Contrast, nullptr).asFloat();
+    s.brightness = block.inputValue(N::Brightness, nullptr).asFloat();
+    s.white = block.inputValue(N::WhiteBalance, nullptr).asFloatVector();
+    s.black = block.inputValue(N::BlackBalance, nullptr).asFloatVector();
+    s.colorCoefficient = block.inputValue(N::ColorCoefficient, nullptr).asFloatVector();
+    s.useColorCoefficient = block.inputValue(N::UseColorCoefficient, nullptr).asBool();
+    s.referenceEnergy = block.inputValue(N::ReferenceEnergy, nullptr).asFloat();
+    s.referenceEnergyCoefficient =
+        block.inputValue(N::ReferenceEnergyCoefficient, nullptr).asFloat();
+    s.byHLS = block.inputValue(N::ByHLS, nullptr).asBool();
+    s.byRGB = block.inputValue(N::ByRGB, nullptr).asBool();
+    s.illuminanceSwitch = illuminanceSwitch;
+    return s;
+}
+
+qel::ToneCurveSettings readToneCurveSettings(MDataBlock& block, bool illuminanceSwitch) {
+    using N = FluxSurfaceNode;
+    qel::ToneCurveSettings s;
+    s.lensCompensatingCoef = block.inputValue(N::lensCompensatingCoef, nullptr).asFloat();
+    s.lensSteRadian = block.inputValue(N::lensSteRadian, nullptr).asFloat();
+    s.exposureValue = block.inputValue(N::exposureValue, nullptr).asFloat();
+    s.illuminanceSwitch = illuminanceSwitch;
+    return s;
 }
 
 } // namespace
@@ -70,83 +110,36 @@ MStatus FluxSurfaceNode::computeOutColor(MDataBlock& block) {
     const bool luminanceOn = block.inputValue(luminance, nullptr).asBool();
     const bool illuminanceSwitch = illuminanceOn || !luminanceOn;
 
-    // What feeds the energy decides whether any mapping applies.
-    MFnDependencyNode self(thisMObject(), nullptr);
-    const MPlug energyPlug = self.findPlug("InputEnergy", nullptr);
-    MObject texture = qel::findUpstreamNode(energyPlug, "QEL_floatTexture", false, true);
-    const char* switchName = "floatTexture";
-    if (texture.isNull()) {
-        texture = qel::findUpstreamNode(energyPlug, "QEL_hdriTexture", false, true);
-        switchName = "hdriTexture";
-    }
-    const MObject survey = qel::findUpstreamNode(energyPlug, "QEL_surveyShader", false, true);
-    if (texture.isNull()) {
+    switch (classifyEnergySource(thisMObject())) {
+    case EnergySource::None:
         shaderSwitch = false;
-    } else if (survey.isNull() && !textureSwitchOn(texture, switchName)) {
+        break;
+    case EnergySource::TextureOff:
         energy = MFloatVector(1.0f, 1.0f, 1.0f);
         shaderSwitch = false;
+        break;
+    case EnergySource::Texture:
+        break;
     }
 
     const MFloatVector diffuse = block.inputValue(DiffuseColor, nullptr).asFloatVector();
     energy = MFloatVector(diffuse.x * energy.x, diffuse.y * energy.y, diffuse.z * energy.z);
-    energy = scaled(energy, block.inputValue(DiffuseIntensity, nullptr).asFloat());
+    const float intensity = block.inputValue(DiffuseIntensity, nullptr).asFloat();
+    energy = MFloatVector(intensity * energy.x, intensity * energy.y, intensity * energy.z);
 
     const bool useToneCurve = block.inputValue(useHDRShopToneCurve, nullptr).asBool();
     if (!shaderSwitch) return writeOutColor(block, energy);
 
     if (useToneCurve) {
-        const float lensCoef = block.inputValue(lensCompensatingCoef, nullptr).asFloat();
-        const float steradian = block.inputValue(lensSteRadian, nullptr).asFloat();
-        const float exposure = block.inputValue(exposureValue, nullptr).asFloat();
+        const qel::ToneCurveSettings settings = readToneCurveSettings(block, illuminanceSwitch);
         const int handle = block.inputValue(curveTable, nullptr).asLong();
-
         // The node holds the table read last; a handle the registry never issued, or has
         // retired, resolves to no table and is never read.
         toneCurveTable = qel::ToneCurveHold(handle);
         const qel::ToneCurveTable* table = toneCurveTable.table();
         if (handle == 0 || !table) return MStatus::kFailure;
-
-        MFloatVector exposed = illuminanceSwitch ? dividedByPi(energy) : energy;
-        const auto factor =
-            static_cast<float>(std::pow(2.0, static_cast<double>(exposure)) *
-                               static_cast<double>(steradian) * static_cast<double>(lensCoef));
-        exposed = scaled(exposed, factor);
-        const MFloatVector logEnergy(static_cast<float>(std::log(static_cast<double>(exposed.x))),
-                                     static_cast<float>(std::log(static_cast<double>(exposed.y))),
-                                     static_cast<float>(std::log(static_cast<double>(exposed.z))));
-        return writeOutColor(block, qel::lookupToneCurve(*table, logEnergy));
+        return writeOutColor(block, qel::ToneCurveMapping(settings, *table).apply(energy));
     }
-
-    float gamma = block.inputValue(Gamma, nullptr).asFloat();
-    float contrast = block.inputValue(Contrast, nullptr).asFloat();
-    float brightness = block.inputValue(Brightness, nullptr).asFloat();
-    const MFloatVector white = block.inputValue(WhiteBalance, nullptr).asFloatVector();
-    const MFloatVector black = block.inputValue(BlackBalance, nullptr).asFloatVector();
-    const MFloatVector coefficient = block.inputValue(ColorCoefficient, nullptr).asFloatVector();
-    const bool useCoefficient = block.inputValue(UseColorCoefficient, nullptr).asBool();
-    const float referenceEnergy = floored(block.inputValue(ReferenceEnergy, nullptr).asFloat());
-    const float referenceCoefficient =
-        floored(block.inputValue(ReferenceEnergyCoefficient, nullptr).asFloat());
-    const bool byHLS = block.inputValue(ByHLS, nullptr).asBool();
-    const bool byRGB = block.inputValue(ByRGB, nullptr).asBool();
-    gamma = floored(gamma);
-
-    float inverseGamma = 1.0f / gamma;
-    // An energy equal to ReferenceEnergy maps to 0.5, the contrast pivot.
-    const float reference = floored(static_cast<float>(
-        std::pow(static_cast<double>(referenceEnergy), static_cast<double>(inverseGamma))));
-    float scale = qel::kMidGrey / reference;
-
-    if (illuminanceSwitch) energy = dividedByPi(energy);
-    if (useCoefficient)
-        energy = MFloatVector(energy.x * coefficient.x, energy.y * coefficient.y,
-                              energy.z * coefficient.z);
-    energy = scaled(energy, referenceCoefficient);
-
-    MFloatVector mapped(0.0f, 0.0f, 0.0f);
-    if (byHLS || !byRGB)
-        mapByHLS(energy, scale, inverseGamma, contrast, brightness, mapped);
-    else
-        mapByRGB(energy, scale, inverseGamma, contrast, brightness, mapped);
-    return writeOutColor(block, qel::clampColor(mapped, black, white));
+    return writeOutColor(
+        block, qel::DisplayMapping(readDisplaySettings(block, illuminanceSwitch)).apply(energy));
 }

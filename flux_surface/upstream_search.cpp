@@ -14,9 +14,11 @@ namespace qel {
 
 namespace {
 
-// Nodes entered by one search. Typical graphs above a shader hold a handful of nodes: those
-// are kept in a short list; past that, they are hashed by name (node names are unique in a
-// scene) and identity is confirmed with MObject's comparison.
+// Nodes entered by one walk. Typical graphs above a shader hold a handful of nodes: those
+// are kept in a short list and compared as objects. Past that, they are hashed by their
+// name (cheap to have and nearly always unique), and a hash hit is confirmed by comparing
+// the objects, so two nodes that share a name are still told apart. Each test is then of
+// constant cost, and the walk stays linear in the graph.
 class EnteredNodes {
 public:
     void clear() {
@@ -34,9 +36,9 @@ public:
                 return true;
             }
             for (const MObject& n : few_)
-                hashed_.emplace(nameHash(n), n);
+                hashed_.emplace(hashOf(n), n);
         }
-        const std::size_t code = nameHash(node);
+        const std::size_t code = hashOf(node);
         const auto range = hashed_.equal_range(code);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second == node) return false;
@@ -45,9 +47,8 @@ public:
     }
 
 private:
-    static std::size_t nameHash(const MObject& node) {
-        const MFnDependencyNode fn(node, nullptr);
-        const MString name = fn.name(nullptr);
+    static std::size_t hashOf(const MObject& node) {
+        const MString name = MFnDependencyNode(node, nullptr).name(nullptr);
         return std::hash<std::string_view>()(std::string_view(name.asChar(), name.length()));
     }
 
@@ -63,72 +64,110 @@ struct Frame {
     bool sources = true;
 };
 
-// The working memory of a search. The shader searches two or three times per evaluation:
-// the memory is kept between searches (emptied, its capacity kept), so a search on a
-// familiar graph allocates nothing.
+// The working memory of a walk. The shader walks on every evaluation: the memory is kept
+// between walks (emptied, its capacity kept), so a walk on a familiar graph allocates
+// nothing of its own.
 struct Walk {
     EnteredNodes entered;
     // An explicit stack, frames[0, depth): long chains upstream must not exhaust the
     // thread's stack.
     std::vector<Frame> frames;
     std::size_t depth = 0;
+    std::size_t used = 0; // frames holding plugs: depth at its highest
     bool busy = false;
 
-    Frame& push(bool sources) {
+    MPlugArray& push(bool sources) {
         if (depth == frames.size()) frames.emplace_back();
+        if (depth == used) ++used;
         Frame& f = frames[depth++];
         f.plugs.clear();
         f.next = 0;
         f.sources = sources;
-        return f;
+        return f.plugs;
     }
 
-    // Lets go of the handles the search held.
+    // Lets go of the handles the walk held, in every frame it used, so no node is kept
+    // from one walk to the next.
     void reset() {
-        for (std::size_t i = 0; i < depth; ++i)
+        for (std::size_t i = 0; i < used; ++i)
             frames[i].plugs.clear();
         depth = 0;
+        used = 0;
         entered.clear();
     }
 };
 
-MObject search(Walk& walk, const MPlug& plug, const char* typeName, bool asSrc, bool asDst) {
-    plug.connectedTo(walk.push(true).plugs, asDst, asSrc, nullptr);
+struct Query {
+    const char* const* typeNames;
+    unsigned int count;
+    unsigned int enough;
+    MObject* found;
+};
+
+// Records `node` under every wanted type it has and not found yet; true once every type
+// of `enough` is found.
+bool record(const Query& q, const MObject& node, const MString& typeName, unsigned int& foundMask) {
+    const char* type = typeName.asChar();
+    for (unsigned int i = 0; i < q.count; ++i) {
+        const unsigned int bit = 1u << i;
+        if ((foundMask & bit) == 0 && std::strcmp(type, q.typeNames[i]) == 0) {
+            q.found[i] = node;
+            foundMask |= bit;
+        }
+    }
+    return q.enough != 0 && (foundMask & q.enough) == q.enough;
+}
+
+void walkUpstream(Walk& walk, const MPlug& plug, const Query& q, bool asSrc, bool asDst) {
+    unsigned int foundMask = 0;
+    plug.connectedTo(walk.push(true), asDst, asSrc, nullptr);
     while (walk.depth > 0) {
         Frame& top = walk.frames[walk.depth - 1];
         if (top.next >= top.plugs.length()) {
             --walk.depth;
             continue;
         }
+        // Bound to a reference whether the array hands out a plug or a reference to one; a
+        // reference stays valid when the frames move, as each array's storage moves along.
         const MPlug& current = top.plugs[top.next++];
         if (top.sources) {
-            MObject node = current.node(nullptr);
-            MFnDependencyNode fn(node, nullptr);
-            if (std::strcmp(fn.typeName(nullptr).asChar(), typeName) == 0) return node;
+            const MObject node = current.node(nullptr);
+            // A node met again was tested, and its region walked, when it was first met.
             if (!walk.entered.enter(node)) continue;
-            fn.getConnections(walk.push(false).plugs);
+            const MFnDependencyNode fn(node, nullptr);
+            if (record(q, node, fn.typeName(nullptr), foundMask)) return;
+            fn.getConnections(walk.push(false));
         } else {
-            // `current` lives in a frame below the one pushed here; frames move when the
-            // stack grows, so take what is needed first.
-            const MPlug feeding = current;
-            feeding.connectedTo(walk.push(true).plugs, true, false, nullptr);
+            current.connectedTo(walk.push(true), true, false, nullptr);
         }
     }
-    return MObject::kNullObj;
 }
 
 } // namespace
 
+void findUpstreamNodes(const MPlug& plug, const char* const typeNames[], unsigned int count,
+                       unsigned int enough, MObject found[], bool asSrc, bool asDst) {
+    if (count > kMaxUpstreamTypes) count = kMaxUpstreamTypes;
+    for (unsigned int i = 0; i < count; ++i)
+        found[i] = MObject::kNullObj;
+    const Query query{typeNames, count, enough, found};
+    static Walk shared;
+    if (shared.busy) {
+        // The host calls one node at a time; a walk started while another runs gets its own.
+        Walk local;
+        walkUpstream(local, plug, query, asSrc, asDst);
+        return;
+    }
+    shared.busy = true;
+    walkUpstream(shared, plug, query, asSrc, asDst);
+    shared.reset();
+    shared.busy = false;
+}
+
 // NOLINTNEXTLINE(performance-unnecessary-value-param): by value, as callers have always passed it
 MObject findUpstreamNode(MPlug plug, const char* typeName, bool asSrc, bool asDst) {
-    static Walk shared;
-    // The host calls one node at a time; a search started while another runs gets its own.
-    Walk local;
-    Walk& walk = shared.busy ? local : shared;
-    walk.busy = true;
-    MObject found = search(walk, plug, typeName, asSrc, asDst);
-    walk.reset();
-    walk.busy = false;
+    MObject found;
+    findUpstreamNodes(plug, &typeName, 1, 1u, &found, asSrc, asDst);
     return found;
 }
 

@@ -65,6 +65,20 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 constexpr std::uint64_t kBytesPerPixelHeld = 2 * 3 * sizeof(float);
 constexpr std::size_t kBandValues = std::size_t{1} << 22;
 
+// Whole blocks of rows per call (a multiple of every EXR compression's block: 1, 16 or 32
+// rows), so the writer never gathers partial blocks, straight from the image's memory.
+bool writeScanlineBlocks(OIIO::ImageOutput& output, const EnergyImage& image) {
+    constexpr int kRowsPerCall = 64;
+    const std::size_t rowValues = 3 * static_cast<std::size_t>(image.width);
+    for (int y = 0; y < image.height; y += kRowsPerCall) {
+        const int end = std::min(image.height, y + kRowsPerCall);
+        if (!output.write_scanlines(y, end, 0, OIIO::TypeFloat,
+                                    image.rgb.data() + static_cast<std::size_t>(y) * rowValues))
+            return false;
+    }
+    return true;
+}
+
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
 // that declares a huge image over a few bytes of data fails at its first band, having
 // reserved (not touched) the memory for the rest.
@@ -208,6 +222,9 @@ bool writePicture(const std::string& path, const EnergyImage& image, std::string
     const OIIO::TypeDesc stored =
         format == PictureFormat::Png8 ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT;
     OIIO::ImageSpec spec(image.width, image.height, 3, stored);
+    // Float EXR uncompressed: shaded floats hardly compress (zip saves under a tenth), zip
+    // costs more than the shading, and every OpenEXR reader takes it. Scanlines, top down.
+    if (format == PictureFormat::ExrFloat) spec.attribute("compression", "none");
     // A failed write of the file itself is the reason to give, before OpenImageIO's account.
     const auto failed = [&] {
         return fail(error, what + ": " +
@@ -216,7 +233,7 @@ bool writePicture(const std::string& path, const EnergyImage& image, std::string
     };
     if (!output->open(file.temporaryPath(), spec)) return failed();
     // Float to 8-bit: OpenImageIO clamps to [0, 1] and rounds to the nearest level.
-    const bool written = output->write_image(OIIO::TypeFloat, image.rgb.data());
+    const bool written = writeScanlineBlocks(*output, image);
     const bool closed = output->close();
     if (!written || !closed || proxy.failure() != 0) return failed();
     return file.commit(error);

@@ -133,7 +133,6 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
     RestoreOnExit restore(input);
 
     const MPlug outColor = MFnDependencyNode(shader).findPlug("outColor");
-    const MPlug out[3] = {outColor.child(0), outColor.child(1), outColor.child(2)};
 
     EnergyImage result;
     result.width = energy.width;
@@ -158,9 +157,8 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
                                        std::to_string(x) + ", " + std::to_string(y) +
                                        "); is useHDRShopToneCurve on without a tone-curve "
                                        "table in curveTable?");
-            float* rgb = result.pixel(index);
-            for (unsigned int c = 0; c < 3; ++c)
-                rgb[c] = qelhost::asFloat(out[c]);
+            if (!qelhost::getFloat3(outColor, result.pixel(index)))
+                return fail(error, "\"" + shaderName + "\".outColor is not a colour");
         }
         if (progress) progress->update(index);
     }

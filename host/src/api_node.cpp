@@ -366,7 +366,9 @@ MFnDependencyNode::MAttrClass MFnDependencyNode::attributeClass(const MObject& a
 
 MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus) const {
     auto* n = liveNode(fnObject(*this), ReturnStatus);
-    qelhost::AttributeImpl* a = n ? n->type()->find(qelhost::toStd(attrName)) : nullptr;
+    // One hash of the name, no copy of it: plug-ins look plugs up by name on every compute.
+    qelhost::AttributeImpl* a =
+        n ? n->type()->find(std::string_view(attrName.asChar(), attrName.length())) : nullptr;
     if (!a || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();

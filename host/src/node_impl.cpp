@@ -190,6 +190,10 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
         stringRef(dst) = srcNode.stringRef(src);
         return;
     }
+    if (dst->isFloat3Compound() && src->isFloat3Compound()) {
+        slot(dst).vec = srcNode.slot(src).vec; // a colour per pixel: one copy, not three
+        return;
+    }
     if (dst->isCompound()) {
         const std::size_t n = std::min(dst->children.size(), src->children.size());
         for (std::size_t k = 0; k < n; ++k)

@@ -17,6 +17,7 @@
 #include <maya/MTypes.h>
 
 #include <qelhost/strings.h>
+#include "name_index.h"
 
 #include <memory>
 #include <string>
@@ -190,11 +191,11 @@ struct NodeTypeImpl {
     MCreatorFunction creator = nullptr;
     MInitializeFunction initializer = nullptr;
     PluginImpl* plugin = nullptr;
-    std::vector<Ref<AttributeImpl>> attributes;             // add order
-    std::unordered_map<std::string, AttributeImpl*> byName; // long and short names
-    std::vector<std::vector<int>> affects;                  // index -> affected indices
-    std::vector<std::vector<int>> affectedBy;               // index -> affecting indices
-    std::vector<char> computed;                             // target of some dependency
+    std::vector<Ref<AttributeImpl>> attributes; // add order
+    NameIndex<AttributeImpl> byName;            // long and short names
+    std::vector<std::vector<int>> affects;      // index -> affected indices
+    std::vector<std::vector<int>> affectedBy;   // index -> affecting indices
+    std::vector<char> computed;                 // target of some dependency
     int liveNodes = 0;
     // The types this one inherited its first attributes from, nearest first. Inherited
     // attributes keep their index, so a node reads them in its own slots.
@@ -207,10 +208,7 @@ struct NodeTypeImpl {
         return false;
     }
 
-    AttributeImpl* find(const std::string& attrName) const {
-        auto it = byName.find(attrName);
-        return it == byName.end() ? nullptr : it->second;
-    }
+    AttributeImpl* find(std::string_view attrName) const { return byName.find(attrName); }
 };
 
 // One value slot per attribute of a node.

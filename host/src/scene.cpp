@@ -252,6 +252,15 @@ bool setFloat3(const MPlug& compound, float x, float y, float z) {
     return true;
 }
 
+bool getFloat3(const MPlug& compound, float xyz[3]) {
+    PlugEnd end = plugEnd(compound);
+    if (!end.attribute || !end.node->alive() || !end.attribute->isFloat3Compound()) return false;
+    const MFloatVector& v = end.node->vectorRef(end.attribute);
+    for (unsigned int i = 0; i < 3; ++i)
+        xyz[i] = v[i];
+    return true;
+}
+
 bool isDirty(const MPlug& plug) {
     PlugEnd end = plugEnd(plug);
     return end.attribute && end.node->isDirty(end.attribute);

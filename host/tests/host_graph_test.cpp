@@ -79,6 +79,21 @@ TEST_F(HostGraph, ValuesFlowThroughConnectionsAndStayAfterDisconnect) {
     EXPECT_FLOAT_EQ(qelhost::asFloat(plug(b, "colourR")), 10.0f);
 }
 
+TEST_F(HostGraph, AColourIsSetAndReadAsOneValue) {
+    MObject a = create("qelTestNode", "a");
+    ASSERT_TRUE(setFloat3(plug(a, "colour"), 1.0f, 2.5f, -4.0f));
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "colourG")), 2.5f) << "the channels are the compound's";
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "output")), -0.5f) << "and the change reached the output";
+    float xyz[3] = {0, 0, 0};
+    ASSERT_TRUE(getFloat3(plug(a, "colour"), xyz));
+    EXPECT_EQ(std::vector<float>(xyz, xyz + 3), (std::vector<float>{1.0f, 2.5f, -4.0f}));
+
+    float untouched[3] = {7, 7, 7};
+    EXPECT_FALSE(getFloat3(plug(a, "input"), untouched)) << "not a colour";
+    EXPECT_FALSE(setFloat3(plug(a, "colourR"), 1, 2, 3)) << "a channel is not a colour";
+    EXPECT_EQ(untouched[0], 7.0f);
+}
+
 TEST_F(HostGraph, ACycleEvaluatesWithoutRecursingForever) {
     MObject a = create("qelTestNode", "a");
     MObject b = create("qelTestNode", "b");

@@ -118,6 +118,35 @@ TEST(WritePicture, FormatFollowsTheExtension) {
     }
 }
 
+TEST(WritePicture, TallPicturesArriveWholeAndFloatExrIsPlainScanlines) {
+    // More rows than one write call takes, and not a multiple of it: every row, in order.
+    TempFolder dir;
+    EnergyImage picture;
+    picture.width = 5;
+    picture.height = 150;
+    picture.rgb.resize(3 * picture.pixelCount());
+    for (std::size_t i = 0; i < picture.rgb.size(); ++i)
+        picture.rgb[i] = static_cast<float>(i % 997) / 996.0f;
+    for (const char* file : {"tall.exr", "tall.tif", "tall.png"}) {
+        std::string error;
+        ASSERT_TRUE(writePicture(dir / file, picture, &error)) << error;
+        const ReadBack r = readImage(dir / file);
+        ASSERT_EQ(r.pixels.size(), picture.rgb.size()) << file;
+        const bool png = std::string(file) == "tall.png";
+        for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+            if (png)
+                ASSERT_EQ(std::round(r.pixels[i] * 255), std::round(picture.rgb[i] * 255))
+                    << file << " value " << i;
+            else
+                ASSERT_EQ(r.pixels[i], picture.rgb[i]) << file << " value " << i;
+        }
+    }
+    auto in = OIIO::ImageInput::open(dir / "tall.exr");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->spec().get_string_attribute("compression"), "none");
+    EXPECT_EQ(in->spec().tile_width, 0) << "scanlines, not tiles";
+}
+
 TEST(WritePicture, RefusesUnknownExtensionsAndMissingFolders) {
     TempFolder dir;
     EnergyImage picture;

@@ -39,6 +39,9 @@ QEL_HOST_API std::vector<std::pair<MPlug, MPlug>> connections();
 // Sets the three values of a three-float compound at once: one change, one dirty pass (a
 // renderer feeding a colour per sample). False when the plug is not such a compound.
 QEL_HOST_API bool setFloat3(const MPlug& compound, float x, float y, float z);
+// Reads the three values of a three-float compound as they stand (evaluate first for an up
+// to date value). False, leaving `xyz` alone, when the plug is not such a compound.
+QEL_HOST_API bool getFloat3(const MPlug& compound, float xyz[3]);
 
 QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
