@@ -16,8 +16,8 @@
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
-#include <qelhost/strings.h>
 #include "name_index.h"
+#include <qelhost/strings.h>
 
 #include <memory>
 #include <string>

@@ -82,8 +82,10 @@ TEST_F(HostGraph, ValuesFlowThroughConnectionsAndStayAfterDisconnect) {
 TEST_F(HostGraph, AColourIsSetAndReadAsOneValue) {
     MObject a = create("qelTestNode", "a");
     ASSERT_TRUE(setFloat3(plug(a, "colour"), 1.0f, 2.5f, -4.0f));
-    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "colourG")), 2.5f) << "the channels are the compound's";
-    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "output")), -0.5f) << "and the change reached the output";
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "colourG")), 2.5f)
+        << "the channels are the compound's";
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(a, "output")), -0.5f)
+        << "and the change reached the output";
     float xyz[3] = {0, 0, 0};
     ASSERT_TRUE(getFloat3(plug(a, "colour"), xyz));
     EXPECT_EQ(std::vector<float>(xyz, xyz + 3), (std::vector<float>{1.0f, 2.5f, -4.0f}));
