@@ -43,8 +43,9 @@ public:
 
 private:
     const Token& peek() const { return tokens_[pos_]; }
-    const Token& take() {
-        const Token& t = tokens_[pos_];
+    // The parser never looks back: what it takes it may move from.
+    Token& take() {
+        Token& t = tokens_[pos_];
         if (t.kind != TokenKind::End) ++pos_;
         return t;
     }
@@ -77,7 +78,7 @@ private:
             fail();
             return std::nullopt;
         }
-        def.name = take().text;
+        def.name = std::move(take().text);
         if (!expect(TokenKind::LeftParen) || !expect(TokenKind::RightParen) ||
             !expect(TokenKind::LeftBrace))
             return std::nullopt;
@@ -105,13 +106,13 @@ private:
         }
         Invocation call;
         call.line = peek().line;
-        call.name = take().text;
+        call.name = std::move(take().text);
         if (peek().kind == TokenKind::LeftParen) {
             take();
             if (!expect(TokenKind::RightParen)) return std::nullopt;
         } else {
             while (isArgument(peek().kind))
-                call.arguments.push_back(take());
+                call.arguments.push_back(std::move(take()));
         }
         if (peek().kind == TokenKind::Semicolon) {
             take();

@@ -38,8 +38,11 @@ Scratch& scratch() {
 
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     qelhost::AttributeImpl* a = ownAttribute(node_, attribute);
-    if (a && node_->isDirty(a)) qelhost::evaluateAttribute(*node_, a); // clean reads stay cheap
-    return handleFor(node_, a, ReturnStatus);
+    MStatus evaluated; // clean reads stay cheap
+    if (a && node_->isDirty(a)) evaluated = qelhost::evaluateAttribute(*node_, a);
+    MDataHandle handle = handleFor(node_, a, ReturnStatus);
+    if (ReturnStatus && !evaluated) *ReturnStatus = evaluated; // the value is out of date
+    return handle;
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {

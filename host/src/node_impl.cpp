@@ -9,8 +9,8 @@ NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
     const std::size_t n = type->attributes.size();
     slots_.resize(n);
     dirty_.assign(n, 0);
-    sources_.resize(n);
-    destinations_.resize(n);
+    incoming_.assign(n, nullptr);
+    outgoing_.resize(n);
     visitEpoch.assign(n, 0);
     evaluating.assign(n, 0);
     for (const auto& a : type->attributes) {
@@ -77,7 +77,8 @@ MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
 }
 
 MString& NodeImpl::stringRef(const AttributeImpl* a) {
-    return slot(a).str;
+    if (!strings_) strings_ = std::make_unique<MString[]>(slots_.size());
+    return strings_[static_cast<std::size_t>(a->index)];
 }
 
 double NodeImpl::numeric(const AttributeImpl* a) {

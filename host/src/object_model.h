@@ -122,20 +122,62 @@ struct NodeTypeImpl {
     }
 };
 
-// One value slot per attribute of a node.
+// One value slot per attribute of a node. Strings live apart (NodeImpl::stringRef): most
+// nodes have none, and a graph may hold millions of nodes.
 struct Slot {
     bool b = false;
     int i = 0;
     float f = 0.0f;
     double d = 0.0;
     MFloatVector vec;
-    MString str;
 };
 
 struct PlugEnd {
     class NodeImpl* node = nullptr;
     AttributeImpl* attribute = nullptr;
     bool operator==(const PlugEnd& o) const { return node == o.node && attribute == o.attribute; }
+};
+
+// One connection, linked into two lists in the order connections were made: the scene's, and
+// its source plug's destinations. Unlinking is constant time, so deleting a node or breaking
+// a connection never scans the scene.
+struct Connection {
+    PlugEnd source;
+    PlugEnd destination;
+    Connection* previousInScene = nullptr;
+    Connection* nextInScene = nullptr;
+    Connection* previousFromSource = nullptr;
+    Connection* nextFromSource = nullptr;
+};
+
+struct ConnectionList {
+    Connection* first = nullptr;
+    Connection* last = nullptr;
+};
+
+// A plug's destinations, oldest connection first.
+class Destinations {
+public:
+    class iterator {
+    public:
+        explicit iterator(const Connection* c) : c_(c) {}
+        const PlugEnd& operator*() const { return c_->destination; }
+        iterator& operator++() {
+            c_ = c_->nextFromSource;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return c_ != o.c_; }
+
+    private:
+        const Connection* c_;
+    };
+    explicit Destinations(const ConnectionList& list) : first_(list.first) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return first_ == nullptr; }
+
+private:
+    const Connection* first_;
 };
 
 class NodeImpl : public ObjectImpl {
@@ -171,15 +213,33 @@ public:
     // Cleans an attribute together with its children.
     void setClean(const AttributeImpl* a);
 
-    // Connections: at most one source per attribute, any number of destinations.
-    PlugEnd& source(const AttributeImpl* a) { return sources_[static_cast<std::size_t>(a->index)]; }
-    std::vector<PlugEnd>& destinations(const AttributeImpl* a) {
-        return destinations_[static_cast<std::size_t>(a->index)];
+    // Connections: at most one source per attribute, any number of destinations. The scene
+    // links and unlinks them (scene.cpp).
+    PlugEnd source(const AttributeImpl* a) const {
+        const Connection* c = incoming(a);
+        return c ? c->source : PlugEnd{};
+    }
+    Destinations destinations(const AttributeImpl* a) const { return Destinations(outgoing(a)); }
+    Connection*& incoming(const AttributeImpl* a) {
+        return incoming_[static_cast<std::size_t>(a->index)];
+    }
+    const Connection* incoming(const AttributeImpl* a) const {
+        return incoming_[static_cast<std::size_t>(a->index)];
+    }
+    ConnectionList& outgoing(const AttributeImpl* a) {
+        return outgoing_[static_cast<std::size_t>(a->index)];
+    }
+    const ConnectionList& outgoing(const AttributeImpl* a) const {
+        return outgoing_[static_cast<std::size_t>(a->index)];
     }
 
     // Bookkeeping for one dirty-propagation pass and for re-entrant evaluation.
     std::vector<unsigned int> visitEpoch;
     std::vector<char> evaluating;
+
+    // The scene's list of nodes, in creation order (scene.cpp).
+    NodeImpl* previousInScene = nullptr;
+    NodeImpl* nextInScene = nullptr;
 
     // Called by the scene when the node is deleted: runs the user node's destructor.
     void destroyUser();
@@ -193,9 +253,10 @@ private:
     std::string name_;
     MPxNode* user_;
     std::vector<Slot> slots_;
+    std::unique_ptr<MString[]> strings_; // one per attribute, made on the first string read
     std::vector<char> dirty_;
-    std::vector<PlugEnd> sources_;
-    std::vector<std::vector<PlugEnd>> destinations_;
+    std::vector<Connection*> incoming_;
+    std::vector<ConnectionList> outgoing_;
 };
 
 struct PluginIdentity {

@@ -189,6 +189,45 @@ TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
     EXPECT_EQ(entries, 2u) << "a temporary file was left behind";
 }
 
+// A float is refused only when single precision cannot hold it: FLT_MAX, as the writer spells
+// it, reads back, and so does anything that rounds to it.
+TEST_F(SceneFiles, FloatsUpToTheLargestSingleReopen) {
+    struct Row {
+        const char* written;
+        const char* shown; // after single-precision rounding; null: refused
+    };
+    const Row rows[] = {
+        {"3.4028235e+38", "3.4028235e+38"},
+        {"-3.4028235e+38", "-3.4028235e+38"},
+        {"3.40282356e38", "3.4028235e+38"}, // below the midpoint to the next power of two
+        {"3.40282357e38", nullptr},         // above it: rounds to infinity
+        {"1e39", nullptr},
+    };
+    for (const Row& r : rows) {
+        const std::string value = r.written;
+        const auto set = run("setAttr a.inputA " + value + " 1 2;\ngetAttr a.inputA;",
+                             kLoadAll + "createNode qelRelay -n a;");
+        EXPECT_EQ(set.ok, r.shown != nullptr) << value << "\n" << set.err;
+        if (!r.shown) {
+            EXPECT_EQ(set.err, "// Error: line 1: Value " + value +
+                                   " is too large for the float attribute a.inputAR. //\n");
+            continue;
+        }
+        EXPECT_EQ(set.out, "// Result: " + std::string(r.shown) + " 1 2 //\n");
+        // Saved as the writer spells it, and read back.
+        const auto saved =
+            run("setAttr a.inputA " + value + " 1 2;\nfile -rename f.ma;\nfile -save;",
+                kLoadAll + "createNode qelRelay -n a;");
+        ASSERT_TRUE(saved.ok) << saved.err;
+        EXPECT_NE(read("f.ma").find("setAttr \".inputA\" -type \"float3\" " + std::string(r.shown) +
+                                    " 1 2;"),
+                  std::string::npos)
+            << read("f.ma");
+        check({"reopened", "file -o f.ma;\ngetAttr a.inputA;",
+               "// Result: f.ma //\n// Result: " + std::string(r.shown) + " 1 2 //\n", ""});
+    }
+}
+
 TEST_F(SceneFiles, ClampedValuesAndVersionsWarn) {
     write("w.ma", "//Maya ASCII qelhost scene\n"
                   "requires \"QEL_fluxSurface\" \"0.9\";\n"

@@ -42,7 +42,9 @@ QEL_HOST_API bool setFloat3(const MPlug& compound, float x, float y, float z);
 
 QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
-QEL_HOST_API void evaluate(const MPlug& plug);
+// When a compute on the way fails, the plug stays out of date and the status is that
+// compute's; *failed (if given) then names the plug it was asked for.
+QEL_HOST_API MStatus evaluate(const MPlug& plug, MPlug* failed = nullptr);
 
 // Runs the node's compute for exactly this plug, as the host would when pulling it, and
 // gives its status (no retry on the parent). For tests and tools.
