@@ -1,6 +1,7 @@
 #include "scene_file_reader.h"
 
 #include "mel_parser.h"
+#include "plugin_search.h"
 #include "scene_lookup.h"
 
 #include <qelhost/scene.h>
@@ -60,7 +61,7 @@ std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePla
         const mel::CommandArgs args = mel::bindArguments(call, kRequires);
         const std::string plugin = args.at(0).text();
         if (plugin == "maya") return std::nullopt; // the application itself
-        if (!mel::isIdentifier(plugin))
+        if (!isPluginName(plugin))
             return SceneMessage{call.line, "Not a plug-in name: \"" + plugin + "\""};
         plan->requirements.push_back({plugin, args.at(1).text(), call.line});
     } else if (call.name == "createNode") {

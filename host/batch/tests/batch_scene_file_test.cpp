@@ -189,6 +189,37 @@ TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
     EXPECT_EQ(entries, 2u) << "a temporary file was left behind";
 }
 
+// A plug-in whose file name is no identifier, or holds a dot, is named in `requires` as
+// loadPlugin takes it, and the file opens again: while it is loaded, and found by that name.
+TEST_F(SceneFiles, RequiresNamesThePluginAsLoadPluginTakesIt) {
+    for (const std::string name : {"my-nodes", "QEL.nodes"}) {
+        const std::filesystem::path folder = root_ / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(QEL_PLUGIN_DIR "/QEL_upstreamNodes.so", folder / (name + ".so"));
+        const std::string load = "loadPlugin \"" + (folder / (name + ".so")).string() + "\";\n";
+        check({"saved and reopened while loaded",
+               load + "createNode qelRelay -n a;\nsetAttr a.inputA 1 2 3;\nfile -rename s.ma;\n"
+                      "file -save;\nfile -f -open s.ma;\ngetAttr a.inputA;",
+               "// Result: " + name +
+                   " //\n// Result: a //\n// Result: s.ma //\n// Result: s.ma //\n"
+                   "// Result: s.ma //\n// Result: 1 2 3 //\n",
+               ""});
+        EXPECT_NE(read("s.ma").find("\nrequires \"" + name + "\" \"1.0\";\n"), std::string::npos)
+            << read("s.ma");
+        setenv("MAYA_PLUG_IN_PATH", folder.c_str(), 1);
+        check({"found by that name",
+               "file -open s.ma;\ngetAttr a.inputA;\nunloadPlugin \"" + name + "\";",
+               "// Result: s.ma //\n// Result: 1 2 3 //\n",
+               "// Error: line 3: Plug-in \"" + name +
+                   "\" is in use: nodes of type qelRelay exist in the scene. //\n",
+               false});
+        check({"loadPlugin by that name",
+               "loadPlugin \"" + name + "\";\nunloadPlugin \"" + name + "\";",
+               "// Result: " + name + " //\n", ""});
+        unsetenv("MAYA_PLUG_IN_PATH");
+    }
+}
+
 // A float is refused only when single precision cannot hold it: FLT_MAX, as the writer spells
 // it, reads back, and so does anything that rounds to it.
 TEST_F(SceneFiles, FloatsUpToTheLargestSingleReopen) {
