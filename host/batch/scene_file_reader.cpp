@@ -9,7 +9,7 @@
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
 
-#include <map>
+#include <unordered_map>
 
 namespace qel::batch {
 
@@ -123,9 +123,35 @@ std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan) {
     return std::nullopt;
 }
 
+namespace {
+
+// The attributes of the node types a file uses, by long and short name, looked up once per
+// type: a file may name millions of plugs.
+class AttributeTables {
+public:
+    MObject find(const std::string& type, const std::string& attribute) {
+        auto table = tables_.find(type);
+        if (table == tables_.end()) {
+            table = tables_.emplace(type, std::unordered_map<std::string, MObject>()).first;
+            for (const MObject& a : qelhost::nodeTypeAttributes(type)) {
+                table->second.emplace(longName(a), a);
+                table->second.emplace(shortName(a), a);
+            }
+        }
+        const auto it = table->second.find(attribute);
+        return it == table->second.end() ? MObject() : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::unordered_map<std::string, MObject>> tables_;
+};
+
+} // namespace
+
 std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
                                           std::vector<SceneMessage>* warnings) {
-    std::map<std::string, std::string> typeOf; // node name -> type
+    AttributeTables attributes;
+    std::unordered_map<std::string, std::string> typeOf; // node name -> type
     for (const PlannedNode& n : plan.nodes) {
         if (!qelhost::nodeTypeExists(n.type))
             return SceneMessage{n.line, "Unknown node type " + n.type};
@@ -138,7 +164,7 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
         const auto node = typeOf.find(v.node);
         if (node == typeOf.end())
             return SceneMessage{v.line, "setAttr names " + v.node + ", a node not created before"};
-        const MObject attribute = findAttribute(node->second, v.attribute);
+        const MObject attribute = attributes.find(node->second, v.attribute);
         const std::string plugName = v.node + "." + v.attribute;
         if (attribute.isNull()) return SceneMessage{v.line, "No attribute " + plugName};
         if (!anyAttribute && !MFnAttribute(attribute).isStorable())
@@ -163,7 +189,7 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
             if (node == typeOf.end())
                 return SceneMessage{c.line, "connectAttr names " + nodeName +
                                                 ", a node the file does not create"};
-            const MObject attribute = findAttribute(node->second, attributeName);
+            const MObject attribute = attributes.find(node->second, attributeName);
             if (attribute.isNull()) return SceneMessage{c.line, "No attribute " + *end};
             MFnAttribute fn(attribute);
             const bool fits = end == &c.source ? fn.isReadable() && fn.isConnectable()
@@ -176,7 +202,7 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
 }
 
 std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
-    std::map<std::string, MObject> made; // the file's node names -> nodes
+    std::unordered_map<std::string, MObject> made; // the file's node names -> nodes
     for (const PlannedNode& n : plan.nodes) {
         std::string error;
         const MObject node = qelhost::createNode(n.type, n.name, &error);
