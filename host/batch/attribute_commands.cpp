@@ -4,22 +4,16 @@
 #include "batch_session.h"
 #include "scene_lookup.h"
 
-#include <maya/MFnAttribute.h>
+#include <qelhost/scene.h>
 
 namespace qel::batch {
 
 namespace {
 
-bool writable(const MObject& attribute) {
-    MFnAttribute fn(attribute);
-    const MObject parent = fn.parent();
-    return fn.isWritable() && (parent.isNull() || MFnAttribute(parent).isWritable());
-}
-
 CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     const MPlug plug = requirePlug(args.at(0).text());
     const std::string name = plug.name().str();
-    if (!writable(plug.attribute()))
+    if (!qelhost::isWritable(plug.attribute()))
         return CommandResult::error("The attribute '" + name + "' is not writable.");
     if (hasIncomingConnection(plug))
         return CommandResult::error("The attribute '" + name +

@@ -192,8 +192,9 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
             const MObject attribute = attributes.find(node->second, attributeName);
             if (attribute.isNull()) return SceneMessage{c.line, "No attribute " + *end};
             MFnAttribute fn(attribute);
-            const bool fits = end == &c.source ? fn.isReadable() && fn.isConnectable()
-                                               : fn.isWritable() && fn.isConnectable();
+            const bool fits = end == &c.source
+                                  ? fn.isReadable() && fn.isConnectable()
+                                  : qelhost::isWritable(attribute) && fn.isConnectable();
             if (!fits)
                 return SceneMessage{c.line, "The attribute " + *end + " cannot be connected"};
         }

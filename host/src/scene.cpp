@@ -77,6 +77,12 @@ void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+bool writableInEffect(const AttributeImpl* a) {
+    for (; a; a = a->parent)
+        if (!a->flags.writable) return false;
+    return true;
+}
+
 bool shareFamily(const AttributeImpl* a, const AttributeImpl* b) {
     return a == b || a->parent == b || b->parent == a;
 }
@@ -234,6 +240,11 @@ void clearScene() {
         (void)removeNode(last, /*propagate=*/false, nullptr);
 }
 
+bool isWritable(const MObject& attribute) {
+    const AttributeImpl* a = attributeOf(attribute);
+    return a && writableInEffect(a);
+}
+
 MPlug findPlug(const std::string& plugName, std::string* error) {
     const auto dot = plugName.find('.');
     if (dot == std::string::npos) {
@@ -266,7 +277,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "The source attribute '" + source.name().str() + "' cannot be connected.");
         return false;
     }
-    if (!dst.attribute->flags.writable || !dst.attribute->flags.connectable) {
+    if (!writableInEffect(dst.attribute) || !dst.attribute->flags.connectable) {
         setError(error, "The destination attribute '" + destination.name().str() +
                             "' cannot be connected.");
         return false;

@@ -27,6 +27,11 @@ QEL_HOST_API bool renameNode(const MObject& node, const std::string& name, std::
 // Deletes every node.
 QEL_HOST_API void clearScene();
 
+// Whether a value may be set on the attribute or fed to it by a connection: it is writable,
+// and so is every compound it belongs to. The one rule for setAttr, connections, listAttr -w
+// and attributeQuery -w.
+QEL_HOST_API bool isWritable(const MObject& attribute);
+
 // Finds "node.attribute" (long or short attribute name).
 QEL_HOST_API MPlug findPlug(const std::string& plugName, std::string* error);
 
