@@ -55,6 +55,9 @@ public:
     bool runFile(const std::string& path);
     // For the host API: runs text as given directly, echoing results only when display is on.
     Evaluation evaluate(std::string_view text, bool display = false);
+    // For catch: runs text as part of the statement now running, without echo; its messages
+    // are located at that statement (its file and line).
+    Evaluation evaluateInPlace(std::string_view text);
     // The `source` command: finds `name` (see findSourceFile; MAYA_SCRIPT_PATH is read at each
     // call) and runs it without echo.
     CommandResult source(const std::string& name);

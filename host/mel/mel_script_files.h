@@ -16,7 +16,8 @@ inline constexpr char kScriptPathSeparator = ':';
 // Returns the path of the first regular file found.
 std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readScriptFile(const std::string& path);
+// The whole file, or nothing when it cannot be read; then *reason (if given) says why, in the
+// system's words ("No such file or directory", "Is a directory", ...).
+std::optional<std::string> readScriptFile(const std::string& path, std::string* reason = nullptr);
 
 } // namespace qel::mel

@@ -114,8 +114,9 @@ TEST_F(Queries, WritableMeansTheSameToEveryCommand) {
                            "createNode qelRelay -n r;\ncreateNode QEL_radiosityGlobals -n g;\n"
                            "connectAttr r.outColorR g.MaxR;\n// End of into_child.ma\n");
     const Case cases[] = {
-        {"attributeQuery", "attributeQuery -n g -w MaxR;\nattributeQuery -n g -w xRes;\n"
-                           "attributeQuery -n g -w Resolution;\nattributeQuery -n g -w Interval;",
+        {"attributeQuery",
+         "attributeQuery -n g -w MaxR;\nattributeQuery -n g -w xRes;\n"
+         "attributeQuery -n g -w Resolution;\nattributeQuery -n g -w Interval;",
          "// Result: 0 //\n// Result: 0 //\n// Result: 0 //\n// Result: 1 //\n", ""},
         {"listAttr", "listAttr -w -sn g;",
          "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs hdrislh "

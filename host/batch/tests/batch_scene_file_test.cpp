@@ -124,7 +124,13 @@ TEST_F(SceneFiles, BadFilesChangeNothing) {
            "// Error: line 1: Scene file \"x.ma\" line 3: No attribute a.nothing //\n"},
           kLoadAll + before);
     check({"a file that cannot be read", "file -f -open absent.ma;", "",
-           "// Error: line 1: Cannot read the scene file \"absent.ma\". //\n", false});
+           "// Error: line 1: Cannot read the scene file \"absent.ma\": No such file or "
+           "directory. //\n",
+           false});
+    std::filesystem::create_directories(root_ / "folder.ma");
+    check({"a folder", "file -f -open folder.ma;", "",
+           "// Error: line 1: Cannot read the scene file \"folder.ma\": Is a directory. //\n",
+           false});
 }
 
 // The file is sound but building it fails part way (a second settings node is refused by its
