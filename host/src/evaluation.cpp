@@ -54,7 +54,7 @@ void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl*
 }
 
 void markOne(NodeImpl& node, AttributeImpl* a, unsigned int epoch) {
-    node.visitEpoch[static_cast<std::size_t>(a->index)] = epoch;
+    node.visitEpoch(a) = epoch;
     node.setDirtyFlag(a, true);
     if (state().dirtyObserver) state().dirtyObserver(makePlug(&node, a));
 }
@@ -66,7 +66,7 @@ void runDirtyWork(std::size_t base, unsigned int epoch) {
         work.pop_back();
         NodeImpl& node = *task.node;
         AttributeImpl* a = task.attribute;
-        auto& seen = node.visitEpoch[static_cast<std::size_t>(a->index)];
+        auto& seen = node.visitEpoch(a);
         switch (task.kind) {
         case DirtyTask::Kind::From:
             // The changed plug itself: not marked, but what it affects and feeds is.
@@ -242,7 +242,7 @@ MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a) {
     while (work.size() > base) {
         const std::size_t self = work.size() - 1;
         const EvaluationStep step = work[self];
-        auto& busy = step.node->evaluating[static_cast<std::size_t>(step.attribute->index)];
+        auto& busy = step.node->evaluating(step.attribute);
         if (!step.expanded) {
             // A plug already being evaluated is a cycle: its value is used as it stands.
             if (!step.node->alive() || !step.node->isDirty(step.attribute) || busy) {

@@ -5,19 +5,12 @@
 namespace qelhost {
 
 NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
-    : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user) {
-    const std::size_t n = type->attributes.size();
-    slots_.resize(n);
-    dirty_.assign(n, 0);
-    incoming_.assign(n, nullptr);
-    outgoing_.resize(n);
-    visitEpoch.assign(n, 0);
-    evaluating.assign(n, 0);
+    : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user),
+      plugCount_(type->attributes.size()), plugs_(std::make_unique<PlugState[]>(plugCount_)) {
     for (const auto& a : type->attributes) {
         if (a->attributeKind == AttributeKind::Numeric) setNumeric(a.get(), a->defaultValue);
         // Outputs start out of date, so their first read computes them.
-        if (type->computed[static_cast<std::size_t>(a->index)])
-            dirty_[static_cast<std::size_t>(a->index)] = 1;
+        if (type->computed[static_cast<std::size_t>(a->index)]) plug(a.get()).dirty = 1;
     }
 }
 
@@ -77,7 +70,7 @@ MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
 }
 
 MString& NodeImpl::stringRef(const AttributeImpl* a) {
-    if (!strings_) strings_ = std::make_unique<MString[]>(slots_.size());
+    if (!strings_) strings_ = std::make_unique<MString[]>(plugCount_);
     return strings_[static_cast<std::size_t>(a->index)];
 }
 
@@ -144,7 +137,7 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
 }
 
 void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state) {
-    dirty_[static_cast<std::size_t>(a->index)] = state ? 1 : 0;
+    plug(a).dirty = state ? 1 : 0;
 }
 
 void NodeImpl::setClean(const AttributeImpl* a) {

@@ -180,6 +180,17 @@ private:
     const Connection* first_;
 };
 
+// Everything a node keeps per attribute, in one block per node: a graph may hold millions of
+// nodes, so each costs one allocation for its plugs, not one per kind of bookkeeping.
+struct PlugState {
+    Slot slot;
+    Connection* incoming = nullptr; // at most one source
+    ConnectionList outgoing;        // destinations, in the order connected
+    unsigned int visitEpoch = 0;    // the dirty pass that saw it last
+    char dirty = 0;
+    char evaluating = 0; // on an evaluation's work list: a cycle if met again
+};
+
 class NodeImpl : public ObjectImpl {
 public:
     NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user);
@@ -206,9 +217,7 @@ public:
     // Copies a value from another node's attribute of the same shape.
     void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
 
-    bool isDirty(const AttributeImpl* a) const {
-        return dirty_[static_cast<std::size_t>(a->index)] != 0;
-    }
+    bool isDirty(const AttributeImpl* a) const { return plug(a).dirty != 0; }
     void setDirtyFlag(const AttributeImpl* a, bool state);
     // Cleans an attribute together with its children.
     void setClean(const AttributeImpl* a);
@@ -220,22 +229,14 @@ public:
         return c ? c->source : PlugEnd{};
     }
     Destinations destinations(const AttributeImpl* a) const { return Destinations(outgoing(a)); }
-    Connection*& incoming(const AttributeImpl* a) {
-        return incoming_[static_cast<std::size_t>(a->index)];
-    }
-    const Connection* incoming(const AttributeImpl* a) const {
-        return incoming_[static_cast<std::size_t>(a->index)];
-    }
-    ConnectionList& outgoing(const AttributeImpl* a) {
-        return outgoing_[static_cast<std::size_t>(a->index)];
-    }
-    const ConnectionList& outgoing(const AttributeImpl* a) const {
-        return outgoing_[static_cast<std::size_t>(a->index)];
-    }
+    Connection*& incoming(const AttributeImpl* a) { return plug(a).incoming; }
+    const Connection* incoming(const AttributeImpl* a) const { return plug(a).incoming; }
+    ConnectionList& outgoing(const AttributeImpl* a) { return plug(a).outgoing; }
+    const ConnectionList& outgoing(const AttributeImpl* a) const { return plug(a).outgoing; }
 
     // Bookkeeping for one dirty-propagation pass and for re-entrant evaluation.
-    std::vector<unsigned int> visitEpoch;
-    std::vector<char> evaluating;
+    unsigned int& visitEpoch(const AttributeImpl* a) { return plug(a).visitEpoch; }
+    char& evaluating(const AttributeImpl* a) { return plug(a).evaluating; }
 
     // The scene's list of nodes, in creation order (scene.cpp).
     NodeImpl* previousInScene = nullptr;
@@ -247,16 +248,18 @@ public:
     static void attach(MPxNode& user, NodeImpl* node);
 
 private:
-    Slot& slot(const AttributeImpl* a) { return slots_[static_cast<std::size_t>(a->index)]; }
+    PlugState& plug(const AttributeImpl* a) { return plugs_[static_cast<std::size_t>(a->index)]; }
+    const PlugState& plug(const AttributeImpl* a) const {
+        return plugs_[static_cast<std::size_t>(a->index)];
+    }
+    Slot& slot(const AttributeImpl* a) { return plug(a).slot; }
 
     NodeTypeImpl* type_;
     std::string name_;
     MPxNode* user_;
-    std::vector<Slot> slots_;
+    std::size_t plugCount_;
+    std::unique_ptr<PlugState[]> plugs_;
     std::unique_ptr<MString[]> strings_; // one per attribute, made on the first string read
-    std::vector<char> dirty_;
-    std::vector<Connection*> incoming_;
-    std::vector<ConnectionList> outgoing_;
 };
 
 struct PluginIdentity {
