@@ -208,6 +208,9 @@ std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
         std::string error;
         const MObject node = qelhost::createNode(n.type, n.name, &error);
         if (node.isNull()) return SceneMessage{n.line, error};
+        if (nodeName(node) != n.name)
+            return SceneMessage{n.line, "The node " + n.name + " was made as " + nodeName(node) +
+                                            ": its name was taken while the file opened"};
         made[n.name] = node;
     }
     auto madeNode = [&made](const std::string& name) {

@@ -167,6 +167,13 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
     if (auto it = commands_.find(call.name); it != commands_.end()) {
         // Held here so that a handler re-registering its own name cannot destroy itself.
         const std::shared_ptr<const Command> command = it->second;
+        if (guard_) {
+            const std::string refusal = guard_(call.name);
+            if (!refusal.empty()) {
+                error(refusal);
+                return false;
+            }
+        }
         try {
             const CommandArgs args = bindArguments(call, command->spec);
             CommandResult result = command->handler(args, *this);
@@ -197,11 +204,12 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
     bool found = false;
     if (const bool ok = callDefined(&found); found) return ok;
     // As the host does, an unknown procedure NAME is looked for in a script NAME.mel on the
-    // script path; sourcing it may define the procedure.
+    // script path, and only there; sourcing it may define the procedure.
     const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
-    const auto script = fileAccess_
-                            ? findSourceFile(call.name + ".mel", scriptPath ? scriptPath : "")
-                            : std::nullopt;
+    const auto script =
+        fileAccess_
+            ? findSourceFile(call.name + ".mel", scriptPath ? scriptPath : "", AlsoLookIn::Nowhere)
+            : std::nullopt;
     if (script) {
         if (!runFileAt(*script, /*display=*/false)) return false;
         if (const bool ok = callDefined(&found); found) return ok;

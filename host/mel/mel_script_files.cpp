@@ -16,7 +16,8 @@ bool isRegularFile(const std::filesystem::path& p) {
 
 } // namespace
 
-std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath) {
+std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath,
+                                          AlsoLookIn also) {
     if (name.empty()) return std::nullopt;
     const std::filesystem::path file{std::string(name)};
     if (file.is_absolute()) {
@@ -32,7 +33,7 @@ std::optional<std::string> findSourceFile(std::string_view name, std::string_vie
         const std::filesystem::path candidate = std::filesystem::path(std::string(folder)) / file;
         if (isRegularFile(candidate)) return candidate.string();
     }
-    if (isRegularFile(file)) return file.string();
+    if (also == AlsoLookIn::CurrentFolder && isRegularFile(file)) return file.string();
     return std::nullopt;
 }
 

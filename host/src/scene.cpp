@@ -13,6 +13,8 @@ namespace qelhost {
 
 namespace {
 
+constexpr int kMaxNestedCreations = 8;
+
 bool validName(const std::string& name) {
     if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
         return false;
@@ -100,7 +102,17 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
         setError(error, "Invalid node name: \"" + name + "\"");
         return MObject();
     }
+    // A creator may run commands that create nodes, whose creators may do the same: bounded.
+    static int creatorsRunning = 0;
+    if (creatorsRunning >= kMaxNestedCreations) {
+        setError(error, "Node creation nested deeper than " + std::to_string(kMaxNestedCreations) +
+                            " levels (a creator's commands create nodes whose creators do the "
+                            "same).");
+        return MObject();
+    }
+    ++creatorsRunning;
     void* made = type->creator();
+    --creatorsRunning;
     // The creator may have run commands that unloaded or changed things; look again.
     if (!made) {
         setError(error, "The creator of " + typeName + " made no node.");

@@ -226,6 +226,66 @@ TEST_F(SceneFiles, RequiresNamesThePluginAsLoadPluginTakesIt) {
     }
 }
 
+// While a file opens, the commands plug-ins run (here the shader's creator hook) may look but
+// not change the scene or its file: the file opens as written, or the scene before comes back
+// whole.
+TEST_F(SceneFiles, PluginCommandsCannotChangeTheSceneWhileItOpens) {
+    write("s.ma", "//Maya ASCII qelhost scene\n"
+                  "requires \"QEL_fluxSurface\" \"1.0\";\nrequires \"QEL_upstreamNodes\" \"1.0\";\n"
+                  "createNode QEL_fluxSurface -n s;\ncreateNode qelRelay -n b;\n// End of s.ma\n");
+    write("two.ma", "//Maya ASCII qelhost scene\n"
+                    "createNode QEL_fluxSurface -n s;\ncreateNode QEL_radiosityGlobals -n g1;\n"
+                    "createNode QEL_radiosityGlobals -n g2;\n// End of two.ma\n");
+    write("before.ma", "left alone");
+    const std::string refused = "// Error: line 1: The scene cannot be changed from a command "
+                                "that a plug-in runs while a scene file opens. //\n";
+    const std::string before = "createNode QEL_fluxSurface -n old;\nfile -rename before.ma;\n";
+    auto hook = [](const std::string& body) {
+        return "global proc QEL_registAutoLoadQelNodeScript() { " + body + " }\n";
+    };
+    const Case cases[] = {
+        {"save over the file being left", hook("file -save;") + "file -open s.ma;\nls;",
+         "// Result: s.ma //\n// Result: s b //\n", refused},
+        {"rename, then save", hook("file -rename evil.ma;") + "file -open s.ma;\nfile -q -sn;",
+         "// Result: s.ma //\n// Result: s.ma //\n", refused},
+        {"take a name the file uses", hook("createNode qelRelay -n b;") + "file -open s.ma;\nls;",
+         "// Result: s.ma //\n// Result: s b //\n", refused},
+        {"clear or open", hook("file -f -new; file -open s.ma;") + "file -open s.ma;\nls;",
+         "// Result: s.ma //\n// Result: s b //\n", refused},
+        {"break the restore",
+         hook("createNode QEL_fluxSurface -n old;") +
+             "catch \"file -open two.ma\";\nls;\nfile -q -sn;",
+         "\n\n###### QEL_WARNING_MESSAGE BEGIN ###### -from QEL_radiosityGlobals-\n"
+         "    QEL_radiosityGlobals already exists. Not create.\n"
+         "###### QEL_WARNING_MESSAGE END ######\n\n"
+         "// Result: 1 //\n// Result: old //\n// Result: before.ma //\n",
+         // Refused while the file is built, and again while the scene before is put back.
+         refused + refused +
+             "// Error: line 2: Scene file \"two.ma\" line 4: The creator of QEL_radiosityGlobals "
+             "made no node. (the scene open before is restored) //\n"},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll + before);
+    EXPECT_EQ(read("before.ma"), "left alone");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "evil.ma"));
+}
+
+// A creator whose commands create nodes whose creators create nodes stops at a bound.
+TEST_F(SceneFiles, NestedCreationIsBounded) {
+    std::ostringstream out, err;
+    Session session(out, err);
+    ASSERT_TRUE(session.runCommands(kLoadAll));
+    session.interpreter().setMaxCallDepth(100000);
+    EXPECT_TRUE(session.runCommands("global proc QEL_registAutoLoadQelNodeScript() { createNode "
+                                    "QEL_fluxSurface; }\ncreateNode QEL_fluxSurface -n top;"));
+    EXPECT_NE(err.str().find("Error: line 1: Node creation nested deeper than 8 levels (a "
+                             "creator's commands create nodes whose creators do the same)."),
+              std::string::npos)
+        << err.str();
+    const mel::Evaluation all = session.interpreter().evaluate("ls -type QEL_fluxSurface");
+    EXPECT_EQ(all.value.items().size(), 8u) << all.value.format();
+}
+
 // A float is refused only when single precision cannot hold it: FLT_MAX, as the writer spells
 // it, reads back, and so does anything that rounds to it.
 TEST_F(SceneFiles, FloatsUpToTheLargestSingleReopen) {

@@ -163,5 +163,22 @@ TEST_F(Source, UnknownProcedureLoadsItsScript) {
     EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find procedure \"undefinedHere\". //\n");
 }
 
+// The lookup of an unknown procedure's script searches the script path only, never the
+// current folder (whatever lies there is not the product's); `source` still looks there.
+TEST_F(Source, UnknownProcedureIgnoresTheCurrentFolder) {
+    write("work/fromHere.mel", "print \"sourced \";\nglobal proc fromHere() { print \"ran \"; }\n");
+    for (const bool withPath : {false, true}) {
+        if (withPath) setScriptPath(dir("first"));
+        h.out.str("");
+        h.err.str("");
+        EXPECT_FALSE(h.in.runScript("fromHere;")) << withPath;
+        EXPECT_EQ(h.out.str(), "") << withPath;
+        EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find procedure \"fromHere\". //\n");
+    }
+    h.out.str("");
+    EXPECT_TRUE(h.in.runScript("source fromHere.mel;\nfromHere;"));
+    EXPECT_EQ(h.out.str(), "sourced ran ");
+}
+
 } // namespace
 } // namespace qel::mel
