@@ -106,21 +106,25 @@ std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan) {
     if (!startsWith(lastLine(text, &lastNumber), kClosing))
         return SceneMessage{lastNumber, "The file ends early: its closing \"// End of\" "
                                         "line is missing (cut short?)"};
-    mel::ParseResult parsed = mel::parse(text);
-    if (parsed.error) return SceneMessage{parsed.error->line, parsed.error->message};
-    for (const mel::Statement& statement : parsed.script.statements) {
+    // Statement by statement: a file of millions of them never exists whole as a script. A
+    // syntax error anywhere still comes before a statement the subset does not take.
+    std::optional<SceneMessage> problem;
+    const auto syntax = mel::parseEach(text, [&](mel::Statement& statement) {
         const auto* call = std::get_if<mel::Invocation>(&statement);
         if (!call) {
             const auto& def = std::get<mel::ProcedureDefinition>(statement);
-            return SceneMessage{def.line, "A scene file holds no procedures"};
+            problem = SceneMessage{def.line, "A scene file holds no procedures"};
+            return false;
         }
         try {
-            if (auto problem = parseStatement(*call, plan)) return problem;
+            problem = parseStatement(*call, plan);
         } catch (const mel::MelError& e) {
-            return SceneMessage{e.line() != 0 ? e.line() : call->line, e.what()};
+            problem = SceneMessage{e.line() != 0 ? e.line() : call->line, e.what()};
         }
-    }
-    return std::nullopt;
+        return !problem;
+    });
+    if (syntax) return SceneMessage{syntax->line, syntax->message};
+    return problem;
 }
 
 namespace {
