@@ -4,6 +4,7 @@
 #include "batch_session.h"
 #include "scene_lookup.h"
 
+#include <qelhost/scene.h>
 #include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
@@ -13,16 +14,10 @@ namespace qel::batch {
 
 namespace {
 
-bool writable(const MObject& attribute) {
-    MFnAttribute fn(attribute);
-    const MObject parent = fn.parent();
-    return fn.isWritable() && (parent.isNull() || MFnAttribute(parent).isWritable());
-}
-
 CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     const MPlug plug = requirePlug(args.at(0).text());
     const std::string name = qelhost::toStd(plug.name());
-    if (!writable(plug.attribute()))
+    if (!qelhost::isWritable(plug.attribute()))
         return CommandResult::error("The attribute '" + name + "' is not writable.");
     if (hasIncomingConnection(plug))
         return CommandResult::error("The attribute '" + name +

@@ -6,12 +6,12 @@
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnCompoundAttribute.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MPlugArray.h>
 #include <maya/MString.h>
 
-#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -86,6 +86,16 @@ mel::Value numberAs(Shape shape, double v) {
 } // namespace
 
 mel::Value readValue(const MPlug& plug) {
+    // Brought up to date first, as a whole: a computed compound is computed once, and a
+    // compute that fails is an error here, never an old value passed off as the plug's.
+    MPlug failed;
+    const MStatus status = qelhost::evaluate(plug, &failed);
+    if (!status) {
+        const std::string failedNode = MFnDependencyNode(failed.node()).name().asChar();
+        throw mel::MelError("Cannot get " + std::string(plug.name().asChar()) +
+                            ": the compute of node " + failedNode + " failed for " +
+                            failed.name().asChar() + " " + status.errorString().asChar() + ".");
+    }
     const MObject attribute = plug.attribute();
     const Shape shape = shapeOf(attribute);
     switch (shape) {
@@ -100,8 +110,6 @@ mel::Value readValue(const MPlug& plug) {
     case Shape::String:
         return mel::Value::ofString(qelhost::toStd(qelhost::asString(plug)));
     case Shape::Compound: {
-        // Read the compound first, so that a computed output is computed once as a whole.
-        qelhost::evaluate(plug);
         std::vector<mel::Value> items;
         for (unsigned int i = 0; i < plug.numChildren(); ++i)
             items.push_back(readValue(plug.child(i)));
@@ -131,6 +139,11 @@ mel::Value defaultValue(const MObject& attribute) {
 
 namespace {
 
+// From the midpoint between FLT_MAX and 2^128 on, a double rounds to infinity in single
+// precision; anything below rounds to a finite float (FLT_MAX at most), so it is a value the
+// attribute holds and the scene writer spells it back the same.
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+
 std::string shown(double v) {
     return mel::Value::ofDouble(v).format();
 }
@@ -147,7 +160,7 @@ double convertLeaf(const MObject& attribute, const std::string& plugName,
         break;
     case Shape::Float:
         v = argument.asDouble();
-        if (std::fabs(v) > static_cast<double>(FLT_MAX))
+        if (std::fabs(v) >= kFloatOverflow)
             throw mel::MelError("Value " + argument.text() +
                                     " is too large for the float attribute " + plugName + ".",
                                 argument.line());

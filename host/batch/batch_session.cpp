@@ -6,7 +6,23 @@
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
 
+#include <set>
+#include <string_view>
+
 namespace qel::batch {
+
+namespace {
+
+// The commands that change the scene, its file or what is loaded (file -query included: the
+// command is refused as a whole).
+bool changesTheScene(std::string_view command) {
+    static const std::set<std::string_view> changing = {
+        "createNode", "delete",     "setAttr",      "connectAttr",  "disconnectAttr",
+        "file",       "loadPlugin", "unloadPlugin", "qelToneCurve", "shadeImage"};
+    return changing.count(command) != 0;
+}
+
+} // namespace
 
 Session::Session(std::ostream& out, std::ostream& err)
     : interpreter_(out, err), bridge_(interpreter_) {
@@ -16,6 +32,12 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerQueryCommands(*this);
     registerFileCommands(*this);
     registerToneCurveCommand(*this);
+    interpreter_.setCommandGuard([this](std::string_view command) {
+        return opening_ > 0 && insidePluginCall() && changesTheScene(command)
+                   ? std::string("The scene cannot be changed from a command that a plug-in "
+                                 "runs while a scene file opens.")
+                   : std::string();
+    });
     qelhost::setCommandInterpreter(&bridge_);
 }
 

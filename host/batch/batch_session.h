@@ -40,9 +40,24 @@ public:
     // See MelHostBridge::insidePluginCall.
     bool insidePluginCall() const { return bridge_.insidePluginCall(); }
 
+    // While a scene file opens (and while the scene before is put back), commands that plug-ins
+    // run may look at the scene but not change it or its file: what opens is what the file
+    // says, and the scene before comes back whole.
+    class OpeningScene {
+    public:
+        explicit OpeningScene(Session& session) : session_(session) { ++session_.opening_; }
+        ~OpeningScene() { --session_.opening_; }
+        OpeningScene(const OpeningScene&) = delete;
+        OpeningScene& operator=(const OpeningScene&) = delete;
+
+    private:
+        Session& session_;
+    };
+
 private:
     mel::Interpreter interpreter_;
     MelHostBridge bridge_;
+    int opening_ = 0;
 };
 
 } // namespace qel::batch

@@ -63,8 +63,10 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
     // -open
     if (args.size() != 1) return CommandResult::error("file -open needs a file name.");
     const std::string path = args.at(0).text();
-    const auto text = mel::readScriptFile(path);
-    if (!text) return CommandResult::error("Cannot read the scene file \"" + path + "\".");
+    std::string reason;
+    const auto text = mel::readScriptFile(path, &reason);
+    if (!text)
+        return CommandResult::error("Cannot read the scene file \"" + path + "\": " + reason + ".");
     std::string error;
     if (!openScene(session, *text, path, &error)) return CommandResult::error(error);
     return CommandResult::ok(Value::ofString(path));

@@ -29,7 +29,7 @@ void registerPluginCommands(Session& session) {
 
     in.registerCommand(
         "unloadPlugin", CommandSpec{{}, 1, 1}, [&session](const CommandArgs& args, Interpreter&) {
-            const std::string name = pluginNameOf(args.at(0).text());
+            const std::string name = qelhost::pluginNameOf(args.at(0).text());
             qelhost::PluginInfo info;
             if (!qelhost::pluginInfo(name, &info))
                 return CommandResult::error("Plug-in \"" + name + "\" is not loaded.");

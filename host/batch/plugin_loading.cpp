@@ -8,6 +8,13 @@ namespace qel::batch {
 
 LoadOutcome loadPluginByName(const std::string& nameOrPath) {
     LoadOutcome outcome;
+    // A plug-in loaded by that name is the one meant, wherever its file was found.
+    if (nameOrPath.find('/') == std::string::npos && qelhost::pluginInfo(nameOrPath, nullptr)) {
+        outcome.ok = true;
+        outcome.alreadyLoaded = true;
+        outcome.name = nameOrPath;
+        return outcome;
+    }
     const auto path = findPluginFile(nameOrPath);
     if (!path) {
         outcome.error = "Plug-in \"" + nameOrPath +
@@ -15,7 +22,7 @@ LoadOutcome loadPluginByName(const std::string& nameOrPath) {
                         "plug-in folder).";
         return outcome;
     }
-    outcome.name = pluginNameOf(*path);
+    outcome.name = qelhost::pluginNameOf(*path);
     if (qelhost::pluginInfo(outcome.name, nullptr)) {
         outcome.ok = true;
         outcome.alreadyLoaded = true;

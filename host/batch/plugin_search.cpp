@@ -1,5 +1,7 @@
 #include "plugin_search.h"
 
+#include <qelhost/plugins.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -9,8 +11,6 @@
 #endif
 
 namespace qel::batch {
-
-const char* const kPluginSuffix = ".so";
 
 namespace {
 
@@ -22,7 +22,7 @@ bool isRegularFile(const std::filesystem::path& p) {
 std::optional<std::string> inFolder(const std::string& folder, const std::string& name) {
     if (folder.empty()) return std::nullopt;
     const std::filesystem::path base(folder);
-    for (const std::string& candidate : {name + kPluginSuffix, name}) {
+    for (const std::string& candidate : {name + qelhost::pluginFileSuffix(), name}) {
         const std::filesystem::path p = base / candidate;
         if (isRegularFile(p)) return p.string();
     }
@@ -53,10 +53,11 @@ std::optional<std::string> findPluginFile(const std::string& name) {
     return findPluginFile(name, searchPath ? searchPath : "", QEL_DEFAULT_PLUGIN_DIR);
 }
 
-std::string pluginNameOf(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    const auto dot = name.find('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+bool isPluginName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name[0] == '-') return false;
+    for (const char c : name)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
 }
 
 } // namespace qel::batch

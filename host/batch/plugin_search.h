@@ -6,9 +6,6 @@
 
 namespace qel::batch {
 
-// The file name suffix of a plug-in library on this platform.
-extern const char* const kPluginSuffix;
-
 // A name containing a '/' is a path, taken as is. Otherwise NAME (or NAME plus the suffix) is
 // looked for in each folder of `searchPath` (':'-separated, as MAYA_PLUG_IN_PATH), then in
 // `defaultFolder`. Returns the path of the first regular file found.
@@ -18,8 +15,8 @@ std::optional<std::string> findPluginFile(const std::string& name, const std::st
 // The same search with MAYA_PLUG_IN_PATH and the build's plug-in folder.
 std::optional<std::string> findPluginFile(const std::string& name);
 
-// The name the host gives a plug-in loaded from `path`: the file name without folder and
-// extension.
-std::string pluginNameOf(const std::string& path);
+// Whether `name` names a plug-in as loadPlugin takes it by name (what a scene file's
+// `requires` may hold): no path, nothing that cannot stand in a file name.
+bool isPluginName(const std::string& name);
 
 } // namespace qel::batch

@@ -4,10 +4,12 @@
 //
 // Each -c string and each script runs on its own, in the order given: an error ends that one
 // and the rest still run. Exit status: 0 when all succeeded, 1 when any had an error, 2 for
-// bad usage.
+// bad usage; output that cannot be written counts as an error.
 #include "batch_commands.h"
 #include "batch_session.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -70,6 +72,15 @@ int main(int argc, char** argv) {
             allSucceeded = allSucceeded && ok;
         }
     }
+    // Output that could not be written (a full disk, say) is a failure like an error is.
+    errno = 0;
     std::cout.flush();
+    int flushError = !std::cout ? errno : 0;
+    if (std::fflush(stdout) != 0) flushError = errno;
+    if (!std::cout || flushError != 0 || std::ferror(stdout)) {
+        std::cerr << "qelhost: cannot write the output: "
+                  << (flushError != 0 ? std::strerror(flushError) : "write error") << "\n";
+        return 1;
+    }
     return allSucceeded ? 0 : 1;
 }

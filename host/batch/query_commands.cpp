@@ -38,21 +38,22 @@ MObject requireAttribute(const std::string& type, const std::string& name) {
 
 // ---- listAttr ----
 
-struct AttributeFilter {
+// The flags listAttr filters by and attributeQuery asks about, each with its one test.
+struct FlagTest {
     const char* longFlag;
     const char* shortFlag;
-    bool (MFnAttribute::*test)(MStatus*) const;
+    bool (*test)(const MObject&);
 };
 
-const AttributeFilter kListFilters[] = {
-    {"readable", "r", &MFnAttribute::isReadable},
-    {"writable", "w", &MFnAttribute::isWritable},
-    {"connectable", "c", &MFnAttribute::isConnectable},
-    {"storable", "s", &MFnAttribute::isStorable},
-    {"keyable", "k", &MFnAttribute::isKeyable},
-    {"hidden", "h", &MFnAttribute::isHidden},
-    {"usedAsColor", "uac", &MFnAttribute::isUsedAsColor},
-    {"renderSource", "rs", &MFnAttribute::isRenderSource},
+const FlagTest kFlagTests[] = {
+    {"readable", "r", [](const MObject& a) { return MFnAttribute(a).isReadable(); }},
+    {"writable", "w", [](const MObject& a) { return qelhost::isWritable(a); }},
+    {"connectable", "c", [](const MObject& a) { return MFnAttribute(a).isConnectable(); }},
+    {"storable", "s", [](const MObject& a) { return MFnAttribute(a).isStorable(); }},
+    {"keyable", "k", [](const MObject& a) { return MFnAttribute(a).isKeyable(); }},
+    {"hidden", "h", [](const MObject& a) { return MFnAttribute(a).isHidden(); }},
+    {"usedAsColor", "uac", [](const MObject& a) { return MFnAttribute(a).isUsedAsColor(); }},
+    {"renderSource", "rs", [](const MObject& a) { return MFnAttribute(a).isRenderSource(); }},
 };
 
 CommandResult listAttrCommand(const CommandArgs& args, Interpreter&) {
@@ -61,8 +62,8 @@ CommandResult listAttrCommand(const CommandArgs& args, Interpreter&) {
     for (const MObject& a : qelhost::nodeTypeAttributes(type)) {
         MFnAttribute fn(a);
         bool keep = true;
-        for (const AttributeFilter& f : kListFilters)
-            if (args.has(f.longFlag)) keep = keep && (fn.*f.test)(nullptr);
+        for (const FlagTest& f : kFlagTests)
+            if (args.has(f.longFlag)) keep = keep && f.test(a);
         if (keep)
             names.push_back(args.has("shortNames") ? qelhost::toStd(fn.shortName())
                                                    : qelhost::toStd(fn.name()));
@@ -124,14 +125,6 @@ const BooleanQuery kBooleanQueries[] = {
     {"maxExists", "mxe", [](const MObject& a) { return hasLimit(a, Limit::Max); }},
     {"softMinExists", "smne", [](const MObject& a) { return hasLimit(a, Limit::SoftMin); }},
     {"softMaxExists", "smxe", [](const MObject& a) { return hasLimit(a, Limit::SoftMax); }},
-    {"readable", "r", [](const MObject& a) { return MFnAttribute(a).isReadable(); }},
-    {"writable", "w", [](const MObject& a) { return MFnAttribute(a).isWritable(); }},
-    {"connectable", "c", [](const MObject& a) { return MFnAttribute(a).isConnectable(); }},
-    {"storable", "s", [](const MObject& a) { return MFnAttribute(a).isStorable(); }},
-    {"keyable", "k", [](const MObject& a) { return MFnAttribute(a).isKeyable(); }},
-    {"hidden", "h", [](const MObject& a) { return MFnAttribute(a).isHidden(); }},
-    {"usedAsColor", "uac", [](const MObject& a) { return MFnAttribute(a).isUsedAsColor(); }},
-    {"renderSource", "rs", [](const MObject& a) { return MFnAttribute(a).isRenderSource(); }},
 };
 
 struct ValueQuery {
@@ -163,6 +156,8 @@ CommandSpec attributeQuerySpec() {
     CommandSpec spec{{{"node", "n", 1}, {"type", "typ", 1}, {"exists", "ex", 0}}, 1, 1};
     for (const BooleanQuery& q : kBooleanQueries)
         spec.flags.push_back(FlagSpec{q.longFlag, q.shortFlag, 0});
+    for (const FlagTest& f : kFlagTests)
+        spec.flags.push_back(FlagSpec{f.longFlag, f.shortFlag, 0});
     for (const ValueQuery& q : kValueQueries)
         spec.flags.push_back(FlagSpec{q.longFlag, q.shortFlag, 0});
     return spec;
@@ -176,6 +171,8 @@ CommandResult attributeQueryCommand(const CommandArgs& args, Interpreter&) {
     std::size_t booleanCount = args.has("exists") ? 1 : 0;
     for (const BooleanQuery& q : kBooleanQueries)
         if (args.has(q.longFlag)) ++booleanCount;
+    for (const FlagTest& f : kFlagTests)
+        if (args.has(f.longFlag)) ++booleanCount;
     for (const ValueQuery& q : kValueQueries) {
         if (!args.has(q.longFlag)) continue;
         if (valueQuery)
@@ -197,6 +194,8 @@ CommandResult attributeQueryCommand(const CommandArgs& args, Interpreter&) {
     bool all = true;
     for (const BooleanQuery& q : kBooleanQueries)
         if (args.has(q.longFlag)) all = all && q.test(attribute);
+    for (const FlagTest& f : kFlagTests)
+        if (args.has(f.longFlag)) all = all && f.test(attribute);
     return CommandResult::ok(Value::ofBool(all));
 }
 
@@ -228,7 +227,7 @@ CommandResult isDirtyCommand(const CommandArgs& args, Interpreter&) {
 void registerQueryCommands(Session& session) {
     Interpreter& in = session.interpreter();
     CommandSpec listSpec{{{"shortNames", "sn", 0}}, 1, 1};
-    for (const AttributeFilter& f : kListFilters)
+    for (const FlagTest& f : kFlagTests)
         listSpec.flags.push_back(FlagSpec{f.longFlag, f.shortFlag, 0});
     in.registerCommand("listAttr", listSpec, listAttrCommand);
     in.registerCommand("attributeQuery", attributeQuerySpec(), attributeQueryCommand);

@@ -1,6 +1,7 @@
 #include "scene_file_reader.h"
 
 #include "mel_parser.h"
+#include "plugin_search.h"
 #include "scene_lookup.h"
 
 #include <qelhost/scene.h>
@@ -10,7 +11,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MString.h>
 
-#include <map>
+#include <unordered_map>
 
 namespace qel::batch {
 
@@ -62,7 +63,7 @@ std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePla
         const mel::CommandArgs args = mel::bindArguments(call, kRequires);
         const std::string plugin = args.at(0).text();
         if (plugin == "maya") return std::nullopt; // the application itself
-        if (!mel::isIdentifier(plugin))
+        if (!isPluginName(plugin))
             return SceneMessage{call.line, "Not a plug-in name: \"" + plugin + "\""};
         plan->requirements.push_back({plugin, args.at(1).text(), call.line});
     } else if (call.name == "createNode") {
@@ -107,26 +108,56 @@ std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan) {
     if (!startsWith(lastLine(text, &lastNumber), kClosing))
         return SceneMessage{lastNumber, "The file ends early: its closing \"// End of\" "
                                         "line is missing (cut short?)"};
-    mel::ParseResult parsed = mel::parse(text);
-    if (parsed.error) return SceneMessage{parsed.error->line, parsed.error->message};
-    for (const mel::Statement& statement : parsed.script.statements) {
+    // Statement by statement: a file of millions of them never exists whole as a script. A
+    // syntax error anywhere still comes before a statement the subset does not take.
+    std::optional<SceneMessage> problem;
+    const auto syntax = mel::parseEach(text, [&](mel::Statement& statement) {
         const auto* call = std::get_if<mel::Invocation>(&statement);
         if (!call) {
             const auto& def = std::get<mel::ProcedureDefinition>(statement);
-            return SceneMessage{def.line, "A scene file holds no procedures"};
+            problem = SceneMessage{def.line, "A scene file holds no procedures"};
+            return false;
         }
         try {
-            if (auto problem = parseStatement(*call, plan)) return problem;
+            problem = parseStatement(*call, plan);
         } catch (const mel::MelError& e) {
-            return SceneMessage{e.line() != 0 ? e.line() : call->line, e.what()};
+            problem = SceneMessage{e.line() != 0 ? e.line() : call->line, e.what()};
         }
-    }
-    return std::nullopt;
+        return !problem;
+    });
+    if (syntax) return SceneMessage{syntax->line, syntax->message};
+    return problem;
 }
+
+namespace {
+
+// The attributes of the node types a file uses, by long and short name, looked up once per
+// type: a file may name millions of plugs.
+class AttributeTables {
+public:
+    MObject find(const std::string& type, const std::string& attribute) {
+        auto table = tables_.find(type);
+        if (table == tables_.end()) {
+            table = tables_.emplace(type, std::unordered_map<std::string, MObject>()).first;
+            for (const MObject& a : qelhost::nodeTypeAttributes(type)) {
+                table->second.emplace(longName(a), a);
+                table->second.emplace(shortName(a), a);
+            }
+        }
+        const auto it = table->second.find(attribute);
+        return it == table->second.end() ? MObject() : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::unordered_map<std::string, MObject>> tables_;
+};
+
+} // namespace
 
 std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
                                           std::vector<SceneMessage>* warnings) {
-    std::map<std::string, std::string> typeOf; // node name -> type
+    AttributeTables attributes;
+    std::unordered_map<std::string, std::string> typeOf; // node name -> type
     for (const PlannedNode& n : plan.nodes) {
         if (!qelhost::nodeTypeExists(n.type))
             return SceneMessage{n.line, "Unknown node type " + n.type};
@@ -139,7 +170,7 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
         const auto node = typeOf.find(v.node);
         if (node == typeOf.end())
             return SceneMessage{v.line, "setAttr names " + v.node + ", a node not created before"};
-        const MObject attribute = findAttribute(node->second, v.attribute);
+        const MObject attribute = attributes.find(node->second, v.attribute);
         const std::string plugName = v.node + "." + v.attribute;
         if (attribute.isNull()) return SceneMessage{v.line, "No attribute " + plugName};
         if (!anyAttribute && !MFnAttribute(attribute).isStorable())
@@ -164,11 +195,12 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
             if (node == typeOf.end())
                 return SceneMessage{c.line, "connectAttr names " + nodeName +
                                                 ", a node the file does not create"};
-            const MObject attribute = findAttribute(node->second, attributeName);
+            const MObject attribute = attributes.find(node->second, attributeName);
             if (attribute.isNull()) return SceneMessage{c.line, "No attribute " + *end};
             MFnAttribute fn(attribute);
-            const bool fits = end == &c.source ? fn.isReadable() && fn.isConnectable()
-                                               : fn.isWritable() && fn.isConnectable();
+            const bool fits = end == &c.source
+                                  ? fn.isReadable() && fn.isConnectable()
+                                  : qelhost::isWritable(attribute) && fn.isConnectable();
             if (!fits)
                 return SceneMessage{c.line, "The attribute " + *end + " cannot be connected"};
         }
@@ -177,11 +209,14 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
 }
 
 std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
-    std::map<std::string, MObject> made; // the file's node names -> nodes
+    std::unordered_map<std::string, MObject> made; // the file's node names -> nodes
     for (const PlannedNode& n : plan.nodes) {
         std::string error;
         const MObject node = qelhost::createNode(n.type, n.name, &error);
         if (node.isNull()) return SceneMessage{n.line, error};
+        if (nodeName(node) != n.name)
+            return SceneMessage{n.line, "The node " + n.name + " was made as " + nodeName(node) +
+                                            ": its name was taken while the file opened"};
         made[n.name] = node;
     }
     auto madeNode = [&made](const std::string& name) {

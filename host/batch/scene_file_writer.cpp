@@ -10,9 +10,9 @@
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlugArray.h>
-#include <maya/MString.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -71,21 +71,36 @@ std::string valueText(const MObject& attribute, const mel::Value& value) {
     }
 }
 
-void writeValues(std::ostream& out, const MObject& node, SceneContent content) {
-    MFnDependencyNode fn(node);
-    const std::string type = qelhost::toStd(fn.typeName());
+// What a node type may write: its top-level attributes of a kind the file holds, with their
+// defaults. Worked out once per type, not once per node: a scene may hold millions of nodes.
+struct WrittenAttribute {
+    MObject attribute;
+    std::string longName;
+    mel::Value defaultValue;
+};
+
+std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneContent content) {
+    std::vector<WrittenAttribute> out;
     for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
-        const Shape shape = shapeOf(attribute);
         // A compound's children go with it: written as one value when it is, never alone.
         if (!MFnAttribute(attribute).parent().isNull()) continue;
-        if (shape == Shape::Unsupported || !included(attribute, content)) continue;
-        const MPlug plug = fn.findPlug(attribute);
+        if (shapeOf(attribute) == Shape::Unsupported || !included(attribute, content)) continue;
+        out.push_back({attribute, longName(attribute), defaultValue(attribute)});
+    }
+    return out;
+}
+
+void writeValues(std::ostream& out, const MObject& node,
+                 const std::vector<WrittenAttribute>& attributes) {
+    MFnDependencyNode fn(node);
+    for (const WrittenAttribute& written : attributes) {
+        const MPlug plug = fn.findPlug(written.attribute);
         // Its value comes from the connection; a compound fed only in part is still written.
         MPlugArray sources;
         if (plug.connectedTo(sources, true, false)) continue;
         const mel::Value value = readValue(plug);
-        if (value == defaultValue(attribute)) continue;
-        out << "\tsetAttr \"." << longName(attribute) << "\" " << valueText(attribute, value)
+        if (value == written.defaultValue) continue;
+        out << "\tsetAttr \"." << written.longName << "\" " << valueText(written.attribute, value)
             << ";\n";
     }
 }
@@ -107,10 +122,13 @@ std::string writeScene(const std::string& sceneName, SceneContent content) {
                         [&](const std::string& t) { return typesInUse.count(t) != 0; }))
             out << "requires " << quoteString(p.name) << " " << quoteString(p.version) << ";\n";
 
+    std::map<std::string, std::vector<WrittenAttribute>> byType;
     for (const MObject& node : nodes) {
-        out << "createNode " << nodeTypeName(node) << " -n " << quoteString(nodeName(node))
-            << ";\n";
-        writeValues(out, node, content);
+        const std::string type = nodeTypeName(node);
+        auto it = byType.find(type);
+        if (it == byType.end()) it = byType.emplace(type, writtenAttributes(type, content)).first;
+        out << "createNode " << type << " -n " << quoteString(nodeName(node)) << ";\n";
+        writeValues(out, node, it->second);
     }
     for (const auto& [source, destination] : qelhost::connections())
         out << "connectAttr " << quoteString(qelhost::toStd(source.name())) << " "

@@ -37,6 +37,7 @@ bool rebuild(std::string_view text, bool anyAttribute, ScenePlan* plan, SceneMes
 bool openScene(Session& session, std::string_view text, const std::string& fileName,
                std::string* error) {
     mel::Interpreter& in = session.interpreter();
+    const Session::OpeningScene opening(session);
     ScenePlan plan;
     if (auto e = parseScene(text, &plan)) {
         *error = located(fileName, *e);

@@ -18,6 +18,10 @@ struct Interpreter::Command {
 struct Interpreter::Origin {
     std::string file; // empty for text given directly
     bool isFile = false;
+    // Non-zero for text run in place of a statement (catch): everything in it stands there.
+    std::size_t atLine = 0;
+
+    std::size_t lineOf(std::size_t line) const { return atLine != 0 ? atLine : line; }
 };
 
 struct Interpreter::Procedure {
@@ -29,7 +33,7 @@ struct Interpreter::Procedure {
 class Interpreter::Frame {
 public:
     Frame(Interpreter& in, const Origin& origin, std::size_t line) : in_(in) {
-        in_.running_.push_back(Location{&origin, line});
+        in_.running_.push_back(Location{&origin, origin.lineOf(line)});
     }
     ~Frame() { in_.running_.pop_back(); }
     Frame(const Frame&) = delete;
@@ -85,6 +89,22 @@ Evaluation Interpreter::evaluate(std::string_view text, bool display) {
     return result;
 }
 
+Evaluation Interpreter::evaluateInPlace(std::string_view text) {
+    Origin here;
+    if (!running_.empty()) {
+        const Location& statement = running_.back();
+        if (statement.origin) {
+            here.file = statement.origin->file;
+            here.isFile = statement.origin->isFile;
+        }
+        here.atLine = statement.line;
+    }
+    Evaluation result;
+    result.ok = runText(text, std::make_shared<const Origin>(std::move(here)), /*display=*/false,
+                        &result.value);
+    return result;
+}
+
 CommandResult Interpreter::source(const std::string& name) {
     if (!fileAccess_) return CommandResult::error(text::cannotFindSourceFile(name));
     const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
@@ -102,9 +122,10 @@ void Interpreter::error(std::string_view message) {
 }
 
 bool Interpreter::runFileAt(const std::string& path, bool display) {
-    const auto content = fileAccess_ ? readScriptFile(path) : std::nullopt;
+    std::string reason = "file access is off";
+    const auto content = fileAccess_ ? readScriptFile(path, &reason) : std::nullopt;
     if (!content) {
-        error(text::cannotReadFile(path));
+        error(text::cannotReadFile(path, reason));
         return false;
     }
     return runText(*content, std::make_shared<const Origin>(Origin{path, true}), display, nullptr);
@@ -116,7 +137,8 @@ bool Interpreter::runText(std::string_view text, const std::shared_ptr<const Ori
     DepthRelease release{depth_};
     ParseResult parsed = parse(text);
     if (parsed.error) {
-        report(true, Location{origin.get(), parsed.error->line}, parsed.error->message);
+        report(true, Location{origin.get(), origin->lineOf(parsed.error->line)},
+               parsed.error->message);
         return false;
     }
     for (Statement& statement : parsed.script.statements) {
@@ -145,6 +167,13 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
     if (auto it = commands_.find(call.name); it != commands_.end()) {
         // Held here so that a handler re-registering its own name cannot destroy itself.
         const std::shared_ptr<const Command> command = it->second;
+        if (guard_) {
+            const std::string refusal = guard_(call.name);
+            if (!refusal.empty()) {
+                error(refusal);
+                return false;
+            }
+        }
         try {
             const CommandArgs args = bindArguments(call, command->spec);
             CommandResult result = command->handler(args, *this);
@@ -156,7 +185,8 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
             *value = result.value();
             return true;
         } catch (const MelError& e) {
-            report(true, Location{&origin, e.line() != 0 ? e.line() : call.line}, e.what());
+            report(true, Location{&origin, origin.lineOf(e.line() != 0 ? e.line() : call.line)},
+                   e.what());
             return false;
         }
     }
@@ -174,11 +204,12 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
     bool found = false;
     if (const bool ok = callDefined(&found); found) return ok;
     // As the host does, an unknown procedure NAME is looked for in a script NAME.mel on the
-    // script path; sourcing it may define the procedure.
+    // script path, and only there; sourcing it may define the procedure.
     const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
-    const auto script = fileAccess_
-                            ? findSourceFile(call.name + ".mel", scriptPath ? scriptPath : "")
-                            : std::nullopt;
+    const auto script =
+        fileAccess_
+            ? findSourceFile(call.name + ".mel", scriptPath ? scriptPath : "", AlsoLookIn::Nowhere)
+            : std::nullopt;
     if (script) {
         if (!runFileAt(*script, /*display=*/false)) return false;
         if (const bool ok = callDefined(&found); found) return ok;

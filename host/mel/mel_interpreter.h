@@ -7,6 +7,7 @@
 #include "mel_value.h"
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     bool runFile(const std::string& path);
     // For the host API: runs text as given directly, echoing results only when display is on.
     Evaluation evaluate(std::string_view text, bool display = false);
+    // For catch: runs text as part of the statement now running, without echo; its messages
+    // are located at that statement (its file and line).
+    Evaluation evaluateInPlace(std::string_view text);
     // The `source` command: finds `name` (see findSourceFile; MAYA_SCRIPT_PATH is read at each
     // call) and runs it without echo.
     CommandResult source(const std::string& name);
@@ -66,8 +70,8 @@ public:
     std::ostream& output() { return out_; }
     std::ostream& errorOutput() { return err_; }
 
-    // Calling a procedure that is not defined first sources NAME.mel when the script path
-    // (or the current folder) has it, as the host does; the call fails if it still is not.
+    // Calling a procedure that is not defined first sources NAME.mel when a folder of the
+    // script path has it, as the host does; the call fails if it still is not.
     // Off: `source`, runFile and that lookup find and read nothing (for untrusted text, e.g.
     // fuzzing).
     void setFileAccess(bool enabled) { fileAccess_ = enabled; }
@@ -77,6 +81,10 @@ public:
     // Total statements one interpreter may run; 0 (the default) means no limit. Without loops
     // a script can still do exponential work through procedures that call others repeatedly.
     void setStatementBudget(std::size_t budget) { budget_ = budget; }
+    // Asked before each command runs: a message refuses it (reported as its error), an empty
+    // one lets it run.
+    using CommandGuard = std::function<std::string(std::string_view command)>;
+    void setCommandGuard(CommandGuard guard) { guard_ = std::move(guard); }
 
 private:
     struct Command;
@@ -106,6 +114,7 @@ private:
     std::size_t budget_ = 0;
     std::size_t statementsRun_ = 0;
     bool fileAccess_ = true;
+    CommandGuard guard_;
 };
 
 } // namespace qel::mel

@@ -17,11 +17,11 @@ void registerLanguageCommands(Interpreter& interpreter) {
     interpreter.registerCommand(
         "source", CommandSpec{{}, 1, 1},
         [](const CommandArgs& args, Interpreter& in) { return in.source(args.at(0).text()); });
-    interpreter.registerCommand(
-        "catch", CommandSpec{{}, 1, 1}, [](const CommandArgs& args, Interpreter& in) {
-            const Evaluation run = in.evaluate(args.at(0).text(), /*display=*/false);
-            return CommandResult::ok(Value::ofInt(run.ok ? 0 : 1));
-        });
+    interpreter.registerCommand("catch", CommandSpec{{}, 1, 1},
+                                [](const CommandArgs& args, Interpreter& in) {
+                                    const Evaluation run = in.evaluateInPlace(args.at(0).text());
+                                    return CommandResult::ok(Value::ofInt(run.ok ? 0 : 1));
+                                });
 }
 
 } // namespace qel::mel

@@ -72,20 +72,20 @@ bool isIdentifier(std::string_view t) {
     return true;
 }
 
-LexResult lex(std::string_view s) {
-    LexResult result;
-    std::size_t line = 1;
-    std::size_t i = 0;
+bool Lexer::next(Token& out) {
+    const std::string_view s = source_;
     const std::size_t n = s.size();
+    std::size_t& i = position_;
     auto fail = [&](std::size_t at, std::string message) {
-        result.tokens.clear();
-        result.error = SyntaxError{at, std::move(message)};
-        return result;
+        error_ = SyntaxError{at, std::move(message)};
+        i = n;
+        return false;
     };
+    if (error_) return false;
     while (i < n) {
         const char c = s[i];
         if (c == '\n') {
-            ++line;
+            ++line_;
             ++i;
         } else if (isSpace(c)) {
             ++i;
@@ -93,15 +93,15 @@ LexResult lex(std::string_view s) {
             while (i < n && s[i] != '\n')
                 ++i;
         } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-            const std::size_t startLine = line;
+            const std::size_t startLine = line_;
             const std::size_t close = s.find("*/", i + 2);
             if (close == std::string_view::npos)
                 return fail(startLine, text::unterminatedComment());
             for (std::size_t k = i; k < close; ++k)
-                if (s[k] == '\n') ++line;
+                if (s[k] == '\n') ++line_;
             i = close + 2;
         } else if (c == '"') {
-            Token token{TokenKind::String, {}, line};
+            Token token{TokenKind::String, {}, line_};
             ++i;
             bool closed = false;
             while (i < n && s[i] != '\n') {
@@ -119,14 +119,16 @@ LexResult lex(std::string_view s) {
                 }
             }
             if (!closed) return fail(token.line, text::unterminatedString());
-            result.tokens.push_back(std::move(token));
+            out = std::move(token);
+            return true;
         } else if (isPunctuation(c)) {
             static constexpr TokenKind kinds[] = {TokenKind::Semicolon, TokenKind::LeftBrace,
                                                   TokenKind::RightBrace, TokenKind::LeftParen,
                                                   TokenKind::RightParen};
             const std::size_t index = std::string_view(";{}()").find(c);
-            result.tokens.push_back(Token{kinds[index], std::string(1, c), line});
+            out = Token{kinds[index], std::string(1, c), line_};
             ++i;
+            return true;
         } else {
             // A bare run: everything up to white space, punctuation or a comment.
             const std::size_t start = i;
@@ -138,10 +140,25 @@ LexResult lex(std::string_view s) {
                 kind = TokenKind::Number;
             else if (run.size() > 1 && run[0] == '-' && isLetter(run[1]))
                 kind = TokenKind::Flag;
-            result.tokens.push_back(Token{kind, std::string(run), line});
+            out = Token{kind, std::string(run), line_};
+            return true;
         }
     }
-    result.tokens.push_back(Token{TokenKind::End, {}, line});
+    out = Token{TokenKind::End, {}, line_};
+    return true;
+}
+
+LexResult lex(std::string_view s) {
+    LexResult result;
+    Lexer lexer(s);
+    Token token;
+    while (lexer.next(token)) {
+        const bool end = token.kind == TokenKind::End;
+        result.tokens.push_back(std::move(token));
+        if (end) return result;
+    }
+    result.tokens.clear();
+    result.error = lexer.error();
     return result;
 }
 

@@ -39,6 +39,23 @@ struct LexResult {
     std::optional<SyntaxError> error;
 };
 
+// Tokens one at a time, so a long text never exists as a whole token list. next() gives the
+// next token (End, again and again, once the text is used up) or false at the first fault,
+// then error() says what and where.
+class Lexer {
+public:
+    explicit Lexer(std::string_view source) : source_(source) {}
+    bool next(Token& out);
+    const std::optional<SyntaxError>& error() const { return error_; }
+
+private:
+    std::string_view source_;
+    std::size_t position_ = 0;
+    std::size_t line_ = 1;
+    std::optional<SyntaxError> error_;
+};
+
+// The whole text at once, with the rules below.
 // Comments (// to end of line, /* ... */) are skipped. A string ends on its line: a raw line
 // break before the closing quote makes it unterminated. Escapes \n \t \r \" \\ are decoded;
 // any other backslash pair stands for the character after the backslash.

@@ -58,12 +58,41 @@ std::string statementBudgetExceeded(std::size_t limit) {
 std::string cannotFindSourceFile(std::string_view name) {
     return "Cannot find file " + quoted(name) + " for source statement.";
 }
-std::string cannotReadFile(std::string_view path) {
-    return "Cannot read file " + quoted(path) + ".";
+std::string cannotReadFile(std::string_view path, std::string_view reason) {
+    return "Cannot read file " + quoted(path) + ": " + std::string(reason) + ".";
 }
+
+namespace {
+
+// A message quoting a huge token (a line of megabytes) keeps its start and its end around an
+// ellipsis; the cuts never split a UTF-8 sequence.
+constexpr std::size_t kMessageHead = 300;
+constexpr std::size_t kMessageTail = 100;
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::string_view shortened(std::string_view message, std::string& storage) {
+    if (message.size() <= kMessageHead + kMessageTail + 3) return message;
+    std::size_t head = kMessageHead;
+    while (head > 0 && continuationByte(message[head]))
+        --head;
+    std::size_t tail = message.size() - kMessageTail;
+    while (tail < message.size() && continuationByte(message[tail]))
+        ++tail;
+    storage.assign(message.substr(0, head));
+    storage += "...";
+    storage += message.substr(tail);
+    return storage;
+}
+
+} // namespace
 
 std::string diagnostic(Severity severity, const std::string* file, std::size_t line,
                        std::string_view message) {
+    std::string storage;
+    message = shortened(message, storage);
     std::string out = severity == Severity::Error ? "// Error: " : "// Warning: ";
     if (line != 0) {
         if (file) out += "file: " + *file + " ";

@@ -28,10 +28,11 @@ std::string statementBudgetExceeded(std::size_t limit);
 
 // Files.
 std::string cannotFindSourceFile(std::string_view name);
-std::string cannotReadFile(std::string_view path);
+std::string cannotReadFile(std::string_view path, std::string_view reason);
 
 // Echo lines, each ending in a line break. A file name makes the location
-// "file: PATH line N: "; without one it is "line N: "; line 0 means no location at all.
+// "file: PATH line N: "; without one it is "line N: "; line 0 means no location at all. A
+// message of more than a few hundred bytes is cut in the middle, marked by "...".
 enum class Severity { Warning, Error };
 std::string diagnostic(Severity severity, const std::string* file, std::size_t line,
                        std::string_view message);

@@ -2,6 +2,7 @@
 
 #include "mel_messages.h"
 
+#include <functional>
 #include <utility>
 
 namespace qel::mel {
@@ -20,32 +21,48 @@ bool isKeyword(const Token& t) {
 // and no input can exhaust the stack.
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+    Parser(std::string_view source, const std::function<bool(Statement&)>& onStatement)
+        : lexer_(source), onStatement_(onStatement) {
+        advance();
+    }
 
-    ParseResult run() {
-        ParseResult result;
+    // A fault of the lexer anywhere in the text comes first, as if the whole text were split
+    // into tokens before parsing: the rest of the text is still read after a parse error.
+    std::optional<SyntaxError> run() {
         while (!error_ && peek().kind != TokenKind::End) {
             const Token& t = peek();
             if (t.kind == TokenKind::Semicolon) {
-                ++pos_;
+                take();
             } else if (isKeyword(t)) {
-                if (auto def = procedure()) result.script.statements.emplace_back(std::move(*def));
+                if (auto def = procedure()) deliver(Statement(std::move(*def)));
             } else if (auto call = invocation(/*topLevel=*/true)) {
-                result.script.statements.emplace_back(std::move(*call));
+                deliver(Statement(std::move(*call)));
             }
         }
-        if (error_) {
-            result.script.statements.clear();
-            result.error = std::move(error_);
+        Token rest;
+        while (!lexer_.error() && current_.kind != TokenKind::End && lexer_.next(rest) &&
+               rest.kind != TokenKind::End) {
         }
-        return result;
+        if (lexer_.error()) return lexer_.error();
+        return error_;
     }
 
 private:
-    const Token& peek() const { return tokens_[pos_]; }
-    const Token& take() {
-        const Token& t = tokens_[pos_];
-        if (t.kind != TokenKind::End) ++pos_;
+    void deliver(Statement statement) {
+        if (delivering_) delivering_ = onStatement_(statement);
+    }
+    void advance() {
+        if (!lexer_.next(current_)) current_ = Token{TokenKind::End, {}, current_.line};
+    }
+    const Token& peek() const { return current_; }
+    // The parser never looks back: what it takes is moved out.
+    Token take() {
+        Token t = std::move(current_);
+        if (t.kind == TokenKind::End) {
+            current_ = t;
+        } else {
+            advance();
+        }
         return t;
     }
     bool expect(TokenKind kind) {
@@ -77,7 +94,7 @@ private:
             fail();
             return std::nullopt;
         }
-        def.name = take().text;
+        def.name = std::move(take().text);
         if (!expect(TokenKind::LeftParen) || !expect(TokenKind::RightParen) ||
             !expect(TokenKind::LeftBrace))
             return std::nullopt;
@@ -105,13 +122,13 @@ private:
         }
         Invocation call;
         call.line = peek().line;
-        call.name = take().text;
+        call.name = std::move(take().text);
         if (peek().kind == TokenKind::LeftParen) {
             take();
             if (!expect(TokenKind::RightParen)) return std::nullopt;
         } else {
             while (isArgument(peek().kind))
-                call.arguments.push_back(take());
+                call.arguments.push_back(std::move(take()));
         }
         if (peek().kind == TokenKind::Semicolon) {
             take();
@@ -122,21 +139,28 @@ private:
         return call;
     }
 
-    std::vector<Token> tokens_;
-    std::size_t pos_ = 0;
+    Lexer lexer_;
+    const std::function<bool(Statement&)>& onStatement_;
+    Token current_;
+    bool delivering_ = true;
     std::optional<SyntaxError> error_;
 };
 
 } // namespace
 
+std::optional<SyntaxError> parseEach(std::string_view source,
+                                     const std::function<bool(Statement&)>& onStatement) {
+    return Parser(source, onStatement).run();
+}
+
 ParseResult parse(std::string_view source) {
-    LexResult lexed = lex(source);
-    if (lexed.error) {
-        ParseResult result;
-        result.error = std::move(lexed.error);
-        return result;
-    }
-    return Parser(std::move(lexed.tokens)).run();
+    ParseResult result;
+    result.error = parseEach(source, [&result](Statement& statement) {
+        result.script.statements.push_back(std::move(statement));
+        return true;
+    });
+    if (result.error) result.script.statements.clear();
+    return result;
 }
 
 } // namespace qel::mel

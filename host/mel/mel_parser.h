@@ -3,6 +3,7 @@
 
 #include "mel_lexer.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,5 +43,13 @@ struct ParseResult {
 // single command such as "ls -typ X" can be handed over as is). Procedure definitions appear
 // only at the top level.
 ParseResult parse(std::string_view source);
+
+// The same parse, statement by statement: each is handed to `onStatement` (which may move it
+// away) as soon as it is complete, so a long text (a scene file of millions of statements)
+// never exists whole in memory. Once onStatement returns false no more are handed over, but
+// the rest of the text is still checked. Returns the error parse() would give; statements
+// handed over before it are then the caller's to discard.
+std::optional<SyntaxError> parseEach(std::string_view source,
+                                     const std::function<bool(Statement&)>& onStatement);
 
 } // namespace qel::mel

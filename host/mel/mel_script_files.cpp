@@ -1,5 +1,6 @@
 #include "mel_script_files.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +16,8 @@ bool isRegularFile(const std::filesystem::path& p) {
 
 } // namespace
 
-std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath) {
+std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath,
+                                          AlsoLookIn also) {
     if (name.empty()) return std::nullopt;
     const std::filesystem::path file{std::string(name)};
     if (file.is_absolute()) {
@@ -31,17 +33,29 @@ std::optional<std::string> findSourceFile(std::string_view name, std::string_vie
         const std::filesystem::path candidate = std::filesystem::path(std::string(folder)) / file;
         if (isRegularFile(candidate)) return candidate.string();
     }
-    if (isRegularFile(file)) return file.string();
+    if (also == AlsoLookIn::CurrentFolder && isRegularFile(file)) return file.string();
     return std::nullopt;
 }
 
-std::optional<std::string> readScriptFile(const std::string& path) {
-    if (!isRegularFile(path)) return std::nullopt;
+std::optional<std::string> readScriptFile(const std::string& path, std::string* reason) {
+    auto fail = [reason](const std::error_code& why) -> std::optional<std::string> {
+        if (reason) *reason = why.message();
+        return std::nullopt;
+    };
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec) return fail(ec);
+    // Only regular files: a FIFO or a device could block or never end.
+    if (std::filesystem::is_directory(status))
+        return fail(std::make_error_code(std::errc::is_a_directory));
+    if (!std::filesystem::is_regular_file(status))
+        return fail(std::make_error_code(std::errc::invalid_argument));
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return fail(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad()) return fail(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
     return content.str();
 }
 

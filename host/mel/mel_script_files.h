@@ -11,12 +11,17 @@ namespace qel::mel {
 // The folder list separator of MAYA_SCRIPT_PATH.
 inline constexpr char kScriptPathSeparator = ':';
 
-// An absolute name is taken as is. Otherwise each folder of `scriptPath` (separated by
-// kScriptPathSeparator, empty entries skipped) is tried in order, then the current folder.
-// Returns the path of the first regular file found.
-std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath);
+// Where a name is looked for after the script path's folders.
+enum class AlsoLookIn { CurrentFolder, Nowhere };
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readScriptFile(const std::string& path);
+// An absolute name is taken as is. Otherwise each folder of `scriptPath` (separated by
+// kScriptPathSeparator, empty entries skipped) is tried in order, then (for `source`) the
+// current folder. Returns the path of the first regular file found.
+std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath,
+                                          AlsoLookIn also = AlsoLookIn::CurrentFolder);
+
+// The whole file, or nothing when it cannot be read; then *reason (if given) says why, in the
+// system's words ("No such file or directory", "Is a directory", ...).
+std::optional<std::string> readScriptFile(const std::string& path, std::string* reason = nullptr);
 
 } // namespace qel::mel

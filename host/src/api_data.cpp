@@ -65,8 +65,11 @@ const char* MDataBlock::className() const {
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     NodeImpl* node = nodeAt(node_);
     AttributeImpl* a = ownAttribute(node, attribute);
-    if (a && node->isDirty(a)) qelhost::evaluateAttribute(*node, a); // clean reads stay cheap
-    return handleFor(node, a, ReturnStatus);
+    MStatus evaluated; // clean reads stay cheap
+    if (a && node->isDirty(a)) evaluated = qelhost::evaluateAttribute(*node, a);
+    MDataHandle handle = handleFor(node, a, ReturnStatus);
+    if (ReturnStatus && !evaluated) *ReturnStatus = evaluated; // the value is out of date
+    return handle;
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {

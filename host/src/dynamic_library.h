@@ -17,6 +17,9 @@ public:
 
     void* symbol(const char* name) const;
 
+    // The file name suffix of a library on this platform, e.g. ".so".
+    static const char* suffix();
+
 private:
     explicit DynamicLibrary(void* handle) : handle_(handle) {}
     void* handle_;

@@ -25,4 +25,8 @@ void* DynamicLibrary::symbol(const char* name) const {
     return dlsym(handle_, name);
 }
 
+const char* DynamicLibrary::suffix() {
+    return ".so";
+}
+
 } // namespace qelhost

@@ -5,21 +5,62 @@
 
 #include <qelhost/scene.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace qelhost {
 
+// One pending step of a dirty-propagation pass (evaluation.cpp).
+struct DirtyTask {
+    enum class Kind : unsigned char { Mark, MarkParent, From };
+    NodeImpl* node;
+    AttributeImpl* attribute;
+    Kind kind;
+};
+
+// One plug of an evaluation in progress (evaluation.cpp).
+struct EvaluationStep {
+    NodeImpl* node;
+    AttributeImpl* attribute;
+    std::size_t dependent; // the step that waits for this one; npos for the plug asked for
+    bool expanded;         // its dependencies are pushed above it
+    bool dependencyFailed;
+};
+
+// The numbers a default name stem has given out: all below `next` are taken or in `freed`.
+struct NameNumbers {
+    unsigned long next = 1;
+    std::priority_queue<unsigned long, std::vector<unsigned long>, std::greater<>> freed;
+};
+
 struct HostState {
     std::vector<std::unique_ptr<NodeTypeImpl>> types;
-    std::vector<Ref<NodeImpl>> nodes; // creation order
+    // Nodes in creation order; the scene holds one reference to each.
+    NodeImpl* firstNode = nullptr;
+    NodeImpl* lastNode = nullptr;
     std::unordered_map<std::string, NodeImpl*> nodesByName;
-    std::vector<std::pair<PlugEnd, PlugEnd>> connections; // (source, destination)
-    NodeTypeImpl* initializing = nullptr;                 // the type whose initializer is running
+    std::unordered_map<std::string, NameNumbers> nameNumbers; // by stem
+    // Connections in the order they were made; the scene owns them.
+    Connection* firstConnection = nullptr;
+    Connection* lastConnection = nullptr;
+    NodeTypeImpl* initializing = nullptr; // the type whose initializer is running
     DirtyObserver dirtyObserver;
     unsigned int epoch = 0;
+    // Work lists of dirty passes and evaluations, shared by nested runs (each works above the
+    // entries it found) and kept between runs, so a change allocates nothing once they grew.
+    std::vector<DirtyTask> dirtyWork;
+    std::vector<EvaluationStep> evaluationWork;
+    int computeDepth = 0; // computes running, nested through the data block's pulls
+    // The latest compute that failed, and how many have.
+    unsigned long failedComputes = 0;
+    Ref<NodeImpl> failedNode;
+    AttributeImpl* failedAttribute = nullptr;
+    MStatus failedStatus;
 
     NodeTypeImpl* findType(const std::string& name) const;
     NodeTypeImpl* findType(const MTypeId& id) const;
@@ -27,8 +68,9 @@ struct HostState {
 
 HostState& state();
 
-// Evaluation (evaluation.cpp).
-void evaluateAttribute(NodeImpl& node, AttributeImpl* attribute);
+// Evaluation (evaluation.cpp). Brings the value up to date; a failure is the status of the
+// compute that failed on the way (recorded in HostState), and the value stays out of date.
+MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* attribute);
 void propagateDirty(NodeImpl& node, AttributeImpl* attribute);
 // A new value was stored: it is clean, and what it affects is dirty.
 void valueChanged(NodeImpl& node, AttributeImpl* attribute);

@@ -5,19 +5,12 @@
 namespace qelhost {
 
 NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
-    : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user) {
-    const std::size_t n = type->attributes.size();
-    slots_.resize(n);
-    dirty_.assign(n, 0);
-    sources_.resize(n);
-    destinations_.resize(n);
-    visitEpoch.assign(n, 0);
-    evaluating.assign(n, 0);
+    : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user),
+      plugCount_(type->attributes.size()), plugs_(std::make_unique<PlugState[]>(plugCount_)) {
     for (const auto& a : type->attributes) {
         if (a->attributeKind == AttributeKind::Numeric) setNumeric(a.get(), a->defaultValue);
         // Outputs start out of date, so their first read computes them.
-        if (type->computed[static_cast<std::size_t>(a->index)])
-            dirty_[static_cast<std::size_t>(a->index)] = 1;
+        if (type->computed[static_cast<std::size_t>(a->index)]) plug(a.get()).dirty = 1;
     }
 }
 
@@ -123,7 +116,8 @@ MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
 }
 
 MString& NodeImpl::stringRef(const AttributeImpl* a) {
-    return slot(a).str;
+    if (!strings_) strings_ = std::make_unique<MString[]>(plugCount_);
+    return strings_[static_cast<std::size_t>(a->index)];
 }
 
 double NodeImpl::numeric(const AttributeImpl* a) {
@@ -204,7 +198,7 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
 }
 
 void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state) {
-    dirty_[static_cast<std::size_t>(a->index)] = state ? 1 : 0;
+    plug(a).dirty = state ? 1 : 0;
 }
 
 void NodeImpl::setClean(const AttributeImpl* a) {

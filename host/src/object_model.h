@@ -211,7 +211,8 @@ struct NodeTypeImpl {
     AttributeImpl* find(std::string_view attrName) const { return byName.find(attrName); }
 };
 
-// One value slot per attribute of a node.
+// One value slot per attribute of a node. Strings live apart (NodeImpl::stringRef): most
+// nodes have none, and a graph may hold millions of nodes.
 struct Slot {
     bool b = false;
     char c = 0;
@@ -221,7 +222,6 @@ struct Slot {
     float f = 0.0f;
     double d = 0.0;
     MFloatVector vec;
-    MString str;
     // Copies of a two- or three-value compound's children, as MDataHandle gives them out.
     short shorts[3] = {0, 0, 0};
     int ints[3] = {0, 0, 0};
@@ -233,6 +233,59 @@ struct PlugEnd {
     class NodeImpl* node = nullptr;
     AttributeImpl* attribute = nullptr;
     bool operator==(const PlugEnd& o) const { return node == o.node && attribute == o.attribute; }
+};
+
+// One connection, linked into two lists in the order connections were made: the scene's, and
+// its source plug's destinations. Unlinking is constant time, so deleting a node or breaking
+// a connection never scans the scene.
+struct Connection {
+    PlugEnd source;
+    PlugEnd destination;
+    Connection* previousInScene = nullptr;
+    Connection* nextInScene = nullptr;
+    Connection* previousFromSource = nullptr;
+    Connection* nextFromSource = nullptr;
+};
+
+struct ConnectionList {
+    Connection* first = nullptr;
+    Connection* last = nullptr;
+};
+
+// A plug's destinations, oldest connection first.
+class Destinations {
+public:
+    class iterator {
+    public:
+        explicit iterator(const Connection* c) : c_(c) {}
+        const PlugEnd& operator*() const { return c_->destination; }
+        iterator& operator++() {
+            c_ = c_->nextFromSource;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return c_ != o.c_; }
+
+    private:
+        const Connection* c_;
+    };
+    explicit Destinations(const ConnectionList& list) : first_(list.first) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return first_ == nullptr; }
+
+private:
+    const Connection* first_;
+};
+
+// Everything a node keeps per attribute, in one block per node: a graph may hold millions of
+// nodes, so each costs one allocation for its plugs, not one per kind of bookkeeping.
+struct PlugState {
+    Slot slot;
+    Connection* incoming = nullptr; // at most one source
+    ConnectionList outgoing;        // destinations, in the order connected
+    unsigned int visitEpoch = 0;    // the dirty pass that saw it last
+    char dirty = 0;
+    char evaluating = 0; // on an evaluation's work list: a cycle if met again
 };
 
 class NodeImpl : public ObjectImpl {
@@ -268,22 +321,30 @@ public:
     // Copies a value from another node's attribute of the same shape.
     void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
 
-    bool isDirty(const AttributeImpl* a) const {
-        return dirty_[static_cast<std::size_t>(a->index)] != 0;
-    }
+    bool isDirty(const AttributeImpl* a) const { return plug(a).dirty != 0; }
     void setDirtyFlag(const AttributeImpl* a, bool state);
     // Cleans an attribute together with its children.
     void setClean(const AttributeImpl* a);
 
-    // Connections: at most one source per attribute, any number of destinations.
-    PlugEnd& source(const AttributeImpl* a) { return sources_[static_cast<std::size_t>(a->index)]; }
-    std::vector<PlugEnd>& destinations(const AttributeImpl* a) {
-        return destinations_[static_cast<std::size_t>(a->index)];
+    // Connections: at most one source per attribute, any number of destinations. The scene
+    // links and unlinks them (scene.cpp).
+    PlugEnd source(const AttributeImpl* a) const {
+        const Connection* c = incoming(a);
+        return c ? c->source : PlugEnd{};
     }
+    Destinations destinations(const AttributeImpl* a) const { return Destinations(outgoing(a)); }
+    Connection*& incoming(const AttributeImpl* a) { return plug(a).incoming; }
+    const Connection* incoming(const AttributeImpl* a) const { return plug(a).incoming; }
+    ConnectionList& outgoing(const AttributeImpl* a) { return plug(a).outgoing; }
+    const ConnectionList& outgoing(const AttributeImpl* a) const { return plug(a).outgoing; }
 
     // Bookkeeping for one dirty-propagation pass and for re-entrant evaluation.
-    std::vector<unsigned int> visitEpoch;
-    std::vector<char> evaluating;
+    unsigned int& visitEpoch(const AttributeImpl* a) { return plug(a).visitEpoch; }
+    char& evaluating(const AttributeImpl* a) { return plug(a).evaluating; }
+
+    // The scene's list of nodes, in creation order (scene.cpp).
+    NodeImpl* previousInScene = nullptr;
+    NodeImpl* nextInScene = nullptr;
 
     // Called by the scene when the node is deleted: runs the user node's destructor.
     void destroyUser();
@@ -291,15 +352,18 @@ public:
     static void attach(MPxNode& user, NodeImpl* node);
 
 private:
-    Slot& slot(const AttributeImpl* a) { return slots_[static_cast<std::size_t>(a->index)]; }
+    PlugState& plug(const AttributeImpl* a) { return plugs_[static_cast<std::size_t>(a->index)]; }
+    const PlugState& plug(const AttributeImpl* a) const {
+        return plugs_[static_cast<std::size_t>(a->index)];
+    }
+    Slot& slot(const AttributeImpl* a) { return plug(a).slot; }
 
     NodeTypeImpl* type_;
     std::string name_;
     MPxNode* user_;
-    std::vector<Slot> slots_;
-    std::vector<char> dirty_;
-    std::vector<PlugEnd> sources_;
-    std::vector<std::vector<PlugEnd>> destinations_;
+    std::size_t plugCount_;
+    std::unique_ptr<PlugState[]> plugs_;
+    std::unique_ptr<MString[]> strings_; // one per attribute, made on the first string read
 };
 
 struct PluginIdentity {

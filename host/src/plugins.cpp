@@ -43,12 +43,6 @@ std::string describe(const PluginIdentity& id) {
     return id.vendor + " / " + id.version + " / " + id.requiredApiVersion;
 }
 
-std::string baseName(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    const auto dot = name.find('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -75,8 +69,22 @@ PluginInfo infoOf(const LoadedPlugin& p) {
 
 } // namespace
 
+const char* pluginFileSuffix() {
+    return DynamicLibrary::suffix();
+}
+
+std::string pluginNameOf(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string suffix = pluginFileSuffix();
+    // Only the library suffix goes: the rest, dots included, is how loadPlugin finds it again.
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+
 bool loadPlugin(const std::string& path, std::string* error) {
-    const std::string name = baseName(path);
+    const std::string name = pluginNameOf(path);
     for (const auto& p : loaded())
         if (p.object->name == name) {
             setError(error, "Plug-in \"" + name + "\" is already loaded.");

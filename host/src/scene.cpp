@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace qelhost {
 
 namespace {
+
+constexpr int kMaxNestedCreations = 8;
 
 bool validName(const std::string& name) {
     if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
@@ -20,21 +23,66 @@ bool validName(const std::string& name) {
     });
 }
 
-// The name itself when free, else its stem with the next free number, as the host does.
+std::string numberedStem(const std::string& name, unsigned long* number) {
+    std::string stem = name;
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back())))
+        stem.pop_back();
+    const std::string digits = name.substr(stem.size());
+    *number = 0;
+    // Only numbers as the host writes them: no leading zero, and small enough to count.
+    if (digits.empty() || digits[0] == '0' || digits.size() > 9) return {};
+    *number = std::stoul(digits);
+    return stem;
+}
+
+// The name itself when free, else its stem with the lowest free number, as the host does.
+// Each stem remembers how far its numbers are taken and which were given back, so a default
+// name costs about the same with a million nodes of the type as with one.
 std::string uniqueName(const std::string& wanted) {
     HostState& s = state();
     if (!s.nodesByName.count(wanted)) return wanted;
     std::string stem = wanted;
     while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back())))
         stem.pop_back();
-    for (unsigned long n = 1;; ++n) {
+    NameNumbers& numbers = s.nameNumbers[stem];
+    while (!numbers.freed.empty()) {
+        const unsigned long n = numbers.freed.top();
+        numbers.freed.pop();
         std::string candidate = stem + std::to_string(n);
         if (!s.nodesByName.count(candidate)) return candidate;
     }
+    for (;; ++numbers.next) {
+        std::string candidate = stem + std::to_string(numbers.next);
+        if (!s.nodesByName.count(candidate)) {
+            ++numbers.next;
+            return candidate;
+        }
+    }
+}
+
+// A name goes out of use: if it is a numbered one below its stem's count, the number is free.
+void releaseName(const std::string& name) {
+    HostState& s = state();
+    s.nodesByName.erase(name);
+    unsigned long number = 0;
+    const std::string stem = numberedStem(name, &number);
+    if (number == 0) return;
+    auto it = s.nameNumbers.find(stem);
+    if (it != s.nameNumbers.end() && number < it->second.next) it->second.freed.push(number);
+}
+
+void addName(NodeImpl* node) {
+    state().nodesByName[node->name()] = node;
 }
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+bool writableInEffect(const AttributeImpl* a) {
+    for (; a; a = a->parent)
+        if (!a->flags.writable) return false;
+    return true;
 }
 
 bool shareFamily(const AttributeImpl* a, const AttributeImpl* b) {
@@ -54,44 +102,117 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
         setError(error, "Invalid node name: \"" + name + "\"");
         return MObject();
     }
+    // A creator may run commands that create nodes, whose creators may do the same: bounded.
+    static int creatorsRunning = 0;
+    if (creatorsRunning >= kMaxNestedCreations) {
+        setError(error, "Node creation nested deeper than " + std::to_string(kMaxNestedCreations) +
+                            " levels (a creator's commands create nodes whose creators do the "
+                            "same).");
+        return MObject();
+    }
+    ++creatorsRunning;
     void* made = type->creator();
+    --creatorsRunning;
     // The creator may have run commands that unloaded or changed things; look again.
     if (!made) {
         setError(error, "The creator of " + typeName + " made no node.");
         return MObject();
     }
     auto* user = static_cast<MPxNode*>(made);
-    auto node = makeRef<NodeImpl>(type, uniqueName(name.empty() ? typeName + "1" : name), user);
-    NodeImpl::attach(*user, node.get());
+    auto* node = new NodeImpl(type, uniqueName(name.empty() ? typeName + "1" : name), user);
+    node->retain(); // the scene's reference
+    NodeImpl::attach(*user, node);
     ++type->liveNodes;
-    s.nodes.push_back(node);
-    s.nodesByName[node->name()] = node.get();
+    node->previousInScene = s.lastNode;
+    (s.lastNode ? s.lastNode->nextInScene : s.firstNode) = node;
+    s.lastNode = node;
+    addName(node);
+    MObject handle = node->handle();
     user->postConstructor();
-    return node->handle();
+    return handle;
 }
 
-bool deleteNode(const MObject& object, std::string* error) {
+namespace {
+
+void linkConnection(Connection* c) {
     HostState& s = state();
-    NodeImpl* node = nodeOf(object);
+    c->previousInScene = s.lastConnection;
+    (s.lastConnection ? s.lastConnection->nextInScene : s.firstConnection) = c;
+    s.lastConnection = c;
+    ConnectionList& outs = c->source.node->outgoing(c->source.attribute);
+    c->previousFromSource = outs.last;
+    (outs.last ? outs.last->nextFromSource : outs.first) = c;
+    outs.last = c;
+    c->destination.node->incoming(c->destination.attribute) = c;
+}
+
+void unlinkConnection(Connection* c) {
+    HostState& s = state();
+    (c->previousInScene ? c->previousInScene->nextInScene : s.firstConnection) = c->nextInScene;
+    (c->nextInScene ? c->nextInScene->previousInScene : s.lastConnection) = c->previousInScene;
+    ConnectionList& outs = c->source.node->outgoing(c->source.attribute);
+    (c->previousFromSource ? c->previousFromSource->nextFromSource : outs.first) =
+        c->nextFromSource;
+    (c->nextFromSource ? c->nextFromSource->previousFromSource : outs.last) = c->previousFromSource;
+    c->destination.node->incoming(c->destination.attribute) = nullptr;
+}
+
+// Breaks one connection. The destination keeps the last value it received; what it affects
+// is out of date (unless the whole scene goes, when nobody is left to read it).
+void breakConnection(Connection* c, bool propagate) {
+    std::unique_ptr<Connection> owned(c);
+    unlinkConnection(c);
+    const PlugEnd src = c->source;
+    const PlugEnd dst = c->destination;
+    if (propagate) propagateDirty(*dst.node, dst.attribute);
+    if (dst.node->user())
+        (void)dst.node->user()->connectionBroken(makePlug(dst.node, dst.attribute),
+                                                 makePlug(src.node, src.attribute), false);
+    if (src.node->user())
+        (void)src.node->user()->connectionBroken(makePlug(src.node, src.attribute),
+                                                 makePlug(dst.node, dst.attribute), true);
+}
+
+// The two ends of every connection of the node; one wired to the node itself, once.
+std::vector<std::pair<PlugEnd, PlugEnd>> connectionsOf(NodeImpl& node) {
+    std::vector<std::pair<PlugEnd, PlugEnd>> mine;
+    for (const auto& a : node.type()->attributes) {
+        if (const Connection* in = node.incoming(a.get()))
+            mine.emplace_back(in->source, in->destination);
+        for (const Connection* c = node.outgoing(a.get()).first; c; c = c->nextFromSource)
+            if (c->destination.node != &node) mine.emplace_back(c->source, c->destination);
+    }
+    return mine;
+}
+
+bool removeNode(NodeImpl* node, bool propagate, std::string* error) {
+    HostState& s = state();
     if (!node || !node->alive()) {
         setError(error, "No such node.");
         return false;
     }
-    // Break every connection first, so what this node fed is marked dirty.
-    std::vector<std::pair<PlugEnd, PlugEnd>> mine;
-    for (const auto& c : s.connections)
-        if (c.first.node == node || c.second.node == node) mine.push_back(c);
-    for (const auto& c : mine)
-        (void)disconnect(makePlug(c.first.node, c.first.attribute),
-                         makePlug(c.second.node, c.second.attribute), nullptr);
-    s.nodesByName.erase(node->name());
-    auto it = std::find_if(s.nodes.begin(), s.nodes.end(),
-                           [node](const auto& n) { return n.get() == node; });
-    Ref<NodeImpl> keep = *it;
-    s.nodes.erase(it);
-    --keep->type()->liveNodes;
-    keep->destroyUser();
+    const Ref<NodeImpl> keep(node); // through the callbacks below
+    // Break every connection first, so what this node fed is marked dirty. Each is looked up
+    // again: a node's callback on an earlier one may have broken it already.
+    for (const auto& [src, dst] : connectionsOf(*node)) {
+        Connection* c = dst.node->alive() ? dst.node->incoming(dst.attribute) : nullptr;
+        if (c && c->source == src) breakConnection(c, propagate);
+    }
+    if (!node->alive()) return true; // a callback deleted it
+    releaseName(node->name());
+    (node->previousInScene ? node->previousInScene->nextInScene : s.firstNode) = node->nextInScene;
+    (node->nextInScene ? node->nextInScene->previousInScene : s.lastNode) = node->previousInScene;
+    node->previousInScene = node->nextInScene = nullptr;
+    --node->type()->liveNodes;
+    node->destroyUser();
+    node->release(); // the scene's reference; handles may keep the husk a while
     return true;
+}
+
+} // namespace
+
+bool deleteNode(const MObject& object, std::string* error) {
+    return removeNode(nodeOf(object), /*propagate=*/true, error);
 }
 
 MObject findNode(const std::string& name) {
@@ -101,13 +222,12 @@ MObject findNode(const std::string& name) {
 
 std::vector<MObject> nodes() {
     std::vector<MObject> out;
-    for (const auto& n : state().nodes)
+    for (NodeImpl* n = state().firstNode; n; n = n->nextInScene)
         out.push_back(n->handle());
     return out;
 }
 
 bool renameNode(const MObject& object, const std::string& name, std::string* error) {
-    HostState& s = state();
     NodeImpl* node = nodeOf(object);
     if (!node || !node->alive()) {
         setError(error, "No such node.");
@@ -118,15 +238,23 @@ bool renameNode(const MObject& object, const std::string& name, std::string* err
         return false;
     }
     if (name == node->name()) return true;
-    s.nodesByName.erase(node->name());
+    const std::string old = node->name();
     node->rename(uniqueName(name));
-    s.nodesByName[node->name()] = node;
+    releaseName(old);
+    addName(node);
     return true;
 }
 
 void clearScene() {
-    while (!state().nodes.empty())
-        (void)deleteNode(state().nodes.back()->handle(), nullptr);
+    // Newest first, as deleting them one by one would; the nodes all go, so nothing is
+    // marked dirty on the way and the whole clear is linear in the scene's size.
+    while (NodeImpl* last = state().lastNode)
+        (void)removeNode(last, /*propagate=*/false, nullptr);
+}
+
+bool isWritable(const MObject& attribute) {
+    const AttributeImpl* a = attributeOf(attribute);
+    return a && writableInEffect(a);
 }
 
 MPlug findPlug(const std::string& plugName, std::string* error) {
@@ -150,7 +278,6 @@ MPlug findPlug(const std::string& plugName, std::string* error) {
 }
 
 bool connect(const MPlug& source, const MPlug& destination, bool force, std::string* error) {
-    HostState& s = state();
     PlugEnd src = plugEnd(source);
     PlugEnd dst = plugEnd(destination);
     if (!src.attribute || !dst.attribute || !src.node->alive() || !dst.node->alive()) {
@@ -162,7 +289,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "The source attribute '" + toStd(source.name()) + "' cannot be connected.");
         return false;
     }
-    if (!dst.attribute->flags.writable || !dst.attribute->flags.connectable) {
+    if (!writableInEffect(dst.attribute) || !dst.attribute->flags.connectable) {
         setError(error, "The destination attribute '" + toStd(destination.name()) +
                             "' cannot be connected.");
         return false;
@@ -201,9 +328,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         (void)disconnect(makePlug(existing.node, existing.attribute), makePlug(dst.node, f),
                          nullptr);
     }
-    dst.node->source(dst.attribute) = src;
-    src.node->destinations(src.attribute).push_back(dst);
-    s.connections.emplace_back(src, dst);
+    linkConnection(new Connection{src, dst});
     // The destination now follows its source: out of date, and so is what it affects.
     dst.node->setDirtyFlag(dst.attribute, true);
     for (const auto& c : dst.attribute->children)
@@ -215,32 +340,25 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
 }
 
 bool disconnect(const MPlug& source, const MPlug& destination, std::string* error) {
-    HostState& s = state();
     PlugEnd src = plugEnd(source);
     PlugEnd dst = plugEnd(destination);
-    auto it = std::find_if(s.connections.begin(), s.connections.end(),
-                           [&](const auto& c) { return c.first == src && c.second == dst; });
-    if (!src.attribute || !dst.attribute || it == s.connections.end()) {
+    Connection* c = src.attribute && dst.attribute && dst.node->alive()
+                        ? dst.node->incoming(dst.attribute)
+                        : nullptr;
+    if (!c || !(c->source == src)) {
         setError(error, "There is no connection from " + toStd(source.name()) + " to " +
                             toStd(destination.name()) + " to disconnect.");
         return false;
     }
-    s.connections.erase(it);
-    dst.node->source(dst.attribute) = PlugEnd{};
-    auto& outs = src.node->destinations(src.attribute);
-    outs.erase(std::remove(outs.begin(), outs.end(), dst), outs.end());
-    // The destination keeps the last value it received; what it affects is out of date.
-    propagateDirty(*dst.node, dst.attribute);
-    if (dst.node->user()) (void)dst.node->user()->connectionBroken(destination, source, false);
-    if (src.node->user()) (void)src.node->user()->connectionBroken(source, destination, true);
+    breakConnection(c, /*propagate=*/true);
     return true;
 }
 
 std::vector<std::pair<MPlug, MPlug>> connections() {
     std::vector<std::pair<MPlug, MPlug>> out;
-    for (const auto& c : state().connections)
-        out.emplace_back(makePlug(c.first.node, c.first.attribute),
-                         makePlug(c.second.node, c.second.attribute));
+    for (const Connection* c = state().firstConnection; c; c = c->nextInScene)
+        out.emplace_back(makePlug(c->source.node, c->source.attribute),
+                         makePlug(c->destination.node, c->destination.attribute));
     return out;
 }
 
@@ -266,9 +384,15 @@ bool isDirty(const MPlug& plug) {
     return end.attribute && end.node->isDirty(end.attribute);
 }
 
-void evaluate(const MPlug& plug) {
+MStatus evaluate(const MPlug& plug, MPlug* failed) {
     PlugEnd end = plugEnd(plug);
-    if (end.attribute) evaluateAttribute(*end.node, end.attribute);
+    if (!end.attribute) return MStatus::kInvalidParameter;
+    const MStatus status = evaluateAttribute(*end.node, end.attribute);
+    if (!status && failed) {
+        const HostState& s = state();
+        *failed = makePlug(s.failedNode.get(), s.failedAttribute);
+    }
+    return status;
 }
 
 MStatus compute(const MPlug& plug) {

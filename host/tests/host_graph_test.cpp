@@ -5,8 +5,11 @@
 
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MGlobal.h>
+#include <maya/MPlugArray.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
+
+#include <functional>
 
 using namespace qelhost;
 using namespace qelhost::testing;
@@ -117,6 +120,98 @@ TEST_F(HostGraph, DeletingANodeBreaksItsConnectionsAndFreesItsName) {
     EXPECT_TRUE(connections().empty());
     EXPECT_EQ(MFnDependencyNode(create("qelTestNode")).name(), "qelTestNode1");
     EXPECT_TRUE(MFnDependencyNode(a).name() == "") << "a deleted node answers nothing";
+}
+
+// The order a change marks plugs in, on a graph with fan-out and connections between
+// compound children: the walk keeps it exactly (recorded from the recursive walk it replaced).
+TEST(HostDirtyOrder, FanOutAndChildConnections) {
+    LoadedPlugins plugins({"QEL_upstreamNodes"});
+    MObject a = create("qelRelay", "a");
+    MObject b = create("qelRelay", "b");
+    MObject c = create("qelRelay", "c");
+    MObject d = create("qelRelay", "d");
+    link(a, "outColor", b, "inputA");
+    link(a, "outColor", c, "inputB");
+    link(a, "outColorR", d, "inputAG");
+    link(b, "outColor", d, "inputB");
+    link(c, "outColorB", d, "inputAR");
+    std::vector<std::string> dirtied;
+    setDirtyObserver([&](const MPlug& p) { dirtied.push_back(p.name().asChar()); });
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* order;
+    };
+    const Change changes[] = {
+        {"a child", [&] { ASSERT_TRUE(plug(a, "inputAG").setValue(1.0f)); },
+         "a.outColor a.outColorR d.inputAG d.inputA d.outColor d.outColorR d.outColorG d.outColorB "
+         "a.outColorG a.outColorB b.inputA b.inputAR b.inputAG b.inputAB b.outColor b.outColorR "
+         "b.outColorG b.outColorB d.inputB d.inputBR d.inputBG d.inputBB c.inputB c.inputBR "
+         "c.inputBG c.inputBB c.outColor c.outColorR c.outColorG c.outColorB d.inputAR"},
+        {"a compound", [&] { ASSERT_TRUE(setFloat3(plug(a, "inputB"), 1, 2, 3)); },
+         "a.outColor a.outColorR d.inputAG d.inputA d.outColor d.outColorR d.outColorG d.outColorB "
+         "a.outColorG a.outColorB b.inputA b.inputAR b.inputAG b.inputAB b.outColor b.outColorR "
+         "b.outColorG b.outColorB d.inputB d.inputBR d.inputBG d.inputBB c.inputB c.inputBR "
+         "c.inputBG c.inputBB c.outColor c.outColorR c.outColorG c.outColorB d.inputAR"},
+        {"an output child", [&] { ASSERT_TRUE(plug(c, "outColorB").setValue(1.0f)); },
+         "d.inputAR d.inputA d.outColor d.outColorR d.outColorG d.outColorB"},
+    };
+    for (const Change& change : changes) {
+        dirtied.clear();
+        change.make();
+        std::string order;
+        for (const std::string& name : dirtied)
+            order += (order.empty() ? "" : " ") + name;
+        EXPECT_EQ(order, change.order) << change.what;
+    }
+    setDirtyObserver(nullptr);
+}
+
+// Deleting nodes and connections keeps the rest in the order made; a node wired to itself
+// goes cleanly; default names take the lowest free number again.
+TEST_F(HostGraph, DeletionKeepsOrderAndFreesNames) {
+    std::vector<MObject> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(create("qelTestNode"));
+    link(made[0], "output", made[1], "input");
+    link(made[1], "output", made[2], "input");
+    link(made[0], "output", made[3], "input");
+    link(made[3], "output", made[3], "colourR"); // wired to itself
+    link(made[4], "output", made[5], "input");
+    std::string error;
+    ASSERT_TRUE(deleteNode(made[1], &error)) << error;
+    ASSERT_TRUE(deleteNode(made[3], &error)) << error;
+    auto names = [] {
+        std::string out;
+        for (const MObject& n : nodes())
+            out += (out.empty() ? "" : " ") + std::string(MFnDependencyNode(n).name().asChar());
+        return out;
+    };
+    auto wires = [] {
+        std::string out;
+        for (const auto& [from, to] : connections())
+            out += (out.empty() ? "" : " ") + std::string(from.name().asChar()) + ">" +
+                   to.name().asChar();
+        return out;
+    };
+    EXPECT_EQ(names(), "qelTestNode1 qelTestNode3 qelTestNode5 qelTestNode6");
+    EXPECT_EQ(wires(), "qelTestNode5.output>qelTestNode6.input");
+    MPlugArray fed;
+    EXPECT_FALSE(plug(made[0], "output").connectedTo(fed, false, true));
+    EXPECT_FALSE(plug(made[2], "input").connectedTo(fed, true, false));
+
+    create("qelTestNode", "qelTestNode7"); // taken by name: numbering steps over it
+    std::string madeNames;
+    for (int i = 0; i < 4; ++i)
+        madeNames += std::string(MFnDependencyNode(create("qelTestNode")).name().asChar()) + " ";
+    EXPECT_EQ(madeNames, "qelTestNode2 qelTestNode4 qelTestNode8 qelTestNode9 ");
+    ASSERT_TRUE(renameNode(made[2], "renamed", &error)) << error;
+    EXPECT_EQ(MFnDependencyNode(create("qelTestNode")).name(), "qelTestNode3");
+    link(made[0], "output", made[2], "colourG");
+    clearScene();
+    EXPECT_TRUE(nodes().empty());
+    EXPECT_TRUE(connections().empty());
+    EXPECT_EQ(MFnDependencyNode(create("qelTestNode")).name(), "qelTestNode1");
 }
 
 TEST_F(HostGraph, RefusedCallsFailAndTheRestGoesOn) {

@@ -34,7 +34,7 @@ TEST_F(Plugins, LoadAndUnload) {
          "catch \"unloadPlugin QEL_fluxSurface\";\ndelete QEL_fluxSurface1;\n"
          "unloadPlugin QEL_fluxSurface;\ncreateNode QEL_fluxSurface;",
          "// Result: QEL_fluxSurface //\n// Result: QEL_fluxSurface1 //\n// Result: 1 //\n",
-         "// Error: line 1: Plug-in \"QEL_fluxSurface\" is in use: nodes of type QEL_fluxSurface "
+         "// Error: line 3: Plug-in \"QEL_fluxSurface\" is in use: nodes of type QEL_fluxSurface "
          "exist in the scene. //\n"
          "// Error: line 6: Unknown object type: QEL_fluxSurface //\n",
          false},
@@ -94,7 +94,7 @@ TEST_F(Nodes, CreateDeleteListConnect) {
         {"delete checks every name first",
          "createNode qelRelay -n r;\ncatch \"delete r nothing\";\nls;\ndelete r;\nls;",
          "// Result: r //\n// Result: 1 //\n// Result: r //\n// Result:  //\n",
-         "// Error: line 1: No object matches name: nothing //\n"},
+         "// Error: line 2: No object matches name: nothing //\n"},
         {"connect, refuse a second source, force, disconnect",
          "createNode qelRelay -n a;\ncreateNode qelRelay -n b;\ncreateNode qelRelay -n c;\n"
          "connectAttr a.outColor c.inputA;\n"
@@ -103,15 +103,15 @@ TEST_F(Nodes, CreateDeleteListConnect) {
          "catch \"disconnectAttr a.outColor c.inputA\";\n"
          "disconnectAttr b.outColor c.inputA;",
          "// Result: a //\n// Result: b //\n// Result: c //\n// Result: 1 //\n// Result: 1 //\n",
-         "// Error: line 1: c.inputA already has an incoming connection from a.outColor. //\n"
-         "// Error: line 1: There is no connection from a.outColor to c.inputA to disconnect. "
+         "// Error: line 5: c.inputA already has an incoming connection from a.outColor. //\n"
+         "// Error: line 7: There is no connection from a.outColor to c.inputA to disconnect. "
          "//\n"},
         {"connection ends that do not exist or cannot connect",
          "createNode QEL_fluxSurface -n s;\ncreateNode qelRelay -n r;\n"
          "catch \"connectAttr r.outColor s.nothing\";\n"
          "connectAttr r.outColor s.outColor;",
          "// Result: s //\n// Result: r //\n// Result: 1 //\n",
-         "// Error: line 1: No object matches name: s.nothing //\n"
+         "// Error: line 3: No object matches name: s.nothing //\n"
          "// Error: line 4: The destination attribute 's.outColor' cannot be connected. //\n",
          false},
     };
@@ -194,7 +194,7 @@ TEST_F(Attributes, SetAndGet) {
          false},
         {"unknown node and attribute",
          shader + "catch \"getAttr nobody.Gamma\";\ngetAttr s.nothing;", made + "// Result: 1 //\n",
-         "// Error: line 1: No object matches name: nobody.Gamma //\n"
+         "// Error: line 2: No object matches name: nobody.Gamma //\n"
          "// Error: line 3: No object matches name: s.nothing //\n",
          false},
         {"an unterminated string runs nothing", shader + "setAttr s.Gamma 1;\nprint \"abc;", "",
@@ -214,7 +214,7 @@ TEST_F(Attributes, IntegersAndConnections) {
          "// Result: g //\n// Result: 70 //\n// Result: 4 //\n// Result: 1 //\n",
          "// Warning: line 4: Value 0 is below the minimum 4 of g.HdriLightSlice; clamped to it. "
          "//\n"
-         "// Error: line 1: Invalid argument \"1.5\": expected an integer //\n"
+         "// Error: line 6: Invalid argument \"1.5\": expected an integer //\n"
          "// Error: line 7: Integer out of range: 99999999999 //\n",
          false},
         {"a connected destination, or a child of one, is refused",
@@ -222,7 +222,7 @@ TEST_F(Attributes, IntegersAndConnections) {
          "connectAttr t.outColor s.InputEnergy;\n"
          "catch \"setAttr s.InputEnergy 1 1 1\";\nsetAttr s.InputEnergyR 1;",
          "// Result: t //\n// Result: s //\n// Result: 1 //\n",
-         "// Error: line 1: The attribute 's.InputEnergy' is connected: its value comes from its "
+         "// Error: line 4: The attribute 's.InputEnergy' is connected: its value comes from its "
          "source. //\n"
          "// Error: line 5: The attribute 's.InputEnergyR' is connected: its value comes from its "
          "source. //\n",
@@ -242,7 +242,7 @@ TEST_F(Attributes, IntegersAndConnections) {
          "setAttr n.pairB 7;\ncatch \"setAttr n.pairB 0.5\";\ngetAttr n.pair;",
          "// Result: qelHostApiNodes //\n// Result: n //\n// Result: 1 2 //\n// Result: 1 //\n"
          "// Result: 1 7 //\n",
-         "// Error: line 1: Invalid argument \"0.5\": expected an integer //\n"},
+         "// Error: line 5: Invalid argument \"0.5\": expected an integer //\n"},
     };
     for (const Case& c : cases)
         check(c, kLoadAll);

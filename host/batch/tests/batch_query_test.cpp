@@ -97,13 +97,43 @@ TEST_F(Queries, ListAttrAffectsIsDirty) {
                     "isDirty s.outColorR;\nisDirty s.Gamma;",
            "// Result: s //\n// Result: g //\n"
            "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs "
-           "hdrislh calcl xres yres maxr maxg maxb minr ming minb aver aveg aveb //\n"
+           "hdrislh calcl //\n"
            "// Result: InputEnergy DiffuseColor ColorCoefficient WhiteBalance BlackBalance "
            "hardwareShader //\n"
            "// Result:  //\n// Result: Calculation //\n// Result: outColor //\n// Result:  //\n"
            "// Result: 0 0 0 //\n// Result: 0 //\n// Result: 1 //\n// Result: 0 //\n",
            ""},
           kLoadAll);
+}
+
+// One rule says what may be written: the attribute's own flag and that of every compound it
+// belongs to. The children of the settings node's read-only compounds (MaxR, xRes) carry the
+// host's default flags, yet they are as read-only as their parents, for every command.
+TEST_F(Queries, WritableMeansTheSameToEveryCommand) {
+    write("into_child.ma", "//Maya ASCII qelhost scene\n"
+                           "createNode qelRelay -n r;\ncreateNode QEL_radiosityGlobals -n g;\n"
+                           "connectAttr r.outColorR g.MaxR;\n// End of into_child.ma\n");
+    const Case cases[] = {
+        {"attributeQuery",
+         "attributeQuery -n g -w MaxR;\nattributeQuery -n g -w xRes;\n"
+         "attributeQuery -n g -w Resolution;\nattributeQuery -n g -w Interval;",
+         "// Result: 0 //\n// Result: 0 //\n// Result: 0 //\n// Result: 1 //\n", ""},
+        {"listAttr", "listAttr -w -sn g;",
+         "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs hdrislh "
+         "calcl //\n",
+         ""},
+        {"setAttr", "setAttr g.MaxR 1;", "",
+         "// Error: line 1: The attribute 'g.MaxR' is not writable. //\n", false},
+        {"connectAttr", "createNode qelRelay -n r;\nconnectAttr r.outColorR g.xRes;",
+         "// Result: r //\n",
+         "// Error: line 2: The destination attribute 'g.xRes' cannot be connected. //\n", false},
+        {"a scene file", "file -open into_child.ma;", "",
+         "// Error: line 1: Scene file \"into_child.ma\" line 4: The attribute g.MaxR cannot be "
+         "connected //\n",
+         false},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll + "createNode QEL_radiosityGlobals -n g;\n");
 }
 
 } // namespace

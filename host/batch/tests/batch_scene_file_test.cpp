@@ -126,7 +126,13 @@ TEST_F(SceneFiles, BadFilesChangeNothing) {
            "// Error: line 1: Scene file \"x.ma\" line 3: No attribute a.nothing //\n"},
           kLoadAll + before);
     check({"a file that cannot be read", "file -f -open absent.ma;", "",
-           "// Error: line 1: Cannot read the scene file \"absent.ma\". //\n", false});
+           "// Error: line 1: Cannot read the scene file \"absent.ma\": No such file or "
+           "directory. //\n",
+           false});
+    std::filesystem::create_directories(root_ / "folder.ma");
+    check({"a folder", "file -f -open folder.ma;", "",
+           "// Error: line 1: Cannot read the scene file \"folder.ma\": Is a directory. //\n",
+           false});
 }
 
 // The file is sound but building it fails part way (a second settings node is refused by its
@@ -239,6 +245,136 @@ TEST_F(SceneFiles, SaveRefusesWhatIsNotAWritableFileAndKeepsWhatItReplaces) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(root_))
         ++entries;
     EXPECT_EQ(entries, 5u) << "a temporary file was left behind";
+}
+
+// A plug-in whose file name is no identifier, or holds a dot, is named in `requires` as
+// loadPlugin takes it, and the file opens again: while it is loaded, and found by that name.
+TEST_F(SceneFiles, RequiresNamesThePluginAsLoadPluginTakesIt) {
+    for (const std::string name : {"my-nodes", "QEL.nodes"}) {
+        const std::filesystem::path folder = root_ / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(QEL_PLUGIN_DIR "/QEL_upstreamNodes.so", folder / (name + ".so"));
+        const std::string load = "loadPlugin \"" + (folder / (name + ".so")).string() + "\";\n";
+        check({"saved and reopened while loaded",
+               load + "createNode qelRelay -n a;\nsetAttr a.inputA 1 2 3;\nfile -rename s.ma;\n"
+                      "file -save;\nfile -f -open s.ma;\ngetAttr a.inputA;",
+               "// Result: " + name +
+                   " //\n// Result: a //\n// Result: s.ma //\n// Result: s.ma //\n"
+                   "// Result: s.ma //\n// Result: 1 2 3 //\n",
+               ""});
+        EXPECT_NE(read("s.ma").find("\nrequires \"" + name + "\" \"1.0\";\n"), std::string::npos)
+            << read("s.ma");
+        setenv("MAYA_PLUG_IN_PATH", folder.c_str(), 1);
+        check({"found by that name",
+               "file -open s.ma;\ngetAttr a.inputA;\nunloadPlugin \"" + name + "\";",
+               "// Result: s.ma //\n// Result: 1 2 3 //\n",
+               "// Error: line 3: Plug-in \"" + name +
+                   "\" is in use: nodes of type qelRelay exist in the scene. //\n",
+               false});
+        check({"loadPlugin by that name",
+               "loadPlugin \"" + name + "\";\nunloadPlugin \"" + name + "\";",
+               "// Result: " + name + " //\n", ""});
+        unsetenv("MAYA_PLUG_IN_PATH");
+    }
+}
+
+// While a file opens, the commands plug-ins run (here the shader's creator hook) may look but
+// not change the scene or its file: the file opens as written, or the scene before comes back
+// whole.
+TEST_F(SceneFiles, PluginCommandsCannotChangeTheSceneWhileItOpens) {
+    write("s.ma", "//Maya ASCII qelhost scene\n"
+                  "requires \"QEL_fluxSurface\" \"1.0\";\nrequires \"QEL_upstreamNodes\" \"1.0\";\n"
+                  "createNode QEL_fluxSurface -n s;\ncreateNode qelRelay -n b;\n// End of s.ma\n");
+    write("two.ma", "//Maya ASCII qelhost scene\n"
+                    "createNode QEL_fluxSurface -n s;\ncreateNode QEL_radiosityGlobals -n g1;\n"
+                    "createNode QEL_radiosityGlobals -n g2;\n// End of two.ma\n");
+    write("before.ma", "left alone");
+    const std::string refused = "// Error: line 1: The scene cannot be changed from a command "
+                                "that a plug-in runs while a scene file opens. //\n";
+    const std::string before = "createNode QEL_fluxSurface -n old;\nfile -rename before.ma;\n";
+    auto hook = [](const std::string& body) {
+        return "global proc QEL_registAutoLoadQelNodeScript() { " + body + " }\n";
+    };
+    const Case cases[] = {
+        {"save over the file being left", hook("file -save;") + "file -open s.ma;\nls;",
+         "// Result: s.ma //\n// Result: s b //\n", refused},
+        {"rename, then save", hook("file -rename evil.ma;") + "file -open s.ma;\nfile -q -sn;",
+         "// Result: s.ma //\n// Result: s.ma //\n", refused},
+        {"take a name the file uses", hook("createNode qelRelay -n b;") + "file -open s.ma;\nls;",
+         "// Result: s.ma //\n// Result: s b //\n", refused},
+        {"clear or open", hook("file -f -new; file -open s.ma;") + "file -open s.ma;\nls;",
+         "// Result: s.ma //\n// Result: s b //\n", refused},
+        {"break the restore",
+         hook("createNode QEL_fluxSurface -n old;") +
+             "catch \"file -open two.ma\";\nls;\nfile -q -sn;",
+         "\n\n###### QEL_WARNING_MESSAGE BEGIN ###### -from QEL_radiosityGlobals-\n"
+         "    QEL_radiosityGlobals already exists. Not create.\n"
+         "###### QEL_WARNING_MESSAGE END ######\n\n"
+         "// Result: 1 //\n// Result: old //\n// Result: before.ma //\n",
+         // Refused while the file is built, and again while the scene before is put back.
+         refused + refused +
+             "// Error: line 2: Scene file \"two.ma\" line 4: The creator of QEL_radiosityGlobals "
+             "made no node. (the scene open before is restored) //\n"},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll + before);
+    EXPECT_EQ(read("before.ma"), "left alone");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "evil.ma"));
+}
+
+// A creator whose commands create nodes whose creators create nodes stops at a bound.
+TEST_F(SceneFiles, NestedCreationIsBounded) {
+    std::ostringstream out, err;
+    Session session(out, err);
+    ASSERT_TRUE(session.runCommands(kLoadAll));
+    session.interpreter().setMaxCallDepth(100000);
+    EXPECT_TRUE(session.runCommands("global proc QEL_registAutoLoadQelNodeScript() { createNode "
+                                    "QEL_fluxSurface; }\ncreateNode QEL_fluxSurface -n top;"));
+    EXPECT_NE(err.str().find("Error: line 1: Node creation nested deeper than 8 levels (a "
+                             "creator's commands create nodes whose creators do the same)."),
+              std::string::npos)
+        << err.str();
+    const mel::Evaluation all = session.interpreter().evaluate("ls -type QEL_fluxSurface");
+    EXPECT_EQ(all.value.items().size(), 8u) << all.value.format();
+}
+
+// A float is refused only when single precision cannot hold it: FLT_MAX, as the writer spells
+// it, reads back, and so does anything that rounds to it.
+TEST_F(SceneFiles, FloatsUpToTheLargestSingleReopen) {
+    struct Row {
+        const char* written;
+        const char* shown; // after single-precision rounding; null: refused
+    };
+    const Row rows[] = {
+        {"3.4028235e+38", "3.4028235e+38"},
+        {"-3.4028235e+38", "-3.4028235e+38"},
+        {"3.40282356e38", "3.4028235e+38"}, // below the midpoint to the next power of two
+        {"3.40282357e38", nullptr},         // above it: rounds to infinity
+        {"1e39", nullptr},
+    };
+    for (const Row& r : rows) {
+        const std::string value = r.written;
+        const auto set = run("setAttr a.inputA " + value + " 1 2;\ngetAttr a.inputA;",
+                             kLoadAll + "createNode qelRelay -n a;");
+        EXPECT_EQ(set.ok, r.shown != nullptr) << value << "\n" << set.err;
+        if (!r.shown) {
+            EXPECT_EQ(set.err, "// Error: line 1: Value " + value +
+                                   " is too large for the float attribute a.inputAR. //\n");
+            continue;
+        }
+        EXPECT_EQ(set.out, "// Result: " + std::string(r.shown) + " 1 2 //\n");
+        // Saved as the writer spells it, and read back.
+        const auto saved =
+            run("setAttr a.inputA " + value + " 1 2;\nfile -rename f.ma;\nfile -save;",
+                kLoadAll + "createNode qelRelay -n a;");
+        ASSERT_TRUE(saved.ok) << saved.err;
+        EXPECT_NE(read("f.ma").find("setAttr \".inputA\" -type \"float3\" " + std::string(r.shown) +
+                                    " 1 2;"),
+                  std::string::npos)
+            << read("f.ma");
+        check({"reopened", "file -o f.ma;\ngetAttr a.inputA;",
+               "// Result: f.ma //\n// Result: " + std::string(r.shown) + " 1 2 //\n", ""});
+    }
 }
 
 TEST_F(SceneFiles, ClampedValuesAndVersionsWarn) {

@@ -37,10 +37,39 @@ TEST_F(ToneCurves, LoadedIntoCurveTableAndUsedByTheShader) {
            "setAttr tex.energy 1 0 1e30;\ngetAttr s.outColor;",
            "// Result: 0 //\n// Result: 0.5019608 0 0.7725491 //\n", ""},
           kLoadAll + shader);
-    check({"without a table the output is not computed",
-           "setAttr tex.energy 1 1 1;\ngetAttr s.outColor;\nisDirty s.outColor;",
-           "// Result: 0 0 0 //\n// Result: 1 //\n", ""},
-          kLoadAll + shader);
+}
+
+// Without a table the shader's compute fails: reading outColor, or anything made from it, is
+// an error naming the node, the plug and the status, never the value left from before.
+TEST_F(ToneCurves, AFailedComputeIsAnErrorNotAValue) {
+    write("linear.tcv", linearCurve());
+    const std::string shader =
+        "createNode QEL_floatTexture -n tex;\ncreateNode QEL_fluxSurface -n s;\n"
+        "connectAttr tex.outColor s.InputEnergy;\nsetAttr tex.energy 1 1 1;\n"
+        "createNode qelRelay -n r;\nconnectAttr s.outColor r.inputA;\n"
+        "getAttr s.outColor;\ngetAttr r.outColor;\nsetAttr s.useHDRShopToneCurve 1;\n";
+    const std::string failed = "the compute of node s failed for s.outColor (kFailure): The "
+                               "operation failed. //\n";
+    const Case cases[] = {
+        {"the output itself", "getAttr s.outColor;\nprint \"never\";", "",
+         "// Error: line 1: Cannot get s.outColor: " + failed, false},
+        {"a child of it", "getAttr s.outColorG;", "",
+         "// Error: line 1: Cannot get s.outColorG: the compute of node s failed for "
+         "s.outColorG (kFailure): The operation failed. //\n",
+         false},
+        {"a node fed by it", "getAttr r.outColor;", "",
+         "// Error: line 1: Cannot get r.outColor: " + failed, false},
+        {"it stays out of date, and a table mends it",
+         "catch \"getAttr r.outColor\";\nisDirty s.outColor;\nisDirty r.outColor;\n"
+         "setAttr s.useHDRShopToneCurve 0;\ngetAttr r.outColor;",
+         "// Result: 1 //\n// Result: 1 //\n// Result: 1 //\n"
+         "// Result: 0.4173708 0.4173708 0.4173708 //\n",
+         "// Error: line 1: Cannot get r.outColor: " + failed},
+        {"a scene holding it still saves (outputs are not stored)",
+         "file -rename f.ma;\nfile -save;", "// Result: f.ma //\n// Result: f.ma //\n", ""},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll + shader);
 }
 
 TEST_F(ToneCurves, Refusals) {

@@ -41,6 +41,19 @@ TEST_F(Binary, EachItemRunsOnItsOwnInOrder) {
                      "// Error: file: s.mel line 2: Cannot find procedure \"nope\". //\n");
 }
 
+// Output that cannot be written is a failure too, whichever item made it.
+TEST_F(Binary, AnOutputThatCannotBeWrittenFails) {
+    for (const char* arguments :
+         {"-c 'print \"x\"'", "-c 'loadPlugin QEL_upstreamNodes;'", "-c 'ls;'"}) {
+        const std::string command = std::string("'") + QELHOST_BINARY + "' " + arguments +
+                                    " >/dev/full 2>err.txt </dev/null";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << arguments;
+        EXPECT_EQ(read("err.txt"), "qelhost: cannot write the output: No space left on device\n")
+            << arguments;
+    }
+}
+
 TEST_F(Binary, ExitStatus) {
     write("ok.mel", "print \"ok\";");
     EXPECT_EQ(runBinary("ok.mel -c 'ls;'").status, 0);

@@ -9,7 +9,7 @@
 namespace qelhost {
 
 struct PluginInfo {
-    std::string name; // the library's file name without folder and extension
+    std::string name; // as pluginNameOf gives it
     std::string path;
     std::string vendor;
     std::string version;
@@ -19,6 +19,12 @@ struct PluginInfo {
     // Every vendor/version/API triple the plug-in gave its function sets, in order.
     std::vector<std::string> identityLog;
 };
+
+// The file name suffix of a plug-in library on this platform (".so").
+QEL_HOST_API const char* pluginFileSuffix();
+// The name of a plug-in loaded from `path`: its file name without folder and library suffix
+// ("/x/QEL.nodes.so" is "QEL.nodes"). loadPlugin by that name finds the file again.
+QEL_HOST_API std::string pluginNameOf(const std::string& path);
 
 QEL_HOST_API bool loadPlugin(const std::string& path, std::string* error);
 // Refused while nodes of the plug-in's types exist.

@@ -27,6 +27,11 @@ QEL_HOST_API bool renameNode(const MObject& node, const std::string& name, std::
 // Deletes every node.
 QEL_HOST_API void clearScene();
 
+// Whether a value may be set on the attribute or fed to it by a connection: it is writable,
+// and so is every compound it belongs to. The one rule for setAttr, connections, listAttr -w
+// and attributeQuery -w.
+QEL_HOST_API bool isWritable(const MObject& attribute);
+
 // Finds "node.attribute" (long or short attribute name).
 QEL_HOST_API MPlug findPlug(const std::string& plugName, std::string* error);
 
@@ -45,7 +50,9 @@ QEL_HOST_API bool getFloat3(const MPlug& compound, float xyz[3]);
 
 QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
-QEL_HOST_API void evaluate(const MPlug& plug);
+// When a compute on the way fails, the plug stays out of date and the status is that
+// compute's; *failed (if given) then names the plug it was asked for.
+QEL_HOST_API MStatus evaluate(const MPlug& plug, MPlug* failed = nullptr);
 
 // Runs the node's compute for exactly this plug, as the host would when pulling it, and
 // gives its status (no retry on the parent). For tests and tools.

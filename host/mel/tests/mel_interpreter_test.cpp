@@ -112,6 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"FinalSemicolonOptional", "print \"a\"", "", "a", "", true}),
     [](const testing::TestParamInfo<RunCase>& param) { return param.param.name; });
 
+// A message quoting a huge token (10 MB on one line) shows its start and end around an
+// ellipsis, not all of it.
+TEST(RunScriptMessages, AHugeTokenIsCutInTheMessage) {
+    CapturedInterpreter h;
+    const std::string huge = "-" + std::string(10 * 1024 * 1024, 'a') + "z";
+    EXPECT_FALSE(h.in.runScript("value " + huge + " int;"));
+    const std::string err = h.err.str();
+    EXPECT_LT(err.size(), 600u);
+    EXPECT_EQ(err.rfind("// Error: line 1: Invalid flag: -aaaa", 0), 0u) << err.substr(0, 100);
+    EXPECT_NE(err.find("aaa...aaa"), std::string::npos);
+    EXPECT_EQ(err.substr(err.size() - 9), "aaaaz //\n");
+}
+
 TEST(Evaluate, DisplayControlsOnlyTheResultEcho) {
     CapturedInterpreter h;
     const Evaluation quiet = h.in.evaluate("print \"p\"; value strings", false);
@@ -158,7 +171,34 @@ TEST(Reentry, CatchReportsAndGoesOn) {
                                "catch \"value int\";\nprint \"b\";",
                                "s.mel"));
     EXPECT_EQ(h.out.str(), "a// Result: 1 //\n// Result: 0 //\nb");
-    EXPECT_EQ(h.err.str(), "// Error: line 1: it failed //\n");
+    EXPECT_EQ(h.err.str(), "// Error: file: s.mel line 1: it failed //\n");
+}
+
+// An error inside catch is located where the catch stands: its file and its line.
+TEST(Reentry, CatchKeepsTheLocation) {
+    struct Row {
+        const char* what;
+        const char* script;
+        const char* sourceName;
+        const char* err;
+    };
+    const Row rows[] = {
+        {"in a file", "print \"a\";\n\ncatch \"fail\";", "s.mel",
+         "// Error: file: s.mel line 3: it failed //\n"},
+        {"in text given directly", "print \"a\";\ncatch \"fail\";", "",
+         "// Error: line 2: it failed //\n"},
+        {"in a procedure", "global proc p() {\n  print \"a\";\n  catch \"fail\";\n}\np;", "lib.mel",
+         "// Error: file: lib.mel line 3: it failed //\n"},
+        {"a syntax error caught", "\ncatch \"print \\\"a\";", "s.mel",
+         "// Error: file: s.mel line 2: Unterminated string //\n"},
+        {"caught twice over", "\n\ncatch \"catch \\\"fail\\\"\";", "s.mel",
+         "// Error: file: s.mel line 3: it failed //\n"},
+    };
+    for (const Row& r : rows) {
+        CapturedInterpreter h;
+        EXPECT_TRUE(h.in.runScript(r.script, r.sourceName)) << r.what << "\n" << h.err.str();
+        EXPECT_EQ(h.err.str(), r.err) << r.what;
+    }
 }
 
 // Redefining the running procedure, or re-registering the running command, must not pull

@@ -116,7 +116,12 @@ TEST_F(Source, RunFileAndFileAccess) {
     EXPECT_TRUE(h.in.runFile(script));
     EXPECT_EQ(h.out.str(), "ran// Result: 42 //\n");
     EXPECT_FALSE(h.in.runFile(dir("work") + "/absent.mel"));
-    EXPECT_EQ(h.err.str(), "// Error: Cannot read file \"" + dir("work") + "/absent.mel\". //\n");
+    EXPECT_EQ(h.err.str(), "// Error: Cannot read file \"" + dir("work") +
+                               "/absent.mel\": No such file or directory. //\n");
+    h.err.str("");
+    EXPECT_FALSE(h.in.runFile(dir("work")));
+    EXPECT_EQ(h.err.str(),
+              "// Error: Cannot read file \"" + dir("work") + "\": Is a directory. //\n");
 
     h.err.str("");
     h.in.setFileAccess(false);
@@ -125,7 +130,7 @@ TEST_F(Source, RunFileAndFileAccess) {
     EXPECT_EQ(h.err.str(),
               "// Error: line 1: Cannot find file \"run.mel\" for source statement. //\n"
               "// Error: Cannot read file \"" +
-                  script + "\". //\n");
+                  script + "\": file access is off. //\n");
 }
 
 // An unknown procedure NAME is first looked for as NAME.mel on the script path, as the host
@@ -156,6 +161,23 @@ TEST_F(Source, UnknownProcedureLoadsItsScript) {
     h.in.setFileAccess(false);
     EXPECT_FALSE(h.in.runScript("undefinedHere;"));
     EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find procedure \"undefinedHere\". //\n");
+}
+
+// The lookup of an unknown procedure's script searches the script path only, never the
+// current folder (whatever lies there is not the product's); `source` still looks there.
+TEST_F(Source, UnknownProcedureIgnoresTheCurrentFolder) {
+    write("work/fromHere.mel", "print \"sourced \";\nglobal proc fromHere() { print \"ran \"; }\n");
+    for (const bool withPath : {false, true}) {
+        if (withPath) setScriptPath(dir("first"));
+        h.out.str("");
+        h.err.str("");
+        EXPECT_FALSE(h.in.runScript("fromHere;")) << withPath;
+        EXPECT_EQ(h.out.str(), "") << withPath;
+        EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find procedure \"fromHere\". //\n");
+    }
+    h.out.str("");
+    EXPECT_TRUE(h.in.runScript("source fromHere.mel;\nfromHere;"));
+    EXPECT_EQ(h.out.str(), "sourced ran ");
 }
 
 } // namespace
