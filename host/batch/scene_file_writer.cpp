@@ -60,15 +60,21 @@ bool included(const MObject& attribute, SceneContent content) {
     return fn.isStorable();
 }
 
-std::string valueText(const MObject& attribute, const mel::Value& value) {
+// What stands before a value of the attribute: its -type, if it needs one.
+std::string typePrefix(const MObject& attribute) {
     switch (shapeOf(attribute)) {
     case Shape::String:
-        return "-type \"string\" " + quoteString(value.stringValue());
+        return "-type \"string\" ";
     case Shape::Compound:
-        return "-type \"" + compoundTypeName(attribute) + "\" " + value.format();
+        return "-type \"" + compoundTypeName(attribute) + "\" ";
     default:
-        return value.format();
+        return {};
     }
+}
+
+std::string valueText(const mel::Value& value) {
+    return value.kind() == mel::Value::Kind::String ? quoteString(value.stringValue())
+                                                    : value.format();
 }
 
 // What a node type may write: its top-level attributes of a kind the file holds, with their
@@ -76,6 +82,7 @@ std::string valueText(const MObject& attribute, const mel::Value& value) {
 struct WrittenAttribute {
     MObject attribute;
     std::string longName;
+    std::string typePrefix;
     mel::Value defaultValue;
 };
 
@@ -85,7 +92,8 @@ std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneCo
         // A compound's children go with it: written as one value when it is, never alone.
         if (!MFnAttribute(attribute).parent().isNull()) continue;
         if (shapeOf(attribute) == Shape::Unsupported || !included(attribute, content)) continue;
-        out.push_back({attribute, longName(attribute), defaultValue(attribute)});
+        out.push_back(
+            {attribute, longName(attribute), typePrefix(attribute), defaultValue(attribute)});
     }
     return out;
 }
@@ -100,8 +108,8 @@ void writeValues(std::ostream& out, const MObject& node,
         if (plug.connectedTo(sources, true, false)) continue;
         const mel::Value value = readValue(plug);
         if (value == written.defaultValue) continue;
-        out << "\tsetAttr \"." << written.longName << "\" " << valueText(written.attribute, value)
-            << ";\n";
+        out << "\tsetAttr \"." << written.longName << "\" " << written.typePrefix
+            << valueText(value) << ";\n";
     }
 }
 

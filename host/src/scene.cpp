@@ -185,7 +185,10 @@ std::vector<std::pair<PlugEnd, PlugEnd>> connectionsOf(NodeImpl& node) {
     return mine;
 }
 
-bool removeNode(NodeImpl* node, bool propagate, std::string* error) {
+// `clearing`: every node goes, so nothing is marked dirty on the way and the numbering of
+// default names starts afresh at the end instead of being kept up to date node by node.
+bool removeNode(NodeImpl* node, bool clearing, std::string* error) {
+    const bool propagate = !clearing;
     HostState& s = state();
     if (!node || !node->alive()) {
         setError(error, "No such node.");
@@ -199,7 +202,10 @@ bool removeNode(NodeImpl* node, bool propagate, std::string* error) {
         if (c && c->source == src) breakConnection(c, propagate);
     }
     if (!node->alive()) return true; // a callback deleted it
-    releaseName(node->name());
+    if (clearing)
+        s.nodesByName.erase(node->name());
+    else
+        releaseName(node->name());
     (node->previousInScene ? node->previousInScene->nextInScene : s.firstNode) = node->nextInScene;
     (node->nextInScene ? node->nextInScene->previousInScene : s.lastNode) = node->previousInScene;
     node->previousInScene = node->nextInScene = nullptr;
@@ -212,7 +218,7 @@ bool removeNode(NodeImpl* node, bool propagate, std::string* error) {
 } // namespace
 
 bool deleteNode(const MObject& object, std::string* error) {
-    return removeNode(nodeOf(object), /*propagate=*/true, error);
+    return removeNode(nodeOf(object), /*clearing=*/false, error);
 }
 
 MObject findNode(const std::string& name) {
@@ -246,10 +252,12 @@ bool renameNode(const MObject& object, const std::string& name, std::string* err
 }
 
 void clearScene() {
-    // Newest first, as deleting them one by one would; the nodes all go, so nothing is
-    // marked dirty on the way and the whole clear is linear in the scene's size.
-    while (NodeImpl* last = state().lastNode)
-        (void)removeNode(last, /*propagate=*/false, nullptr);
+    // Newest first, as deleting them one by one would; the whole clear is linear in the
+    // scene's size.
+    HostState& s = state();
+    while (NodeImpl* last = s.lastNode)
+        (void)removeNode(last, /*clearing=*/true, nullptr);
+    s.nameNumbers.clear();
 }
 
 bool isWritable(const MObject& attribute) {
@@ -284,7 +292,8 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "No such plug.");
         return false;
     }
-    const std::string names = toStd(source.name()) + " -> " + toStd(destination.name());
+    // Named only when refused: a scene file may make millions of connections.
+    auto names = [&] { return toStd(source.name()) + " -> " + toStd(destination.name()); };
     if (!src.attribute->flags.readable || !src.attribute->flags.connectable) {
         setError(error, "The source attribute '" + toStd(source.name()) + "' cannot be connected.");
         return false;
@@ -295,7 +304,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         return false;
     }
     if (src.node == dst.node && shareFamily(src.attribute, dst.attribute)) {
-        setError(error, "Cannot connect a plug to itself: " + names);
+        setError(error, "Cannot connect a plug to itself: " + names());
         return false;
     }
     const bool sameShape = src.attribute->attributeKind == dst.attribute->attributeKind &&
@@ -303,7 +312,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
                            (src.attribute->attributeKind != AttributeKind::Typed ||
                             src.attribute->dataType == dst.attribute->dataType);
     if (!sameShape) {
-        setError(error, "The attributes are not compatible: " + names);
+        setError(error, "The attributes are not compatible: " + names());
         return false;
     }
     // A destination, its parent and its children take one source between them.
@@ -316,7 +325,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         PlugEnd existing = dst.node->source(f);
         if (!existing.node) continue;
         if (existing == src && f == dst.attribute) {
-            setError(error, names + " are already connected.");
+            setError(error, names() + " are already connected.");
             return false;
         }
         if (!force) {
