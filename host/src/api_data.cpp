@@ -24,7 +24,10 @@ AttributeImpl* ownAttribute(NodeImpl* node, const MObject& attribute) {
 
 MDataHandle handleFor(NodeImpl* node, AttributeImpl* a, MStatus* status) {
     if (status) *status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
-    return a ? QelHostAccess::dataHandle(node, a) : MDataHandle();
+    if (!a) return MDataHandle();
+    qelhost::StoredAs as = qelhost::StoredAs::None;
+    void* value = node->storedValue(a, as);
+    return QelHostAccess::dataHandle(node, a, value, as);
 }
 
 // A handle that names nothing still gives out references, as reads of a refused attribute
@@ -173,7 +176,7 @@ void MDataHandle::setClean() {
     if (node_) QEL_NODE->setClean(QEL_ATTRIBUTE);
 }
 
-bool& MDataHandle::asBool() const {
+bool& MDataHandle::lookUpBool() const {
     return node_ ? QEL_NODE->boolRef(QEL_ATTRIBUTE) : scratch().b;
 }
 char& MDataHandle::asChar() const {
@@ -185,16 +188,13 @@ unsigned char& MDataHandle::asUChar() const {
 short& MDataHandle::asShort() const {
     return node_ ? QEL_NODE->shortRef(QEL_ATTRIBUTE) : scratch().sh;
 }
-int& MDataHandle::asLong() const {
-    return asInt();
-}
-int& MDataHandle::asInt() const {
+int& MDataHandle::lookUpInt() const {
     return node_ ? QEL_NODE->intRef(QEL_ATTRIBUTE) : scratch().i;
 }
-float& MDataHandle::asFloat() const {
+float& MDataHandle::lookUpFloat() const {
     return node_ ? QEL_NODE->floatRef(QEL_ATTRIBUTE) : scratch().f;
 }
-double& MDataHandle::asDouble() const {
+double& MDataHandle::lookUpDouble() const {
     return node_ ? QEL_NODE->doubleRef(QEL_ATTRIBUTE) : scratch().d;
 }
 
@@ -235,7 +235,7 @@ double3& MDataHandle::asDouble3() const {
     return *reinterpret_cast<double3*>(node_ ? QEL_NODE->doublesRef(QEL_ATTRIBUTE)
                                              : scratch().doubles);
 }
-MFloatVector& MDataHandle::asFloatVector() const {
+MFloatVector& MDataHandle::lookUpFloatVector() const {
     return node_ ? QEL_NODE->vectorRef(QEL_ATTRIBUTE) : scratch().vec;
 }
 MString& MDataHandle::asString() const {

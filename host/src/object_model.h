@@ -27,6 +27,11 @@
 
 class MPxNode;
 
+namespace qelhost {
+// The type an attribute's value is stored as, where a data handle may read it directly.
+enum class StoredAs : unsigned char { None, Bool, Int, Float, Double, Vector };
+} // namespace qelhost
+
 // What every host object behind an MObject shares: a count of the handles that keep it. The
 // host is used from one thread at a time, so the count is a plain one.
 class MPtrBase {
@@ -63,10 +68,34 @@ public:
     static const MObject& node(const MPlug& plug) { return plug.node_; }
     static const MObject& attribute(const MPlug& plug) { return plug.attribute_; }
     static MDataBlock dataBlock(MPtrBase* node) { return MDataBlock(node); }
-    static MDataHandle dataHandle(MPtrBase* node, MPtrBase* attribute) {
+    // value: where the attribute's value is stored as its own type (see NodeImpl::stored), so
+    // the handle's matching accessor reads it directly; null for a look-up on every read.
+    static MDataHandle dataHandle(MPtrBase* node, MPtrBase* attribute, void* value = nullptr,
+                                  qelhost::StoredAs stored = qelhost::StoredAs::None) {
         MDataHandle h;
         h.node_ = node;
         h.attribute_ = attribute;
+        h.value_ = value;
+        switch (value ? stored : qelhost::StoredAs::None) {
+        case qelhost::StoredAs::None:
+            h.stored_ = MDataHandle::kNotStored;
+            break;
+        case qelhost::StoredAs::Bool:
+            h.stored_ = MDataHandle::kStoredBool;
+            break;
+        case qelhost::StoredAs::Int:
+            h.stored_ = MDataHandle::kStoredInt;
+            break;
+        case qelhost::StoredAs::Float:
+            h.stored_ = MDataHandle::kStoredFloat;
+            break;
+        case qelhost::StoredAs::Double:
+            h.stored_ = MDataHandle::kStoredDouble;
+            break;
+        case qelhost::StoredAs::Vector:
+            h.stored_ = MDataHandle::kStoredVector;
+            break;
+        }
         return h;
     }
     static MPtrBase* handleNode(const MDataHandle& h) { return h.node_; }
@@ -350,6 +379,40 @@ public:
     void destroyUser();
     // Ties a plug-in's node object to the host node that owns it.
     static void attach(MPxNode& user, NodeImpl* node);
+
+    // Where the value is kept when it is kept as its own type, the same storage the *Ref
+    // accessors above hand out without converting; null (None) where they convert or copy.
+    void* storedValue(const AttributeImpl* a, StoredAs& as) {
+        as = StoredAs::None;
+        if (a->storedInParent) {
+            as = StoredAs::Float;
+            return &slot(a->parent).vec[a->childIndex];
+        }
+        Slot& s = slot(a);
+        if (a->isCompound()) {
+            if (!a->isFloat3Compound()) return nullptr;
+            as = StoredAs::Vector;
+            return &s.vec;
+        }
+        if (a->attributeKind != AttributeKind::Numeric) return nullptr;
+        switch (a->numericType) {
+        case MFnNumericData::kBoolean:
+            as = StoredAs::Bool;
+            return &s.b;
+        case MFnNumericData::kLong:
+        case MFnNumericData::kInt:
+            as = StoredAs::Int;
+            return &s.i;
+        case MFnNumericData::kFloat:
+            as = StoredAs::Float;
+            return &s.f;
+        case MFnNumericData::kDouble:
+            as = StoredAs::Double;
+            return &s.d;
+        default:
+            return nullptr;
+        }
+    }
 
 private:
     PlugState& plug(const AttributeImpl* a) { return plugs_[static_cast<std::size_t>(a->index)]; }

@@ -8,7 +8,7 @@
 
 class QEL_HOST_API MDataHandle {
 public:
-    MDataHandle() : node_(nullptr), attribute_(nullptr) {}
+    MDataHandle() : node_(nullptr), attribute_(nullptr), value_(nullptr), stored_(kNotStored) {}
     bool isNumeric() const;
     MFnNumericData::Type numericType() const;
     MFnData::Type type() const;
@@ -74,4 +74,40 @@ private:
     MDataHandle(void*);
     MPtrBase* node_;
     MPtrBase* attribute_;
+    // Where the value lives when it is stored as the type asked for (a compute's usual read),
+    // so the accessors below read it without a look-up; otherwise they ask the host.
+    enum : unsigned char {
+        kNotStored,
+        kStoredBool,
+        kStoredInt,
+        kStoredFloat,
+        kStoredDouble,
+        kStoredVector
+    };
+    void* value_;
+    unsigned char stored_;
+    bool& lookUpBool() const;
+    int& lookUpInt() const;
+    float& lookUpFloat() const;
+    double& lookUpDouble() const;
+    MFloatVector& lookUpFloatVector() const;
 };
+
+inline bool& MDataHandle::asBool() const {
+    return stored_ == kStoredBool ? *static_cast<bool*>(value_) : lookUpBool();
+}
+inline int& MDataHandle::asInt() const {
+    return stored_ == kStoredInt ? *static_cast<int*>(value_) : lookUpInt();
+}
+inline int& MDataHandle::asLong() const {
+    return asInt();
+}
+inline float& MDataHandle::asFloat() const {
+    return stored_ == kStoredFloat ? *static_cast<float*>(value_) : lookUpFloat();
+}
+inline double& MDataHandle::asDouble() const {
+    return stored_ == kStoredDouble ? *static_cast<double*>(value_) : lookUpDouble();
+}
+inline MFloatVector& MDataHandle::asFloatVector() const {
+    return stored_ == kStoredVector ? *static_cast<MFloatVector*>(value_) : lookUpFloatVector();
+}
