@@ -1,8 +1,7 @@
 // Node type registry: registration runs the type's attribute initializer, which adds
 // attributes and declares dependencies through MPxNode's static calls.
 #include "host_state.h"
-
-#include <qelhost/faults.h>
+#include "refusals.h"
 
 #include <maya/MPxNode.h>
 

@@ -264,7 +264,7 @@ TEST(HostPlugins, LoadUnloadAndRefusals) {
     ASSERT_TRUE(unloadPlugin("qelHostTestNodes", &error)) << error;
 }
 
-TEST(HostCommands, BuiltinInterpreterListsNodesAndReportsUnknownProcedures) {
+TEST(HostCommands, TheScriptStubListsNodesAndReportsUnknownProcedures) {
     LoadedPlugins plugins({"qelHostTestNodes"});
     create("qelTestNode", "first");
     MStringArray names;
@@ -278,7 +278,83 @@ TEST(HostCommands, BuiltinInterpreterListsNodesAndReportsUnknownProcedures) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "// Error: Cannot find procedure \"noSuchProcedure\". //\n");
     ASSERT_EQ(commandLog().size(), 2u);
-    EXPECT_EQ(commandLog()[1].resultForm, CommandResult::Kind::Int);
+    EXPECT_EQ(commandLog()[1].resultForm, CommandValue::Kind::Int);
+}
+
+// The stub runs no script files, so a source through it fails instead of passing for done.
+TEST(HostCommands, TheScriptStubRefusesToSourceFiles) {
+    LoadedPlugins plugins({});
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(MGlobal::sourceFile("anything.mel"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "// Error: The test interpreter runs no script files: source \"anything.mel\"; //\n");
+}
+
+// Installs an interpreter that records what reaches it, putting back the one before after.
+class RecordingInterpreter : public CommandInterpreter {
+public:
+    RecordingInterpreter() : before_(commandInterpreter()) { setCommandInterpreter(this); }
+    ~RecordingInterpreter() override { setCommandInterpreter(before_); }
+    RecordingInterpreter(const RecordingInterpreter&) = delete;
+    RecordingInterpreter& operator=(const RecordingInterpreter&) = delete;
+
+    MStatus execute(const std::string& command, CommandValue& result, bool) override {
+        seen.push_back("run " + command);
+        result.kind = CommandValue::Kind::Int;
+        result.intValue = 7;
+        return MStatus::kSuccess;
+    }
+    void display(Message kind, const std::string& text) override {
+        seen.push_back((kind == Message::Info      ? "info "
+                        : kind == Message::Warning ? "warning "
+                                                   : "error ") +
+                       text);
+    }
+
+    std::vector<std::string> seen;
+
+private:
+    CommandInterpreter* before_;
+};
+
+TEST(HostCommands, CommandsAndMessagesGoToTheOneInstalledInterpreter) {
+    RecordingInterpreter recording;
+    int result = 0;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(MGlobal::executeCommand("doIt", result));
+    MGlobal::displayInfo("i");
+    MGlobal::displayWarning("w");
+    MGlobal::displayError("e");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(recording.seen,
+              (std::vector<std::string>{"run doIt", "info i", "warning w", "error e"}));
+}
+
+TEST(HostCommands, WithoutAnInterpreterACommandFailsWithAnError) {
+    CommandInterpreter* const before = commandInterpreter();
+    setCommandInterpreter(nullptr);
+    clearCommandLog();
+    MStringArray names;
+    ::testing::internal::CaptureStderr();
+    const MStatus status = MGlobal::executeCommand("ls", names);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    MGlobal::displayInfo("shown");
+    MGlobal::displayWarning("careful");
+    const std::string info = ::testing::internal::GetCapturedStdout();
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    setCommandInterpreter(before);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(printed, "// Error: No command interpreter is installed to run: ls //\n");
+    ASSERT_EQ(commandLog().size(), 1u);
+    EXPECT_FALSE(commandLog()[0].status);
+    clearCommandLog();
+    EXPECT_EQ(info, "shown\n");
+    EXPECT_EQ(warning, "// Warning: careful //\n");
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <qelhost/plugins.h>
 
+#include <maya/MGlobal.h>
+#include <maya/MString.h>
+
 namespace qel::batch {
 namespace {
 
@@ -71,6 +74,22 @@ TEST_F(Plugins, SearchPathComesFirst) {
         ASSERT_TRUE(qelhost::pluginInfo("QEL_upstreamNodes", &info));
         EXPECT_EQ(info.path, (root_ / "mine" / "QEL_upstreamNodes.so").string());
     }
+}
+
+// What a plug-in shows through MGlobal goes to the session's streams, as a script's output
+// and messages do; a plug-in's source of a missing file fails.
+TEST_F(Plugins, TheirMessagesAndCommandsRunThroughTheSession) {
+    std::ostringstream out, err;
+    Session session(out, err);
+    MGlobal::displayInfo("info");
+    MGlobal::displayWarning("careful");
+    MGlobal::displayError("wrong");
+    EXPECT_FALSE(MGlobal::sourceFile("no_such_script_here.mel"));
+    EXPECT_EQ(out.str(), "info\n");
+    EXPECT_EQ(err.str(),
+              "// Warning: careful //\n// Error: wrong //\n"
+              "// Error: line 1: Cannot find file \"no_such_script_here.mel\" for source "
+              "statement. //\n");
 }
 
 using Nodes = BatchTest;
