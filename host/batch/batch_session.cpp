@@ -11,18 +11,14 @@
 
 namespace qel::batch {
 
-namespace {
-
-// The commands that change the scene, its file or what is loaded (file -query included: the
-// command is refused as a whole).
-bool changesTheScene(std::string_view command) {
-    static const std::set<std::string_view> changing = {
-        "createNode", "delete",     "setAttr",      "connectAttr",  "disconnectAttr",
-        "file",       "loadPlugin", "unloadPlugin", "qelToneCurve", "shadeImage"};
-    return changing.count(command) != 0;
+// The host's commands that change the scene, its file or what is loaded (file -query
+// included: the command is refused as a whole), and those tools added.
+bool Session::changesTheScene(std::string_view command) const {
+    static const std::set<std::string_view> changing = {"createNode",  "delete",         "setAttr",
+                                                        "connectAttr", "disconnectAttr", "file",
+                                                        "loadPlugin",  "unloadPlugin"};
+    return changing.count(command) != 0 || sceneChanging_.count(command) != 0;
 }
-
-} // namespace
 
 Session::Session(std::ostream& out, std::ostream& err)
     : interpreter_(out, err), bridge_(interpreter_) {
@@ -31,7 +27,6 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerAttributeCommands(*this);
     registerQueryCommands(*this);
     registerFileCommands(*this);
-    registerToneCurveCommand(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
                    ? std::string("The scene cannot be changed from a command that a plug-in "
@@ -49,8 +44,18 @@ Session::~Session() {
     qelhost::setCommandInterpreter(nullptr);
 }
 
+void Session::releaseAllHolds() {
+    for (const auto& holds : holds_)
+        holds->releaseAll();
+}
+
+void Session::releaseHoldsFor(const std::string& plugin) {
+    for (const auto& holds : holds_)
+        holds->releaseFor(plugin);
+}
+
 void Session::newScene() {
-    toneCurves.releaseAll();
+    releaseAllHolds();
     qelhost::clearScene();
     sceneName.clear();
 }

@@ -45,7 +45,7 @@ void registerPluginCommands(Session& session) {
                                                 "\" is in use: nodes of type " + type +
                                                 " exist in the scene.");
             }
-            session.toneCurves.releaseFor(name);
+            session.releaseHoldsFor(name);
             std::string error;
             if (!qelhost::unloadPlugin(name, &error)) return CommandResult::error(error);
             return CommandResult::ok();
