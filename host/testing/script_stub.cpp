@@ -1,54 +1,32 @@
 #include "script_stub.h"
 
+#include "mel_lexer.h"
+#include "mel_messages.h"
+
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
 
 #include <maya/MFnDependencyNode.h>
 
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 namespace qelhost::testing {
 
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    if (!out.empty() && !out.back().empty() && out.back().back() == ';') out.back().pop_back();
-    return out;
-}
-
-// Reads one double-quoted literal at the start of text, turning escapes into characters.
-bool stringLiteral(const std::string& text, std::string& out) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos || text[i] != '"') return false;
-    for (++i; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') return true;
-        if (c == '\\' && i + 1 < text.size()) {
-            c = text[++i];
-            out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-        } else {
-            out += c;
-        }
-    }
-    return false;
-}
-
 void error(const std::string& message) {
     std::fflush(stdout);
-    std::fprintf(stderr, "// Error: %s //\n", message.c_str());
+    std::fputs(
+        qel::mel::text::diagnostic(qel::mel::text::Severity::Error, nullptr, 0, message).c_str(),
+        stderr);
 }
 
-MStatus list(const std::vector<std::string>& w, CommandValue& result) {
+MStatus list(const std::vector<qel::mel::Token>& w, CommandValue& result) {
     result.kind = CommandValue::Kind::StringArray;
     std::string type;
-    if (w.size() == 3 && (w[1] == "-typ" || w[1] == "-type"))
-        type = w[2];
+    if (w.size() == 3 && (w[1].text == "-typ" || w[1].text == "-type"))
+        type = w[2].text;
     else if (w.size() != 1)
         return MStatus::kFailure;
     for (const MObject& n : nodes()) {
@@ -62,25 +40,37 @@ MStatus list(const std::vector<std::string>& w, CommandValue& result) {
 } // namespace
 
 MStatus ScriptStub::execute(const std::string& command, CommandValue& result, bool) {
-    const std::vector<std::string> w = words(command);
+    // Words, flags and string literals as the script language reads them.
+    qel::mel::LexResult lexed = qel::mel::lex(command);
+    if (lexed.error) {
+        error(lexed.error->message);
+        return MStatus::kFailure;
+    }
+    std::vector<qel::mel::Token>& w = lexed.tokens;
+    while (!w.empty() && (w.back().kind == qel::mel::TokenKind::End ||
+                          w.back().kind == qel::mel::TokenKind::Semicolon))
+        w.pop_back();
     if (w.empty()) return MStatus::kSuccess;
-    if (w[0] == "ls") return list(w, result);
-    if (w[0] == "print") {
-        std::string text;
-        if (!stringLiteral(command.substr(command.find("print") + 5), text))
-            return MStatus::kFailure;
-        std::fputs(text.c_str(), stdout);
+    if (w[0].kind != qel::mel::TokenKind::Word) {
+        error(qel::mel::text::syntaxError());
+        return MStatus::kFailure;
+    }
+    const std::string& name = w[0].text;
+    if (name == "ls") return list(w, result);
+    if (name == "print") {
+        if (w.size() != 2 || w[1].kind != qel::mel::TokenKind::String) return MStatus::kFailure;
+        std::fputs(w[1].text.c_str(), stdout);
         std::fflush(stdout);
         return MStatus::kSuccess;
     }
-    if (w[0] == "source") {
+    if (name == "source") {
         // Reporting success without running the file would hide what the script was for.
         error("The test interpreter runs no script files: " + command);
         return MStatus::kFailure;
     }
-    auto it = procedures_.find(w[0]);
+    auto it = procedures_.find(name);
     if (w.size() == 1 && it != procedures_.end()) return it->second();
-    error("Cannot find procedure \"" + w[0] + "\".");
+    error(qel::mel::text::cannotFindProcedure(name));
     return MStatus::kFailure;
 }
 
@@ -92,7 +82,9 @@ void ScriptStub::display(Message kind, const std::string& text) {
     }
     if (kind == Message::Error) return error(text);
     std::fflush(stdout);
-    std::fprintf(stderr, "// Warning: %s //\n", text.c_str());
+    std::fputs(
+        qel::mel::text::diagnostic(qel::mel::text::Severity::Warning, nullptr, 0, text).c_str(),
+        stderr);
 }
 
 void ScriptStub::defineProcedure(const std::string& name, std::function<MStatus()> body) {

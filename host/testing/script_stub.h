@@ -1,8 +1,9 @@
 // A small stand-in for the script language, for tests and benchmarks that run plug-ins without
-// the batch host: enough for what the plug-ins' creators run. It knows `ls` (optionally
-// `-type/-typ TYPE`), `print "TEXT"` (to stdout, with the language's escapes) and procedures
-// defined here, called by bare name. It runs no script files: `source` fails, saying so.
-// Anything else is an unknown procedure. Messages show as the host shows them.
+// the batch host, recording nothing of its own (the host keeps the command log): enough for
+// what the plug-ins' creators run. It reads commands with the language's own lexer and knows
+// `ls` (optionally `-type/-typ TYPE`), `print "TEXT"` (to stdout) and procedures defined here,
+// called by bare name. It runs no script files: `source` fails, saying so. Anything else is an
+// unknown procedure. Messages are worded and shown as the language shows them.
 #pragma once
 
 #include <qelhost/commands.h>
