@@ -2,7 +2,9 @@
 #include <qelhost_testing.h>
 
 #include <qelhost/plug_values.h>
+#include <qelhost/search_path.h>
 
+#include <maya/MFnAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
@@ -355,6 +357,64 @@ TEST(HostCommands, WithoutAnInterpreterACommandFailsWithAnError) {
     clearCommandLog();
     EXPECT_EQ(info, "shown\n");
     EXPECT_EQ(warning, "// Warning: careful //\n");
+}
+
+// The rules the batch host and the tools take from the host rather than keep copies of.
+TEST(HostRules, ComputedAttributesAndLookupByName) {
+    LoadedPlugins plugins({"QEL_upstreamNodes"});
+    struct Row {
+        const char* name;
+        bool found;
+        bool computed;
+    };
+    const Row rows[] = {{"outColor", true, true},
+                        {"outColorR", true, true}, // a child of a computed compound
+                        {"inputA", true, false},
+                        {"inputAG", true, false},
+                        {"noSuchAttribute", false, false}};
+    for (const Row& r : rows) {
+        const MObject a = findAttribute("qelRelay", r.name);
+        ASSERT_EQ(!a.isNull(), r.found) << r.name;
+        if (a.isNull()) continue;
+        EXPECT_EQ(MFnAttribute(a).name(), r.name);
+        EXPECT_EQ(isComputed(a), r.computed) << r.name;
+        EXPECT_TRUE(findAttribute("qelRelay", MFnAttribute(a).shortName().asChar()) == a)
+            << "by short name: " << r.name;
+    }
+    EXPECT_TRUE(findAttribute("noSuchType", "outColor").isNull());
+    EXPECT_FALSE(isComputed(MObject()));
+}
+
+TEST(HostRules, NodeTypesAndPluginsInUse) {
+    LoadedPlugins plugins({"QEL_upstreamNodes"});
+    std::string error;
+    EXPECT_TRUE(checkNodeType("qelRelay", &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_FALSE(checkNodeType("noSuchType", &error));
+    EXPECT_EQ(error, "Unknown object type: noSuchType");
+    EXPECT_TRUE(createNode("noSuchType", "", &error).isNull());
+    EXPECT_EQ(error, "Unknown object type: noSuchType") << "createNode says it the same way";
+
+    std::string why;
+    EXPECT_FALSE(pluginInUse("QEL_upstreamNodes", &why));
+    EXPECT_FALSE(pluginInUse("notLoaded", &why));
+    EXPECT_TRUE(why.empty());
+    create("QEL_hdriTexture");
+    create("qelRelay");
+    ASSERT_TRUE(pluginInUse("QEL_upstreamNodes", &why));
+    EXPECT_EQ(why, "Plug-in \"QEL_upstreamNodes\" is in use: nodes of type QEL_hdriTexture "
+                   "exist in the scene.")
+        << "the oldest node names the type";
+    EXPECT_FALSE(unloadPlugin("QEL_upstreamNodes", &error));
+    EXPECT_EQ(error, why);
+}
+
+TEST(HostRules, SearchPathFolders) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {}}, {"a", {"a"}}, {"/x/y:rel", {"/x/y", "rel"}}, {"::a::b:", {"a", "b"}}, {":", {}},
+    };
+    for (const auto& [path, folders] : cases)
+        EXPECT_EQ(searchPathFolders(path), folders) << '"' << path << '"';
 }
 
 } // namespace
