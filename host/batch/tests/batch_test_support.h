@@ -1,7 +1,7 @@
 // Runs batch-host scripts in-process, each in a session of its own with the commands the
-// qelhost program adds, in a scratch folder that
-// is the current folder for the length of a test. MAYA_SCRIPT_PATH points at the demo's
-// stand-in scripts; plug-ins are found in the build's plug-in folder.
+// qelhost program adds, in a scratch folder that is the current folder for the length of a
+// test. MAYA_SCRIPT_PATH points at the demo's stand-in scripts; plug-ins are found in the
+// build's plug-in folder.
 #pragma once
 
 #include "batch_session.h"
