@@ -33,6 +33,7 @@ Session::Session(std::ostream& out, std::ostream& err)
                                  "runs while a scene file opens.")
                    : std::string();
     });
+    before_ = qelhost::commandInterpreter();
     qelhost::setCommandInterpreter(&bridge_);
 }
 
@@ -41,7 +42,7 @@ Session::~Session() {
     const auto loaded = qelhost::plugins();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
         (void)qelhost::unloadPlugin(it->name, nullptr);
-    qelhost::setCommandInterpreter(nullptr);
+    qelhost::setCommandInterpreter(before_);
 }
 
 void Session::releaseAllHolds() {

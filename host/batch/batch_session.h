@@ -4,7 +4,8 @@
 // to the interpreter's command table.
 //
 // The host's scene and plug-ins are process-wide: one Session at a time. Ending a session
-// releases the tables it holds, deletes every node and unloads every plug-in.
+// gives back what tools hold, deletes every node, unloads every plug-in and puts back the
+// host's interpreter from before.
 #pragma once
 
 #include "mel_host_bridge.h"
@@ -88,6 +89,8 @@ private:
     std::set<std::string, std::less<>> sceneChanging_;
     mel::Interpreter interpreter_;
     MelHostBridge bridge_;
+    // The host's interpreter before this session's, put back as the session ends.
+    qelhost::CommandInterpreter* before_ = nullptr;
     int opening_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // exact output, messages and success out.
 #include "batch_test_support.h"
 
+#include <qelhost/commands.h>
 #include <qelhost/plugins.h>
 
 #include <maya/MGlobal.h>
@@ -79,12 +80,17 @@ TEST_F(Plugins, SearchPathComesFirst) {
 // What a plug-in shows through MGlobal goes to the session's streams, as a script's output
 // and messages do; a plug-in's source of a missing file fails.
 TEST_F(Plugins, TheirMessagesAndCommandsRunThroughTheSession) {
+    qelhost::CommandInterpreter* const before = qelhost::commandInterpreter();
     std::ostringstream out, err;
-    Session session(out, err);
-    MGlobal::displayInfo("info");
-    MGlobal::displayWarning("careful");
-    MGlobal::displayError("wrong");
-    EXPECT_FALSE(MGlobal::sourceFile("no_such_script_here.mel"));
+    {
+        Session session(out, err);
+        EXPECT_NE(qelhost::commandInterpreter(), before);
+        MGlobal::displayInfo("info");
+        MGlobal::displayWarning("careful");
+        MGlobal::displayError("wrong");
+        EXPECT_FALSE(MGlobal::sourceFile("no_such_script_here.mel"));
+    }
+    EXPECT_EQ(qelhost::commandInterpreter(), before) << "the session puts back the one before";
     EXPECT_EQ(out.str(), "info\n");
     EXPECT_EQ(err.str(),
               "// Warning: careful //\n// Error: wrong //\n"
