@@ -27,8 +27,10 @@ MStatus list(const std::vector<qel::mel::Token>& w, CommandValue& result) {
     std::string type;
     if (w.size() == 3 && (w[1].text == "-typ" || w[1].text == "-type"))
         type = w[2].text;
-    else if (w.size() != 1)
+    else if (w.size() != 1) {
+        error(qel::mel::text::wrongArgumentCount("ls"));
         return MStatus::kFailure;
+    }
     for (const MObject& n : nodes()) {
         MFnDependencyNode fn(n);
         if (type.empty() || toStd(fn.typeName()) == type)
@@ -58,7 +60,10 @@ MStatus ScriptStub::execute(const std::string& command, CommandValue& result, bo
     const std::string& name = w[0].text;
     if (name == "ls") return list(w, result);
     if (name == "print") {
-        if (w.size() != 2 || w[1].kind != qel::mel::TokenKind::String) return MStatus::kFailure;
+        if (w.size() != 2 || w[1].kind != qel::mel::TokenKind::String) {
+            error(qel::mel::text::wrongArgumentCount("print"));
+            return MStatus::kFailure;
+        }
         std::fputs(w[1].text.c_str(), stdout);
         std::fflush(stdout);
         return MStatus::kSuccess;
