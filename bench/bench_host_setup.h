@@ -5,6 +5,7 @@
 #include <qelhost/commands.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
+#include <script_stub.h>
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MString.h>
@@ -39,8 +40,8 @@ inline void loadPlugins() {
             orDie(qelhost::loadPlugin(std::string(QEL_PLUGIN_DIR) + "/" + name + ".so", &error),
                   error);
         }
-        qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript",
-                                 [] { return MStatus(MStatus::kSuccess); });
+        qelhost::testing::defineProcedure("QEL_registAutoLoadQelNodeScript",
+                                          [] { return MStatus(MStatus::kSuccess); });
         return true;
     }();
     (void)loaded;

@@ -10,5 +10,5 @@ cmake --build --preset dev --target qelhost QEL_fluxSurface QEL_radiosityGlobals
     make_energy_map
 mkdir -p build/demo
 ./build/dev/examples/energy_maps/make_energy_map --tone-curve build/demo/room_curve.tcv build/demo/room.exr
-MAYA_SCRIPT_PATH=examples/scripts ./build/dev/host/batch/qelhost examples/demo.mel
+MAYA_SCRIPT_PATH=examples/scripts ./build/dev/tools/qelhost/qelhost examples/demo.mel
 echo "Pictures: build/demo/room_*.png; contact sheet: build/demo/room_contact_sheet.png"

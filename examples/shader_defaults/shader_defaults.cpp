@@ -1,6 +1,7 @@
 // Loads the shader plug-in into the stand-in host, creates a node, and prints every
 // attribute's default and the node's outColor, fed by a float texture.
-#include <qelhost/commands.h>
+#include "batch_session.h"
+
 #include <qelhost/plug_values.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
@@ -12,6 +13,7 @@
 #include <maya/MString.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -50,9 +52,10 @@ bool load(const char* folder, const char* name) {
 
 int main(int argc, char** argv) {
     const char* folder = argc > 1 ? argv[1] : QEL_PLUGIN_DIR;
-    // The product's script hook that every new shader runs; nothing to do here.
-    qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript",
-                             [] { return MStatus(MStatus::kSuccess); });
+    // The script language runs what the shader's creator runs: the product's script hook
+    // that every new shader calls, with nothing to do here.
+    qel::batch::Session session(std::cout, std::cerr);
+    if (!session.runCommands("global proc QEL_registAutoLoadQelNodeScript() {}")) return 1;
     if (!load(folder, "QEL_fluxSurface") || !load(folder, "QEL_upstreamNodes")) return 1;
     std::string error;
     MObject shader = qelhost::createNode("QEL_fluxSurface", "", &error);

@@ -313,7 +313,7 @@ TEST(ShaderPluginEntry, CreatorRunsTheScriptHookOncePerNodeAndCreatesEvenWithout
     ASSERT_EQ(commandLog().size(), 3u);
     for (const CommandRecord& r : commandLog()) {
         EXPECT_EQ(r.command, "QEL_registAutoLoadQelNodeScript");
-        EXPECT_EQ(r.resultForm, CommandResult::Kind::Int);
+        EXPECT_EQ(r.resultForm, CommandValue::Kind::Int);
         EXPECT_FALSE(r.displayEnabled);
         EXPECT_FALSE(r.undoEnabled);
     }

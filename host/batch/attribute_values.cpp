@@ -58,12 +58,6 @@ std::vector<MObject> childrenOf(const MObject& attribute) {
     return out;
 }
 
-bool isComputed(const MObject& attribute) {
-    if (!qelhost::affectedBy(attribute).empty()) return true;
-    const MObject parent = MFnAttribute(attribute).parent();
-    return !parent.isNull() && !qelhost::affectedBy(parent).empty();
-}
-
 namespace {
 
 mel::Value numberAs(Shape shape, double v) {

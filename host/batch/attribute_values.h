@@ -19,8 +19,6 @@ enum class Shape { Bool, Int, Float, Double, String, Compound, Unsupported };
 Shape shapeOf(const MObject& attribute);
 bool isNumericLeaf(Shape shape);
 std::vector<MObject> childrenOf(const MObject& attribute);
-// A target of a dependency (or a child of one): its value is computed, not set.
-bool isComputed(const MObject& attribute);
 
 // The plug's current value, pulling through connections and dirty outputs first. A compound
 // gives its children's values in order; a string attribute without a string gives "".

@@ -21,8 +21,5 @@ void registerNodeCommands(Session& session);      // createNode, delete, ls, con
 void registerAttributeCommands(Session& session); // setAttr, getAttr
 void registerQueryCommands(Session& session);     // listAttr, attributeQuery, affects, isDirty
 void registerFileCommands(Session& session);      // file
-void registerToneCurveCommand(Session& session);  // qelToneCurve
-// shadeImage, contactSheet: in their own library, registered by the qelhost program.
-void registerImageCommands(Session& session);
 
 } // namespace qel::batch

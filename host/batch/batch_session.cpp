@@ -11,18 +11,14 @@
 
 namespace qel::batch {
 
-namespace {
-
-// The commands that change the scene, its file or what is loaded (file -query included: the
-// command is refused as a whole).
-bool changesTheScene(std::string_view command) {
-    static const std::set<std::string_view> changing = {
-        "createNode", "delete",     "setAttr",      "connectAttr",  "disconnectAttr",
-        "file",       "loadPlugin", "unloadPlugin", "qelToneCurve", "shadeImage"};
-    return changing.count(command) != 0;
+// The host's commands that change the scene, its file or what is loaded (file -query
+// included: the command is refused as a whole), and those tools added.
+bool Session::changesTheScene(std::string_view command) const {
+    static const std::set<std::string_view> changing = {"createNode",  "delete",         "setAttr",
+                                                        "connectAttr", "disconnectAttr", "file",
+                                                        "loadPlugin",  "unloadPlugin"};
+    return changing.count(command) != 0 || sceneChanging_.count(command) != 0;
 }
-
-} // namespace
 
 Session::Session(std::ostream& out, std::ostream& err)
     : interpreter_(out, err), bridge_(interpreter_) {
@@ -31,13 +27,13 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerAttributeCommands(*this);
     registerQueryCommands(*this);
     registerFileCommands(*this);
-    registerToneCurveCommand(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
                    ? std::string("The scene cannot be changed from a command that a plug-in "
                                  "runs while a scene file opens.")
                    : std::string();
     });
+    before_ = qelhost::commandInterpreter();
     qelhost::setCommandInterpreter(&bridge_);
 }
 
@@ -46,11 +42,21 @@ Session::~Session() {
     const auto loaded = qelhost::plugins();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
         (void)qelhost::unloadPlugin(it->name, nullptr);
-    qelhost::setCommandInterpreter(nullptr);
+    qelhost::setCommandInterpreter(before_);
+}
+
+void Session::releaseAllHolds() {
+    for (const auto& holds : holds_)
+        holds->releaseAll();
+}
+
+void Session::releaseHoldsFor(const std::string& plugin) {
+    for (const auto& holds : holds_)
+        holds->releaseFor(plugin);
 }
 
 void Session::newScene() {
-    toneCurves.releaseAll();
+    releaseAllHolds();
     qelhost::clearScene();
     sceneName.clear();
 }

@@ -1,18 +1,23 @@
 // One run of the batch host: the MEL interpreter with the host's commands, wired to the
 // stand-in host so that plug-ins' own MEL runs through it too, and the state the commands
-// share (the scene's file name, the tone-curve tables held).
+// share (the scene's file name, what tools hold of the scene). Tools add their own commands
+// to the interpreter's command table.
 //
 // The host's scene and plug-ins are process-wide: one Session at a time. Ending a session
-// releases the tables it holds, deletes every node and unloads every plug-in.
+// gives back what tools hold, deletes every node, unloads every plug-in and puts back the
+// host's interpreter from before.
 #pragma once
 
 #include "mel_host_bridge.h"
 #include "mel_interpreter.h"
-#include "tone_curve_holds.h"
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qel::batch {
 
@@ -32,9 +37,32 @@ public:
 
     // The scene's file name ("" until named by file -rename or -open).
     std::string sceneName;
-    ToneCurveHolds toneCurves;
 
-    // Empties the scene as file -new does: the held tables go, then every node.
+    // What a tool keeps of the scene or of a plug-in beyond the host's nodes (a hold on a
+    // table a plug-in made, say): given back when the scene goes and before the plug-in does.
+    class Holds {
+    public:
+        virtual ~Holds() = default;
+        // Before file -new empties the scene, after file -open replaced it, and as the
+        // session ends.
+        virtual void releaseAll() = 0;
+        // Before unloadPlugin unloads `plugin`.
+        virtual void releaseFor(const std::string& plugin) = 0;
+    };
+    // The session keeps them for its length.
+    template <typename H> H& addHolds(std::unique_ptr<H> holds) {
+        H& added = *holds;
+        holds_.push_back(std::move(holds));
+        return added;
+    }
+    void releaseAllHolds();
+    void releaseHoldsFor(const std::string& plugin);
+
+    // A tool's command that changes the scene: refused as the host's own are while a scene
+    // file opens (see OpeningScene).
+    void addSceneChangingCommand(const std::string& command) { sceneChanging_.insert(command); }
+
+    // Empties the scene as file -new does: the holds go, then every node.
     void newScene();
 
     // See MelHostBridge::insidePluginCall.
@@ -55,8 +83,14 @@ public:
     };
 
 private:
+    bool changesTheScene(std::string_view command) const;
+
+    std::vector<std::unique_ptr<Holds>> holds_;
+    std::set<std::string, std::less<>> sceneChanging_;
     mel::Interpreter interpreter_;
     MelHostBridge bridge_;
+    // The host's interpreter before this session's, put back as the session ends.
+    qelhost::CommandInterpreter* before_ = nullptr;
     int opening_ = 0;
 };
 

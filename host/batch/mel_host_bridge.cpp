@@ -1,10 +1,12 @@
 #include "mel_host_bridge.h"
 
+#include <ostream>
+
 namespace qel::batch {
 
-qelhost::CommandResult toCommandResult(const mel::Value& value) {
-    using Kind = qelhost::CommandResult::Kind;
-    qelhost::CommandResult r;
+qelhost::CommandValue toCommandValue(const mel::Value& value) {
+    using Kind = qelhost::CommandValue::Kind;
+    qelhost::CommandValue r;
     switch (value.kind()) {
     case mel::Value::Kind::None:
         break;
@@ -37,7 +39,7 @@ qelhost::CommandResult toCommandResult(const mel::Value& value) {
     return r;
 }
 
-MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandResult& result,
+MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandValue& result,
                                bool displayEnabled) {
     struct Depth {
         int& depth;
@@ -47,8 +49,22 @@ MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandResul
         Depth& operator=(const Depth&) = delete;
     } inside(depth_);
     const mel::Evaluation evaluation = interpreter_.evaluate(command, displayEnabled);
-    result = toCommandResult(evaluation.value);
+    result = toCommandValue(evaluation.value);
     return evaluation.ok ? MStatus::kSuccess : MStatus::kFailure;
+}
+
+void MelHostBridge::display(Message kind, const std::string& text) {
+    switch (kind) {
+    case Message::Info:
+        interpreter_.output() << text << '\n';
+        break;
+    case Message::Warning:
+        interpreter_.warning(text);
+        break;
+    case Message::Error:
+        interpreter_.error(text);
+        break;
+    }
 }
 
 } // namespace qel::batch

@@ -1,5 +1,6 @@
-// Routes the host API's MGlobal::executeCommand into the batch host's MEL interpreter, so a
-// plug-in's `print` banners, `ls` queries and `source` calls run exactly as a script's do.
+// Routes the host API's MGlobal::executeCommand and MGlobal::display… into the batch host's MEL
+// interpreter, so a plug-in's `print` banners, `ls` queries and `source` calls run exactly as a
+// script's do, and its messages share the script's streams.
 #pragma once
 
 #include "mel_interpreter.h"
@@ -13,8 +14,11 @@ public:
     explicit MelHostBridge(mel::Interpreter& interpreter) : interpreter_(interpreter) {}
 
     // Runs the text as given directly; the result is echoed only when display is on.
-    MStatus execute(const std::string& command, qelhost::CommandResult& result,
+    MStatus execute(const std::string& command, qelhost::CommandValue& result,
                     bool displayEnabled) override;
+    // Messages show as the script's own do: info on the output, the rest located on the
+    // error stream.
+    void display(Message kind, const std::string& text) override;
 
     // True while a plug-in's command runs: its library's code is on the stack then, so the
     // plug-in must not be unloaded, nor the scene replaced under the host call in progress.
@@ -26,6 +30,6 @@ private:
 };
 
 // The host API's form of a MEL value: numbers stay numbers, arrays become string arrays.
-qelhost::CommandResult toCommandResult(const mel::Value& value);
+qelhost::CommandValue toCommandValue(const mel::Value& value);
 
 } // namespace qel::batch

@@ -13,7 +13,6 @@ namespace {
 
 CommandResult createNodeCommand(const CommandArgs& args, Interpreter&) {
     const std::string type = args.at(0).text();
-    if (!qelhost::nodeTypeExists(type)) return CommandResult::error("Unknown object type: " + type);
     const std::string name = args.has("name") ? args.value("name").text() : std::string();
     std::string error;
     const MObject node = qelhost::createNode(type, name, &error);

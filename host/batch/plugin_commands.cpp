@@ -8,7 +8,6 @@
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
 
-#include <maya/MFnDependencyNode.h>
 #include <maya/MString.h>
 
 #include <algorithm>
@@ -37,15 +36,9 @@ void registerPluginCommands(Session& session) {
                 return CommandResult::error("A plug-in cannot be unloaded from a command that a "
                                             "plug-in runs.");
             // Refuse before anything changes: the tables it made must stay while its nodes do.
-            for (const MObject& node : qelhost::nodes()) {
-                const std::string type = qelhost::toStd(MFnDependencyNode(node).typeName());
-                if (std::find(info.nodeTypes.begin(), info.nodeTypes.end(), type) !=
-                    info.nodeTypes.end())
-                    return CommandResult::error("Plug-in \"" + name +
-                                                "\" is in use: nodes of type " + type +
-                                                " exist in the scene.");
-            }
-            session.toneCurves.releaseFor(name);
+            std::string inUse;
+            if (qelhost::pluginInUse(name, &inUse)) return CommandResult::error(inUse);
+            session.releaseHoldsFor(name);
             std::string error;
             if (!qelhost::unloadPlugin(name, &error)) return CommandResult::error(error);
             return CommandResult::ok();

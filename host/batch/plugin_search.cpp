@@ -1,6 +1,7 @@
 #include "plugin_search.h"
 
 #include <qelhost/plugins.h>
+#include <qelhost/search_path.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,13 +39,8 @@ std::optional<std::string> findPluginFile(const std::string& name, const std::st
         if (isRegularFile(name)) return name;
         return std::nullopt;
     }
-    std::size_t start = 0;
-    while (start <= searchPath.size()) {
-        const std::size_t cut = searchPath.find(':', start);
-        const std::size_t end = cut == std::string::npos ? searchPath.size() : cut;
-        if (auto found = inFolder(searchPath.substr(start, end - start), name)) return found;
-        start = end + 1;
-    }
+    for (const std::string& folder : qelhost::searchPathFolders(searchPath))
+        if (auto found = inFolder(folder, name)) return found;
     return inFolder(defaultFolder, name);
 }
 

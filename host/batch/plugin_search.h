@@ -7,7 +7,7 @@
 namespace qel::batch {
 
 // A name containing a '/' is a path, taken as is. Otherwise NAME (or NAME plus the suffix) is
-// looked for in each folder of `searchPath` (':'-separated, as MAYA_PLUG_IN_PATH), then in
+// looked for in each folder of `searchPath` (a search path, as MAYA_PLUG_IN_PATH), then in
 // `defaultFolder`. Returns the path of the first regular file found.
 std::optional<std::string> findPluginFile(const std::string& name, const std::string& searchPath,
                                           const std::string& defaultFolder);

@@ -23,14 +23,14 @@ std::string queriedType(const CommandArgs& args, const char* nodeFlag) {
     if (args.has(nodeFlag)) return nodeTypeName(requireNode(args.value(nodeFlag).text()));
     if (args.has("type")) {
         const std::string type = args.value("type").text();
-        if (!qelhost::nodeTypeExists(type)) throw MelError("Unknown object type: " + type);
+        if (std::string error; !qelhost::checkNodeType(type, &error)) throw MelError(error);
         return type;
     }
     throw MelError(args.command() + " needs -" + nodeFlag + " NODE or -type TYPE.");
 }
 
 MObject requireAttribute(const std::string& type, const std::string& name) {
-    MObject attribute = findAttribute(type, name);
+    MObject attribute = qelhost::findAttribute(type, name);
     if (attribute.isNull())
         throw MelError("The node type " + type + " has no attribute '" + name + "'.");
     return attribute;
@@ -186,7 +186,7 @@ CommandResult attributeQueryCommand(const CommandArgs& args, Interpreter&) {
     if (!valueQuery && booleanCount == 0)
         throw MelError("attributeQuery needs a query flag, e.g. -exists.");
 
-    const MObject attribute = findAttribute(type, name);
+    const MObject attribute = qelhost::findAttribute(type, name);
     if (args.has("exists") && (attribute.isNull() || booleanCount == 1))
         return CommandResult::ok(Value::ofBool(!attribute.isNull()));
     if (attribute.isNull()) (void)requireAttribute(type, name);

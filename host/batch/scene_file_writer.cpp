@@ -56,7 +56,8 @@ std::string commentText(const std::string& path) {
 
 bool included(const MObject& attribute, SceneContent content) {
     MFnAttribute fn(attribute);
-    if (content == SceneContent::Snapshot) return fn.isStorable() || !isComputed(attribute);
+    if (content == SceneContent::Snapshot)
+        return fn.isStorable() || !qelhost::isComputed(attribute);
     return fn.isStorable();
 }
 

@@ -27,16 +27,6 @@ MPlug requirePlug(const std::string& plugName) {
     return plug;
 }
 
-MObject findAttribute(const std::string& typeName, const std::string& attributeName) {
-    for (const MObject& a : qelhost::nodeTypeAttributes(typeName)) {
-        MFnAttribute fn(a);
-        if (qelhost::toStd(fn.name()) == attributeName ||
-            qelhost::toStd(fn.shortName()) == attributeName)
-            return a;
-    }
-    return MObject();
-}
-
 std::string nodeName(const MObject& node) {
     return qelhost::toStd(MFnDependencyNode(node).name());
 }

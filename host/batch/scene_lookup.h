@@ -13,8 +13,6 @@ namespace qel::batch {
 MObject requireNode(const std::string& name);
 // "node.attribute", the attribute by long or short name.
 MPlug requirePlug(const std::string& plugName);
-// An attribute of a node type by long or short name; null when there is none.
-MObject findAttribute(const std::string& typeName, const std::string& attributeName);
 
 std::string nodeName(const MObject& node);
 std::string nodeTypeName(const MObject& node);

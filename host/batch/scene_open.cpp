@@ -75,8 +75,8 @@ bool openScene(Session& session, std::string_view text, const std::string& fileN
     }
     for (const SceneMessage& w : warnings)
         in.warning(located(fileName, w));
-    // The tables loaded for the scene that was open go with it.
-    session.toneCurves.releaseAll();
+    // What tools held of the scene that was open goes with it.
+    session.releaseAllHolds();
     session.sceneName = fileName;
     return true;
 }

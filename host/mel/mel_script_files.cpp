@@ -1,5 +1,7 @@
 #include "mel_script_files.h"
 
+#include <qelhost/search_path.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -24,13 +26,8 @@ std::optional<std::string> findSourceFile(std::string_view name, std::string_vie
         if (isRegularFile(file)) return file.string();
         return std::nullopt;
     }
-    while (!scriptPath.empty()) {
-        const std::size_t cut = scriptPath.find(kScriptPathSeparator);
-        const std::string_view folder = scriptPath.substr(0, cut);
-        scriptPath =
-            cut == std::string_view::npos ? std::string_view() : scriptPath.substr(cut + 1);
-        if (folder.empty()) continue;
-        const std::filesystem::path candidate = std::filesystem::path(std::string(folder)) / file;
+    for (const std::string& folder : qelhost::searchPathFolders(scriptPath)) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / file;
         if (isRegularFile(candidate)) return candidate.string();
     }
     if (also == AlsoLookIn::CurrentFolder && isRegularFile(file)) return file.string();

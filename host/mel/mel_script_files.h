@@ -8,14 +8,11 @@
 
 namespace qel::mel {
 
-// The folder list separator of MAYA_SCRIPT_PATH.
-inline constexpr char kScriptPathSeparator = ':';
-
 // Where a name is looked for after the script path's folders.
 enum class AlsoLookIn { CurrentFolder, Nowhere };
 
-// An absolute name is taken as is. Otherwise each folder of `scriptPath` (separated by
-// kScriptPathSeparator, empty entries skipped) is tried in order, then (for `source`) the
+// An absolute name is taken as is. Otherwise each folder of `scriptPath` (a search path:
+// qelhost/search_path.h) is tried in order, then (for `source`) the
 // current folder. Returns the path of the first regular file found.
 std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath,
                                           AlsoLookIn also = AlsoLookIn::CurrentFolder);

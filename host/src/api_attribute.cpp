@@ -1,7 +1,6 @@
 // Attribute function sets: creation, defaults, limits and flags.
 #include "object_model.h"
-
-#include <qelhost/faults.h>
+#include "refusals.h"
 
 #include <maya/MFnAttribute.h>
 #include <maya/MFnCompoundAttribute.h>

@@ -1,7 +1,6 @@
 // MObject, MFnBase, MPxNode and MFnDependencyNode.
 #include "host_state.h"
-
-#include <qelhost/faults.h>
+#include "refusals.h"
 
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>

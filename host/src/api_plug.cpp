@@ -1,7 +1,6 @@
 // MPlug: reading, writing and connections of one attribute of one node.
 #include "host_state.h"
-
-#include <qelhost/faults.h>
+#include "refusals.h"
 
 #include <maya/MDataHandle.h>
 #include <maya/MPlug.h>

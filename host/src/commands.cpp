@@ -1,18 +1,14 @@
 // MGlobal and the route from executeCommand to the installed command interpreter.
 #include "host_state.h"
+#include "refusals.h"
 
 #include <qelhost/commands.h>
-#include <qelhost/faults.h>
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 #include <maya/MStringArray.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 namespace qelhost {
 
@@ -20,106 +16,30 @@ CommandInterpreter::~CommandInterpreter() = default;
 
 namespace {
 
-std::map<std::string, std::function<MStatus()>>& procedures() {
-    static std::map<std::string, std::function<MStatus()>> p;
-    return p;
-}
-
 std::vector<CommandRecord>& log() {
     static std::vector<CommandRecord> l;
     return l;
 }
-
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    if (!out.empty() && !out.back().empty() && out.back().back() == ';') out.back().pop_back();
-    return out;
-}
-
-// Reads one double-quoted literal at the start of text, turning escapes into characters.
-bool stringLiteral(const std::string& text, std::string& out) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos || text[i] != '"') return false;
-    for (++i; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') return true;
-        if (c == '\\' && i + 1 < text.size()) {
-            c = text[++i];
-            out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
-        } else {
-            out += c;
-        }
-    }
-    return false;
-}
-
-// Enough of the command language for plug-ins to run without the batch host.
-class BuiltinInterpreter : public CommandInterpreter {
-public:
-    MStatus execute(const std::string& command, CommandResult& result, bool) override {
-        const std::vector<std::string> w = words(command);
-        if (w.empty()) return MStatus::kSuccess;
-        if (w[0] == "ls") return list(w, result);
-        if (w[0] == "print") {
-            std::string text;
-            if (!stringLiteral(command.substr(command.find("print") + 5), text))
-                return MStatus::kFailure;
-            std::fputs(text.c_str(), stdout);
-            std::fflush(stdout);
-            return MStatus::kSuccess;
-        }
-        if (w[0] == "source") return source(command);
-        auto it = procedures().find(w[0]);
-        if (w.size() == 1 && it != procedures().end()) return it->second();
-        std::fprintf(stderr, "// Error: Cannot find procedure \"%s\". //\n", w[0].c_str());
-        return MStatus::kFailure;
-    }
-
-private:
-    static MStatus list(const std::vector<std::string>& w, CommandResult& result) {
-        result.kind = CommandResult::Kind::StringArray;
-        std::string type;
-        if (w.size() == 3 && (w[1] == "-typ" || w[1] == "-type"))
-            type = w[2];
-        else if (w.size() != 1)
-            return MStatus::kFailure;
-        for (const MObject& n : nodes()) {
-            MFnDependencyNode fn(n);
-            if (type.empty() || toStd(fn.typeName()) == type)
-                result.arrayValue.push_back(toStd(fn.name()));
-        }
-        return MStatus::kSuccess;
-    }
-
-    static MStatus source(const std::string& command) {
-        std::string file;
-        if (!stringLiteral(command.substr(command.find("source") + 6), file))
-            return MStatus::kFailure;
-        const char* path = std::getenv("MAYA_SCRIPT_PATH");
-        std::istringstream folders(path ? path : "");
-        for (std::string folder; std::getline(folders, folder, ':');) {
-            if (!folder.empty() && std::ifstream(folder + "/" + file)) return MStatus::kSuccess;
-        }
-        std::fprintf(stderr, "// Error: Cannot find file \"%s\" for source statement. //\n",
-                     file.c_str());
-        return MStatus::kFailure;
-    }
-};
 
 CommandInterpreter*& installed() {
     static CommandInterpreter* i = nullptr;
     return i;
 }
 
-MStatus run(const MString& command, CommandResult& result, CommandResult::Kind form,
+MStatus execute(const std::string& command, CommandValue& result, bool displayEnabled) {
+    if (shouldRefuse("executeCommand")) return MStatus::kFailure;
+    if (CommandInterpreter* interpreter = installed())
+        return interpreter->execute(command, result, displayEnabled);
+    std::fprintf(stderr, "// Error: No command interpreter is installed to run: %s //\n",
+                 command.c_str());
+    return MStatus::kFailure;
+}
+
+MStatus run(const MString& command, CommandValue& result, CommandValue::Kind form,
             bool displayEnabled, bool undoEnabled) {
-    MStatus status = shouldRefuse("executeCommand")
-                         ? MStatus(MStatus::kFailure)
-                         : commandInterpreter().execute(toStd(command), result, displayEnabled);
-    log().push_back(CommandRecord{toStd(command), form, displayEnabled, undoEnabled, status});
+    const std::string text = toStd(command);
+    MStatus status = execute(text, result, displayEnabled);
+    log().push_back(CommandRecord{text, form, displayEnabled, undoEnabled, status});
     return status;
 }
 
@@ -129,9 +49,8 @@ void setCommandInterpreter(CommandInterpreter* interpreter) {
     installed() = interpreter;
 }
 
-CommandInterpreter& commandInterpreter() {
-    static BuiltinInterpreter builtin;
-    return installed() ? *installed() : builtin;
+CommandInterpreter* commandInterpreter() {
+    return installed();
 }
 
 const std::vector<CommandRecord>& commandLog() {
@@ -141,59 +60,51 @@ void clearCommandLog() {
     log().clear();
 }
 
-void defineProcedure(const std::string& name, std::function<MStatus()> body) {
-    procedures()[name] = std::move(body);
-}
-
-void removeProcedure(const std::string& name) {
-    procedures().erase(name);
-}
-
 } // namespace qelhost
 
-using qelhost::CommandResult;
+using qelhost::CommandValue;
 
 MStatus MGlobal::executeCommand(const MString& command, bool displayEnabled, bool undoEnabled) {
-    CommandResult r;
-    return qelhost::run(command, r, CommandResult::Kind::None, displayEnabled, undoEnabled);
+    CommandValue r;
+    return qelhost::run(command, r, CommandValue::Kind::None, displayEnabled, undoEnabled);
 }
 
 MStatus MGlobal::executeCommand(const MString& command, int& result, bool displayEnabled,
                                 bool undoEnabled) {
-    CommandResult r;
-    MStatus s = qelhost::run(command, r, CommandResult::Kind::Int, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::Int)
+    CommandValue r;
+    MStatus s = qelhost::run(command, r, CommandValue::Kind::Int, displayEnabled, undoEnabled);
+    if (s && r.kind == CommandValue::Kind::Int)
         result = r.intValue;
-    else if (s && r.kind == CommandResult::Kind::Double)
+    else if (s && r.kind == CommandValue::Kind::Double)
         result = static_cast<int>(r.doubleValue);
     return s;
 }
 
 MStatus MGlobal::executeCommand(const MString& command, double& result, bool displayEnabled,
                                 bool undoEnabled) {
-    CommandResult r;
-    MStatus s = qelhost::run(command, r, CommandResult::Kind::Double, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::Double)
+    CommandValue r;
+    MStatus s = qelhost::run(command, r, CommandValue::Kind::Double, displayEnabled, undoEnabled);
+    if (s && r.kind == CommandValue::Kind::Double)
         result = r.doubleValue;
-    else if (s && r.kind == CommandResult::Kind::Int)
+    else if (s && r.kind == CommandValue::Kind::Int)
         result = r.intValue;
     return s;
 }
 
 MStatus MGlobal::executeCommand(const MString& command, MString& result, bool displayEnabled,
                                 bool undoEnabled) {
-    CommandResult r;
-    MStatus s = qelhost::run(command, r, CommandResult::Kind::String, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::String) result = qelhost::toMString(r.stringValue);
+    CommandValue r;
+    MStatus s = qelhost::run(command, r, CommandValue::Kind::String, displayEnabled, undoEnabled);
+    if (s && r.kind == CommandValue::Kind::String) result = qelhost::toMString(r.stringValue);
     return s;
 }
 
 MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bool displayEnabled,
                                 bool undoEnabled) {
-    CommandResult r;
+    CommandValue r;
     MStatus s =
-        qelhost::run(command, r, CommandResult::Kind::StringArray, displayEnabled, undoEnabled);
-    if (s && r.kind == CommandResult::Kind::StringArray) {
+        qelhost::run(command, r, CommandValue::Kind::StringArray, displayEnabled, undoEnabled);
+    if (s && r.kind == CommandValue::Kind::StringArray) {
         result.clear();
         for (const auto& item : r.arrayValue)
             result.append(qelhost::toMString(item));
@@ -201,14 +112,31 @@ MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bo
     return s;
 }
 
+namespace {
+
+void display(qelhost::CommandInterpreter::Message kind, const MString& text) {
+    using Message = qelhost::CommandInterpreter::Message;
+    if (qelhost::CommandInterpreter* interpreter = qelhost::commandInterpreter()) {
+        interpreter->display(kind, qelhost::toStd(text));
+        return;
+    }
+    if (kind == Message::Info)
+        std::fprintf(stdout, "%s\n", text.asChar());
+    else
+        std::fprintf(stderr, "// %s: %s //\n", kind == Message::Warning ? "Warning" : "Error",
+                     text.asChar());
+}
+
+} // namespace
+
 void MGlobal::displayInfo(const MString& text) {
-    std::fprintf(stdout, "%s\n", text.asChar());
+    display(qelhost::CommandInterpreter::Message::Info, text);
 }
 void MGlobal::displayWarning(const MString& text) {
-    std::fprintf(stderr, "// Warning: %s //\n", text.asChar());
+    display(qelhost::CommandInterpreter::Message::Warning, text);
 }
 void MGlobal::displayError(const MString& text) {
-    std::fprintf(stderr, "// Error: %s //\n", text.asChar());
+    display(qelhost::CommandInterpreter::Message::Error, text);
 }
 
 MString MGlobal::mayaVersion() {

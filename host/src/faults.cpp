@@ -1,4 +1,6 @@
 // Refusals armed by tests; checked at the top of each refusable host call.
+#include "refusals.h"
+
 #include <qelhost/faults.h>
 
 #include <algorithm>

@@ -1,8 +1,7 @@
 // Node type registry: registration runs the type's attribute initializer, which adds
 // attributes and declares dependencies through MPxNode's static calls.
 #include "host_state.h"
-
-#include <qelhost/faults.h>
+#include "refusals.h"
 
 #include <maya/MPxNode.h>
 
@@ -46,14 +45,21 @@ MStatus addAttributeTo(NodeTypeImpl& type, const Ref<AttributeImpl>& attr) {
     return MStatus::kSuccess;
 }
 
+// The one rule of what is computed: an attribute some other attribute affects, or a child of
+// a compound that is affected. Its value comes from compute, not from the user.
+bool computedIn(const NodeTypeImpl& type, const AttributeImpl& a) {
+    const auto affected = [&type](const AttributeImpl* x) {
+        return x->index >= 0 && static_cast<std::size_t>(x->index) < type.affectedBy.size() &&
+               !type.affectedBy[static_cast<std::size_t>(x->index)].empty();
+    };
+    return affected(&a) || (a.parent && affected(a.parent));
+}
+
 void finalize(NodeTypeImpl& type) {
     type.computed.assign(type.attributes.size(), 0);
     for (std::size_t i = 0; i < type.attributes.size(); ++i)
-        if (!type.affectedBy[i].empty()) type.computed[i] = 1;
+        type.computed[i] = computedIn(type, *type.attributes[i]) ? 1 : 0;
     for (const auto& a : type.attributes) {
-        if (a->parent && a->parent->index >= 0 &&
-            type.computed[static_cast<std::size_t>(a->parent->index)])
-            type.computed[static_cast<std::size_t>(a->index)] = 1;
         if (a->isFloat3Compound())
             for (const auto& c : a->children)
                 c->storedInParent = c->index >= 0;
@@ -116,6 +122,23 @@ MStatus deregisterNodeType(PluginImpl* plugin, const MTypeId& id) {
     s.types.erase(std::find_if(s.types.begin(), s.types.end(),
                                [type](const auto& t) { return t.get() == type; }));
     return MStatus::kSuccess;
+}
+
+bool isComputed(const MObject& attribute) {
+    const AttributeImpl* a = attributeOf(attribute);
+    return a && a->owner && computedIn(*a->owner, *a);
+}
+
+MObject findAttribute(const std::string& typeName, const std::string& attributeName) {
+    const NodeTypeImpl* type = state().findType(typeName);
+    AttributeImpl* a = type ? type->find(attributeName) : nullptr;
+    return a ? a->handle() : MObject();
+}
+
+bool checkNodeType(const std::string& typeName, std::string* error) {
+    if (state().findType(typeName)) return true;
+    if (error) *error = "Unknown object type: " + typeName;
+    return false;
 }
 
 } // namespace qelhost

@@ -6,6 +6,7 @@
 
 // The host implements the function set; only plug-ins export an API version.
 #define MNoVersionString
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
 
 #include <algorithm>
@@ -131,6 +132,29 @@ bool loadPlugin(const std::string& path, std::string* error) {
     return true;
 }
 
+bool pluginInUse(const std::string& name, std::string* why) {
+    const auto& all = loaded();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.object->name == name; });
+    if (it == all.end()) return false;
+    const std::vector<std::string>& types = it->object->nodeTypes;
+    if (std::none_of(types.begin(), types.end(), [](const std::string& type) {
+            const NodeTypeImpl* t = state().findType(type);
+            return t && t->liveNodes > 0;
+        }))
+        return false;
+    // Named by the type of its oldest node, as the scene lists them.
+    for (const MObject& node : nodes()) {
+        const std::string type = toStd(MFnDependencyNode(node).typeName());
+        if (std::find(types.begin(), types.end(), type) != types.end()) {
+            setError(why, "Plug-in \"" + name + "\" is in use: nodes of type " + type +
+                              " exist in the scene.");
+            break;
+        }
+    }
+    return true;
+}
+
 bool unloadPlugin(const std::string& name, std::string* error) {
     auto& all = loaded();
     auto it =
@@ -139,12 +163,7 @@ bool unloadPlugin(const std::string& name, std::string* error) {
         setError(error, "Plug-in \"" + name + "\" is not loaded.");
         return false;
     }
-    for (const std::string& type : it->object->nodeTypes)
-        if (NodeTypeImpl* t = state().findType(type); t && t->liveNodes > 0) {
-            setError(error, "Plug-in \"" + name + "\" is in use: nodes of type " + type +
-                                " exist in the scene.");
-            return false;
-        }
+    if (pluginInUse(name, error)) return false;
     MStatus status = it->uninitialize(it->object->handle());
     histories()[name] = it->object->identityLog;
     if (!status) {

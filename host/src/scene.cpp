@@ -94,10 +94,7 @@ bool shareFamily(const AttributeImpl* a, const AttributeImpl* b) {
 MObject createNode(const std::string& typeName, const std::string& name, std::string* error) {
     HostState& s = state();
     NodeTypeImpl* type = s.findType(typeName);
-    if (!type) {
-        setError(error, "Unknown object type: " + typeName);
-        return MObject();
-    }
+    if (!checkNodeType(typeName, error)) return MObject();
     if (!name.empty() && !validName(name)) {
         setError(error, "Invalid node name: \"" + name + "\"");
         return MObject();

@@ -1,6 +1,8 @@
 // Test support: plug-ins loaded for the length of a test, with the scene emptied after.
 #pragma once
 
+#include "script_stub.h"
+
 #include <qelhost/commands.h>
 #include <qelhost/faults.h>
 #include <qelhost/plugins.h>
@@ -21,11 +23,13 @@ inline std::string pluginPath(const std::string& name) {
     return std::string(QEL_PLUGIN_DIR) + "/" + name + ".so";
 }
 
-// Loads the named plug-ins; on destruction deletes every node, unloads them and clears
-// refusals, the dirty observer and the command log.
+// Loads the named plug-ins, with the script stub as the host's interpreter unless one is
+// installed; on destruction deletes every node, unloads them and clears refusals, the dirty
+// observer and the command log.
 class LoadedPlugins {
 public:
     explicit LoadedPlugins(std::vector<std::string> names) : names_(std::move(names)) {
+        installScriptStub();
         for (const auto& n : names_) {
             std::string error;
             EXPECT_TRUE(loadPlugin(pluginPath(n), &error)) << error;

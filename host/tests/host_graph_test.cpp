@@ -2,7 +2,9 @@
 #include <qelhost_testing.h>
 
 #include <qelhost/plug_values.h>
+#include <qelhost/search_path.h>
 
+#include <maya/MFnAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MGlobal.h>
 #include <maya/MPlugArray.h>
@@ -264,7 +266,7 @@ TEST(HostPlugins, LoadUnloadAndRefusals) {
     ASSERT_TRUE(unloadPlugin("qelHostTestNodes", &error)) << error;
 }
 
-TEST(HostCommands, BuiltinInterpreterListsNodesAndReportsUnknownProcedures) {
+TEST(HostCommands, TheScriptStubListsNodesAndReportsUnknownProcedures) {
     LoadedPlugins plugins({"qelHostTestNodes"});
     create("qelTestNode", "first");
     MStringArray names;
@@ -278,7 +280,141 @@ TEST(HostCommands, BuiltinInterpreterListsNodesAndReportsUnknownProcedures) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "// Error: Cannot find procedure \"noSuchProcedure\". //\n");
     ASSERT_EQ(commandLog().size(), 2u);
-    EXPECT_EQ(commandLog()[1].resultForm, CommandResult::Kind::Int);
+    EXPECT_EQ(commandLog()[1].resultForm, CommandValue::Kind::Int);
+}
+
+// The stub runs no script files, so a source through it fails instead of passing for done.
+TEST(HostCommands, TheScriptStubRefusesToSourceFiles) {
+    LoadedPlugins plugins({});
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(MGlobal::sourceFile("anything.mel"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "// Error: The test interpreter runs no script files: source \"anything.mel\"; //\n");
+}
+
+// Installs an interpreter that records what reaches it, putting back the one before after.
+class RecordingInterpreter : public CommandInterpreter {
+public:
+    RecordingInterpreter() : before_(commandInterpreter()) { setCommandInterpreter(this); }
+    ~RecordingInterpreter() override { setCommandInterpreter(before_); }
+    RecordingInterpreter(const RecordingInterpreter&) = delete;
+    RecordingInterpreter& operator=(const RecordingInterpreter&) = delete;
+
+    MStatus execute(const std::string& command, CommandValue& result, bool) override {
+        seen.push_back("run " + command);
+        result.kind = CommandValue::Kind::Int;
+        result.intValue = 7;
+        return MStatus::kSuccess;
+    }
+    void display(Message kind, const std::string& text) override {
+        seen.push_back((kind == Message::Info      ? "info "
+                        : kind == Message::Warning ? "warning "
+                                                   : "error ") +
+                       text);
+    }
+
+    std::vector<std::string> seen;
+
+private:
+    CommandInterpreter* before_;
+};
+
+TEST(HostCommands, CommandsAndMessagesGoToTheOneInstalledInterpreter) {
+    RecordingInterpreter recording;
+    int result = 0;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(MGlobal::executeCommand("doIt", result));
+    MGlobal::displayInfo("i");
+    MGlobal::displayWarning("w");
+    MGlobal::displayError("e");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(recording.seen,
+              (std::vector<std::string>{"run doIt", "info i", "warning w", "error e"}));
+}
+
+TEST(HostCommands, WithoutAnInterpreterACommandFailsWithAnError) {
+    CommandInterpreter* const before = commandInterpreter();
+    setCommandInterpreter(nullptr);
+    clearCommandLog();
+    MStringArray names;
+    ::testing::internal::CaptureStderr();
+    const MStatus status = MGlobal::executeCommand("ls", names);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    MGlobal::displayInfo("shown");
+    MGlobal::displayWarning("careful");
+    const std::string info = ::testing::internal::GetCapturedStdout();
+    const std::string warning = ::testing::internal::GetCapturedStderr();
+    setCommandInterpreter(before);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(printed, "// Error: No command interpreter is installed to run: ls //\n");
+    ASSERT_EQ(commandLog().size(), 1u);
+    EXPECT_FALSE(commandLog()[0].status);
+    clearCommandLog();
+    EXPECT_EQ(info, "shown\n");
+    EXPECT_EQ(warning, "// Warning: careful //\n");
+}
+
+// The rules the batch host and the tools take from the host rather than keep copies of.
+TEST(HostRules, ComputedAttributesAndLookupByName) {
+    LoadedPlugins plugins({"QEL_upstreamNodes"});
+    struct Row {
+        const char* name;
+        bool found;
+        bool computed;
+    };
+    const Row rows[] = {{"outColor", true, true},
+                        {"outColorR", true, true}, // a child of a computed compound
+                        {"inputA", true, false},
+                        {"inputAG", true, false},
+                        {"noSuchAttribute", false, false}};
+    for (const Row& r : rows) {
+        const MObject a = findAttribute("qelRelay", r.name);
+        ASSERT_EQ(!a.isNull(), r.found) << r.name;
+        if (a.isNull()) continue;
+        EXPECT_EQ(MFnAttribute(a).name(), r.name);
+        EXPECT_EQ(isComputed(a), r.computed) << r.name;
+        EXPECT_TRUE(findAttribute("qelRelay", MFnAttribute(a).shortName().asChar()) == a)
+            << "by short name: " << r.name;
+    }
+    EXPECT_TRUE(findAttribute("noSuchType", "outColor").isNull());
+    EXPECT_FALSE(isComputed(MObject()));
+}
+
+TEST(HostRules, NodeTypesAndPluginsInUse) {
+    LoadedPlugins plugins({"QEL_upstreamNodes"});
+    std::string error;
+    EXPECT_TRUE(checkNodeType("qelRelay", &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_FALSE(checkNodeType("noSuchType", &error));
+    EXPECT_EQ(error, "Unknown object type: noSuchType");
+    EXPECT_TRUE(createNode("noSuchType", "", &error).isNull());
+    EXPECT_EQ(error, "Unknown object type: noSuchType") << "createNode says it the same way";
+
+    std::string why;
+    EXPECT_FALSE(pluginInUse("QEL_upstreamNodes", &why));
+    EXPECT_FALSE(pluginInUse("notLoaded", &why));
+    EXPECT_TRUE(why.empty());
+    create("QEL_hdriTexture");
+    create("qelRelay");
+    ASSERT_TRUE(pluginInUse("QEL_upstreamNodes", &why));
+    EXPECT_EQ(why, "Plug-in \"QEL_upstreamNodes\" is in use: nodes of type QEL_hdriTexture "
+                   "exist in the scene.")
+        << "the oldest node names the type";
+    EXPECT_FALSE(unloadPlugin("QEL_upstreamNodes", &error));
+    EXPECT_EQ(error, why);
+}
+
+TEST(HostRules, SearchPathFolders) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {}}, {"a", {"a"}}, {"/x/y:rel", {"/x/y", "rel"}}, {"::a::b:", {"a", "b"}}, {":", {}},
+    };
+    for (const auto& [path, folders] : cases)
+        EXPECT_EQ(searchPathFolders(path), folders) << '"' << path << '"';
 }
 
 } // namespace

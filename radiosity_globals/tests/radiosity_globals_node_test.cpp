@@ -40,7 +40,7 @@ std::string bannerText(const std::string& message) {
            message + "\n###### QEL_WARNING_MESSAGE END ######\n\n";
 }
 
-using Form = CommandResult::Kind;
+using Form = CommandValue::Kind;
 
 // Every command runs with display and undo off.
 void expectCommands(const std::vector<std::pair<std::string, Form>>& expected) {
@@ -55,27 +55,29 @@ void expectCommands(const std::vector<std::pair<std::string, Form>>& expected) {
 }
 
 // Answers the node query with the names given and hands every other command to the
-// built-in interpreter, so banners still print as the host prints them. A real scene
+// interpreter installed before, so banners still print as the host prints them. A real scene
 // never gets a second node, so this is how "two or more exist" is staged.
 class ListedNodes : public CommandInterpreter {
 public:
     explicit ListedNodes(std::vector<std::string> names)
-        : builtin_(commandInterpreter()), names_(std::move(names)) {
+        : before_(commandInterpreter()), names_(std::move(names)) {
         setCommandInterpreter(this);
     }
-    ~ListedNodes() override { setCommandInterpreter(nullptr); }
+    ~ListedNodes() override { setCommandInterpreter(before_); }
     ListedNodes(const ListedNodes&) = delete;
     ListedNodes& operator=(const ListedNodes&) = delete;
 
-    MStatus execute(const std::string& command, CommandResult& result, bool display) override {
-        if (command.rfind("ls ", 0) != 0) return builtin_.execute(command, result, display);
-        result.kind = CommandResult::Kind::StringArray;
+    MStatus execute(const std::string& command, CommandValue& result, bool display) override {
+        if (command.rfind("ls ", 0) != 0) return before_->execute(command, result, display);
+        result.kind = CommandValue::Kind::StringArray;
         result.arrayValue = names_;
         return MStatus::kSuccess;
     }
 
+    void display(Message kind, const std::string& text) override { before_->display(kind, text); }
+
 private:
-    CommandInterpreter& builtin_;
+    CommandInterpreter* before_;
     std::vector<std::string> names_;
 };
 

@@ -2,7 +2,11 @@
 // exact output, messages and success out.
 #include "batch_test_support.h"
 
+#include <qelhost/commands.h>
 #include <qelhost/plugins.h>
+
+#include <maya/MGlobal.h>
+#include <maya/MString.h>
 
 namespace qel::batch {
 namespace {
@@ -71,6 +75,27 @@ TEST_F(Plugins, SearchPathComesFirst) {
         ASSERT_TRUE(qelhost::pluginInfo("QEL_upstreamNodes", &info));
         EXPECT_EQ(info.path, (root_ / "mine" / "QEL_upstreamNodes.so").string());
     }
+}
+
+// What a plug-in shows through MGlobal goes to the session's streams, as a script's output
+// and messages do; a plug-in's source of a missing file fails.
+TEST_F(Plugins, TheirMessagesAndCommandsRunThroughTheSession) {
+    qelhost::CommandInterpreter* const before = qelhost::commandInterpreter();
+    std::ostringstream out, err;
+    {
+        Session session(out, err);
+        EXPECT_NE(qelhost::commandInterpreter(), before);
+        MGlobal::displayInfo("info");
+        MGlobal::displayWarning("careful");
+        MGlobal::displayError("wrong");
+        EXPECT_FALSE(MGlobal::sourceFile("no_such_script_here.mel"));
+    }
+    EXPECT_EQ(qelhost::commandInterpreter(), before) << "the session puts back the one before";
+    EXPECT_EQ(out.str(), "info\n");
+    EXPECT_EQ(err.str(),
+              "// Warning: careful //\n// Error: wrong //\n"
+              "// Error: line 1: Cannot find file \"no_such_script_here.mel\" for source "
+              "statement. //\n");
 }
 
 using Nodes = BatchTest;

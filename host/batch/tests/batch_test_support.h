@@ -1,9 +1,11 @@
-// Runs batch-host scripts in-process, each in a session of its own, in a scratch folder that
-// is the current folder for the length of a test. MAYA_SCRIPT_PATH points at the demo's
-// stand-in scripts; plug-ins are found in the build's plug-in folder.
+// Runs batch-host scripts in-process, each in a session of its own with the commands the
+// qelhost program adds, in a scratch folder that is the current folder for the length of a
+// test. MAYA_SCRIPT_PATH points at the demo's stand-in scripts; plug-ins are found in the
+// build's plug-in folder.
 #pragma once
 
 #include "batch_session.h"
+#include "tool_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,7 @@ protected:
         RunResult r;
         {
             Session session(out, err);
+            registerToolCommands(session);
             if (!setup.empty()) {
                 EXPECT_TRUE(session.runCommands(setup)) << err.str();
                 out.str("");

@@ -1,16 +1,17 @@
-// Where MGlobal::executeCommand sends script commands.
+// Where MGlobal::executeCommand sends script commands and MGlobal::display… their messages:
+// to the one interpreter installed (the batch host's script language, or a test's stand-in).
 #pragma once
 
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace qelhost {
 
-struct CommandResult {
+// What a command gave back, in the forms MGlobal::executeCommand returns.
+struct CommandValue {
     enum class Kind { None, Int, Double, String, StringArray };
     Kind kind = Kind::None;
     int intValue = 0;
@@ -22,28 +23,28 @@ struct CommandResult {
 class QEL_HOST_API CommandInterpreter {
 public:
     virtual ~CommandInterpreter();
-    virtual MStatus execute(const std::string& command, CommandResult& result,
+    virtual MStatus execute(const std::string& command, CommandValue& result,
                             bool displayEnabled) = 0;
+    enum class Message { Info, Warning, Error };
+    // MGlobal::displayInfo, displayWarning and displayError.
+    virtual void display(Message kind, const std::string& text) = 0;
 };
 
-// Installs the interpreter that runs commands; null restores the built-in one.
+// Installs the interpreter; null uninstalls it. With none installed, executeCommand fails with
+// an error on stderr (nothing can run the command), and messages go to stdout and stderr.
 QEL_HOST_API void setCommandInterpreter(CommandInterpreter* interpreter);
-QEL_HOST_API CommandInterpreter& commandInterpreter();
+// The interpreter installed, or null.
+QEL_HOST_API CommandInterpreter* commandInterpreter();
 
 // What reached MGlobal::executeCommand, oldest first.
 struct CommandRecord {
     std::string command;
-    CommandResult::Kind resultForm;
+    CommandValue::Kind resultForm;
     bool displayEnabled;
     bool undoEnabled;
     MStatus status;
 };
 QEL_HOST_API const std::vector<CommandRecord>& commandLog();
 QEL_HOST_API void clearCommandLog();
-
-// The built-in interpreter knows `ls -type/-typ T`, `print "..."`, `source "file"` (folders of
-// MAYA_SCRIPT_PATH) and procedures defined here; anything else is an unknown procedure.
-QEL_HOST_API void defineProcedure(const std::string& name, std::function<MStatus()> body);
-QEL_HOST_API void removeProcedure(const std::string& name);
 
 } // namespace qelhost

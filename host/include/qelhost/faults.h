@@ -20,12 +20,4 @@ QEL_HOST_API void clearRefusals();
 // How many calls were refused since the last clearRefusals.
 QEL_HOST_API int refusedCount();
 
-// Host-side: true when this call is to be refused.
-QEL_HOST_API bool shouldRefuseArmed(const char* operation);
-// Whether any refusal is armed; checked first, as host calls are on evaluation's hot path.
-QEL_HOST_API extern bool refusalsArmed;
-inline bool shouldRefuse(const char* operation) {
-    return refusalsArmed && shouldRefuseArmed(operation);
-}
-
 } // namespace qelhost

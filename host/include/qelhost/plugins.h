@@ -27,7 +27,10 @@ QEL_HOST_API const char* pluginFileSuffix();
 QEL_HOST_API std::string pluginNameOf(const std::string& path);
 
 QEL_HOST_API bool loadPlugin(const std::string& path, std::string* error);
-// Refused while nodes of the plug-in's types exist.
+// Whether nodes of the loaded plug-in's types exist, so that unloadPlugin refuses it; then
+// *why (if given) is the refusal's message, naming the type of the oldest such node.
+QEL_HOST_API bool pluginInUse(const std::string& name, std::string* why);
+// Refused while the plug-in is in use.
 QEL_HOST_API bool unloadPlugin(const std::string& name, std::string* error);
 QEL_HOST_API std::vector<PluginInfo> plugins();
 QEL_HOST_API bool pluginInfo(const std::string& name, PluginInfo* info);

@@ -61,10 +61,17 @@ QEL_HOST_API MStatus compute(const MPlug& plug);
 // Node types.
 QEL_HOST_API std::vector<std::string> nodeTypeNames();
 QEL_HOST_API bool nodeTypeExists(const std::string& typeName);
+// The same, and when there is no such type *error (if given) says so as createNode does.
+QEL_HOST_API bool checkNodeType(const std::string& typeName, std::string* error);
 QEL_HOST_API std::string nodeTypeClassification(const std::string& typeName);
 QEL_HOST_API unsigned int nodeTypeId(const std::string& typeName);
 // Attributes of a type in the order they were added.
 QEL_HOST_API std::vector<MObject> nodeTypeAttributes(const std::string& typeName);
+// An attribute of a node type by long or short name; null when there is none.
+QEL_HOST_API MObject findAttribute(const std::string& typeName, const std::string& attributeName);
+// Whether the attribute's value comes from compute: some attribute affects it or the compound
+// it belongs to.
+QEL_HOST_API bool isComputed(const MObject& attribute);
 // The attributes a change of `attribute` marks dirty on the same node, and the reverse.
 QEL_HOST_API std::vector<MObject> affects(const MObject& attribute);
 QEL_HOST_API std::vector<MObject> affectedBy(const MObject& attribute);

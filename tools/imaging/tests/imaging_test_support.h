@@ -1,4 +1,4 @@
-// Test support: a temporary folder per test, and images written and read straight through
+// Test support: a temporary folder per test run, and images written and read straight through
 // OpenImageIO, so the code under test never checks itself.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,13 +22,19 @@ public:
             std::string("qel-imaging-") + info->test_suite_name() + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        // A folder of this run's own: runs of the same test side by side (two build trees,
+        // say) never share or remove each other's files.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
+            return;
+        }
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -1,8 +1,8 @@
 // shadeImage and contactSheet: an energy map through a shader of the scene to a picture,
 // each pixel as the node's own outColor for that energy.
-#include "batch_commands.h"
 #include "batch_test_support.h"
 #include "energy_map_io.h"
+#include "tool_commands.h"
 
 #include <cstdlib>
 #include <vector>

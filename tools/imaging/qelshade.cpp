@@ -1,6 +1,6 @@
 // qelshade: shades an energy map through a float texture -> QEL_fluxSurface network in the
-// stand-in host and writes the picture. For timing runs and demos until the batch host
-// has its shadeImage command.
+// stand-in host and writes the picture, without a script: for timing runs of the shading
+// alone (the batch host's shadeImage command does the same from MEL).
 //
 //   qelshade [--plugins DIR] [--set ATTR=VALUE]... [--tone-curve FILE] [--no-texture]
 //            [--timing] INPUT OUTPUT
@@ -11,12 +11,12 @@
 // InputEnergy unconnected (pass-through); --timing prints where the time went on stderr.
 // OpenImageIO runs on one thread, like the shading.
 #include "attribute_values.h"
+#include "batch_session.h"
 #include "energy_map_io.h"
 #include "mel_command.h"
 #include "shade_energy_map.h"
 
 #include <qel/tone_curve_producer_api.h>
-#include <qelhost/commands.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
 
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,12 +117,14 @@ bool setFromCommandLine(const std::string& attribute, const std::string& text, s
 }
 
 // Builds texture -> shader and applies the options.
-bool buildNetwork(const Options& options, std::string* error) {
+bool buildNetwork(const Options& options, qel::batch::Session& session, std::string* error) {
     for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"})
         if (!qelhost::loadPlugin(options.pluginDir + "/" + name + ".so", error)) return false;
     // The product's script hook that every new shader runs; nothing to do here.
-    qelhost::defineProcedure("QEL_registAutoLoadQelNodeScript",
-                             [] { return MStatus(MStatus::kSuccess); });
+    if (!session.runCommands("global proc QEL_registAutoLoadQelNodeScript() {}")) {
+        *error = "cannot define the shader's script hook";
+        return false;
+    }
     if (qelhost::createNode("QEL_fluxSurface", kShader, error).isNull()) return false;
     if (options.texture) {
         if (qelhost::createNode("QEL_floatTexture", kTexture, error).isNull()) return false;
@@ -162,9 +165,11 @@ int main(int argc, char** argv) {
     std::string error;
     qel::imaging::ShadeReport report;
     bool done = false;
+    // The script language runs what the plug-ins' creators run.
+    qel::batch::Session session(std::cout, std::cerr);
     try {
         done =
-            buildNetwork(options, &error) &&
+            buildNetwork(options, session, &error) &&
             qel::imaging::shadeEnergyMap(kShader, options.input, options.output, &error, &report);
     } catch (const std::exception& e) {
         error = e.what();

@@ -1,6 +1,8 @@
 // qelToneCurve: a tone-curve file through the shader plug-in's producer interface into a
 // node's curveTable, the tone-curve path end to end, and the host's hold on the tables.
 #include "batch_test_support.h"
+#include "tone_curve_holds.h"
+#include "tool_commands.h"
 
 #include <qel/tone_curve_producer_api.h>
 #include <qelhost/plugins.h>
@@ -99,6 +101,7 @@ TEST_F(ToneCurves, HoldsAreGivenBackWithTheScene) {
     write("linear.tcv", linearCurve());
     std::ostringstream out, err;
     Session session(out, err);
+    const ToneCurveHolds& holds = registerToneCurveCommand(session);
     ASSERT_TRUE(session.runCommands(kLoadAll + "createNode QEL_fluxSurface -n s;")) << err.str();
     const int first =
         session.interpreter().evaluate("qelToneCurve -load linear.tcv -node s").value.intValue();
@@ -107,14 +110,14 @@ TEST_F(ToneCurves, HoldsAreGivenBackWithTheScene) {
     ASSERT_NE(first, 0) << err.str();
     ASSERT_NE(second, first);
     EXPECT_EQ(session.interpreter().evaluate("getAttr s.curveTable").value.intValue(), second);
-    EXPECT_EQ(session.toneCurves.size(), 2u);
+    EXPECT_EQ(holds.size(), 2u);
     const auto release = qel::findToneCurveProducer([](const char* symbol) {
                              return qelhost::pluginSymbol("QEL_fluxSurface", symbol);
                          }).release;
     ASSERT_NE(release, nullptr);
 
     ASSERT_TRUE(session.runCommands("file -f -new;"));
-    EXPECT_EQ(session.toneCurves.size(), 0u);
+    EXPECT_EQ(holds.size(), 0u);
     EXPECT_EQ(release(first), 0);
     EXPECT_EQ(release(second), 0);
 
@@ -122,7 +125,7 @@ TEST_F(ToneCurves, HoldsAreGivenBackWithTheScene) {
                                     "qelToneCurve -load linear.tcv -node s;\ndelete s;\n"
                                     "unloadPlugin QEL_fluxSurface;"))
         << err.str();
-    EXPECT_EQ(session.toneCurves.size(), 0u);
+    EXPECT_EQ(holds.size(), 0u);
 }
 
 } // namespace

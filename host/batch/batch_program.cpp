@@ -1,11 +1,7 @@
-// qelhost: runs MEL commands and scripts against the stand-in host, headless.
-//
-//   qelhost [-c "COMMANDS"]... [SCRIPT.mel]...
-//
-// Each -c string and each script runs on its own, in the order given: an error ends that one
-// and the rest still run. Exit status: 0 when all succeeded, 1 when any had an error, 2 for
-// bad usage; output that cannot be written counts as an error.
-#include "batch_commands.h"
+// The batch host's program: arguments, the run of each item, exit status (see
+// batch_program.h).
+#include "batch_program.h"
+
 #include "batch_session.h"
 
 #include <cerrno>
@@ -33,7 +29,9 @@ struct Item {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace qel::batch {
+
+int runBatchHost(int argc, char** argv, const std::function<void(Session&)>& addCommands) {
     std::vector<Item> items;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -64,8 +62,8 @@ int main(int argc, char** argv) {
 
     bool allSucceeded = true;
     {
-        qel::batch::Session session(std::cout, std::cerr);
-        qel::batch::registerImageCommands(session);
+        Session session(std::cout, std::cerr);
+        if (addCommands) addCommands(session);
         for (const Item& item : items) {
             const bool ok =
                 item.isCommand ? session.runCommands(item.text) : session.runScriptFile(item.text);
@@ -84,3 +82,5 @@ int main(int argc, char** argv) {
     }
     return allSucceeded ? 0 : 1;
 }
+
+} // namespace qel::batch

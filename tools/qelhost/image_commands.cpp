@@ -1,9 +1,9 @@
 // shadeImage -node SHADER -input MAP -output PICTURE: shades an energy map through an energy
 // shader of the scene, pixel by pixel, and writes the picture (PNG 8-bit, EXR/TIFF float).
 // contactSheet -output SHEET PICTURE LABEL [PICTURE LABEL]...: pictures side by side, labelled.
-// Kept apart from the other commands: only the qelhost program links the image library.
 #include "batch_commands.h"
 #include "batch_session.h"
+#include "tool_commands.h"
 
 #include "contact_sheet.h"
 #include "shade_energy_map.h"
@@ -31,6 +31,7 @@ template <typename Job> bool guarded(std::string& error, Job job) {
 } // namespace
 
 void registerImageCommands(Session& session) {
+    session.addSceneChangingCommand("shadeImage");
     session.interpreter().registerCommand(
         "shadeImage", CommandSpec{{{"node", "n", 1}, {"input", "i", 1}, {"output", "o", 1}}, 0, 0},
         [](const CommandArgs& args, Interpreter&) {

@@ -3,19 +3,21 @@
 // that read a handle keep their own share, so releasing early never pulls a table from them.
 #pragma once
 
+#include "batch_session.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace qel::batch {
 
-class ToneCurveHolds {
+class ToneCurveHolds : public Session::Holds {
 public:
     void hold(const std::string& plugin, int handle) { held_.emplace_back(plugin, handle); }
     // Gives every hold back through its plug-in's QEL_toneCurveRelease.
-    void releaseAll();
+    void releaseAll() override;
     // Before `plugin` is unloaded: its release function goes with it.
-    void releaseFor(const std::string& plugin);
+    void releaseFor(const std::string& plugin) override;
     std::size_t size() const { return held_.size(); }
 
 private:

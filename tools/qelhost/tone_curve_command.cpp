@@ -4,6 +4,8 @@
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "scene_lookup.h"
+#include "tone_curve_holds.h"
+#include "tool_commands.h"
 
 #include <qel/tone_curve_producer_api.h>
 #include <qelhost/plugins.h>
@@ -12,14 +14,16 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MString.h>
 
+#include <memory>
+
 namespace qel::batch {
 
-namespace {} // namespace
-
-void registerToneCurveCommand(Session& session) {
+ToneCurveHolds& registerToneCurveCommand(Session& session) {
+    ToneCurveHolds& holds = session.addHolds(std::make_unique<ToneCurveHolds>());
+    session.addSceneChangingCommand("qelToneCurve");
     session.interpreter().registerCommand(
         "qelToneCurve", CommandSpec{{{"load", "l", 1}, {"node", "n", 1}}, 0, 0},
-        [&session](const CommandArgs& args, Interpreter&) {
+        [&holds](const CommandArgs& args, Interpreter&) {
             if (!args.has("load") || !args.has("node"))
                 return CommandResult::error("qelToneCurve needs -load FILE and -node NODE.");
             const std::string path = args.value("load").text();
@@ -44,10 +48,11 @@ void registerToneCurveCommand(Session& session) {
             if (handle == 0)
                 return CommandResult::error(message[0] ? std::string(message)
                                                        : "Cannot load tone curve " + path + ".");
-            session.toneCurves.hold(plugin, handle);
+            holds.hold(plugin, handle);
             (void)table.setValue(handle);
             return CommandResult::ok(Value::ofInt(handle));
         });
+    return holds;
 }
 
 } // namespace qel::batch

@@ -1,0 +1,20 @@
+// qelhost's program: runs MEL commands and scripts against the stand-in host, headless.
+//
+//   qelhost [-c "COMMANDS"]... [SCRIPT.mel]...
+//
+// Each -c string and each script runs on its own, in the order given: an error ends that one
+// and the rest still run. Exit status: 0 when all succeeded, 1 when any had an error, 2 for
+// bad usage; output that cannot be written counts as an error.
+#pragma once
+
+#include <functional>
+
+namespace qel::batch {
+
+class Session;
+
+// The whole program; `addCommands` adds commands beyond the host's own to the session's
+// command table before anything runs.
+int runBatchHost(int argc, char** argv, const std::function<void(Session&)>& addCommands);
+
+} // namespace qel::batch
