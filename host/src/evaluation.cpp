@@ -40,17 +40,20 @@ AttributeImpl* attributeAt(const NodeImpl& node, int index) {
 // that order. The work list holds the calls still to make, last first, so the order is the
 // one a recursive walk gives.
 
-void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a) {
-    work.push_back(DirtyTask{&node, a, DirtyTask::Kind::Mark});
+// A plug already marked in this pass would be passed over when its task came up (marks are
+// never taken back within a pass), so it is not queued at all: same order, less work.
+void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int epoch) {
+    if (node.visitEpoch(a) != epoch) work.push_back(DirtyTask{&node, a, DirtyTask::Kind::Mark});
 }
 
 // What a marked plug passes on: what it affects on its node, then what it feeds.
-void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a) {
+void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
+                    unsigned int epoch) {
     for (const Connection* c = node.outgoing(a).last; c; c = c->previousFromSource)
-        pushMark(work, *c->destination.node, c->destination.attribute);
+        pushMark(work, *c->destination.node, c->destination.attribute, epoch);
     const auto& affected = node.type()->affects[static_cast<std::size_t>(a->index)];
     for (auto it = affected.rbegin(); it != affected.rend(); ++it)
-        pushMark(work, node, attributeAt(node, *it));
+        pushMark(work, node, attributeAt(node, *it), epoch);
 }
 
 void markOne(NodeImpl& node, AttributeImpl* a, unsigned int epoch) {
@@ -71,22 +74,22 @@ void runDirtyWork(std::size_t base, unsigned int epoch) {
         case DirtyTask::Kind::From:
             // The changed plug itself: not marked, but what it affects and feeds is.
             seen = epoch;
-            pushDependents(work, node, a);
+            pushDependents(work, node, a, epoch);
             break;
         case DirtyTask::Kind::MarkParent:
             // A parent is out of date when a child is; its own dependents follow.
             if (seen == epoch) break;
             markOne(node, a, epoch);
-            pushDependents(work, node, a);
+            pushDependents(work, node, a, epoch);
             break;
         case DirtyTask::Kind::Mark:
             if (seen == epoch) break;
             markOne(node, a, epoch);
-            pushDependents(work, node, a);
-            if (a->parent && a->parent->index >= 0)
+            pushDependents(work, node, a, epoch);
+            if (a->parent && a->parent->index >= 0 && node.visitEpoch(a->parent) != epoch)
                 work.push_back(DirtyTask{&node, a->parent, DirtyTask::Kind::MarkParent});
             for (auto it = a->children.rbegin(); it != a->children.rend(); ++it)
-                if ((*it)->index >= 0) pushMark(work, node, it->get());
+                if ((*it)->index >= 0) pushMark(work, node, it->get(), epoch);
             break;
         }
     }
