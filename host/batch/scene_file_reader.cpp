@@ -46,7 +46,7 @@ std::string_view lastLine(std::string_view text, std::size_t* number) {
 
 const mel::CommandSpec kRequires{{{"nodeType", "nt", 1}, {"dataType", "dt", 1}}, 2, 2};
 const mel::CommandSpec kCreateNode{{{"name", "n", 1}, {"skipSelect", "ss", 0}}, 1, 1};
-const mel::CommandSpec kSetAttr{{{"type", "typ", 1}}, 2};
+const mel::CommandSpec kSetAttr{{{"type", "typ", 1}, {"size", "s", 1}}, 1};
 const mel::CommandSpec kConnectAttr{{{"force", "f", 0}}, 2, 2};
 
 // "NODE.ATTR" split at its first dot; false when either part is empty.
@@ -88,7 +88,24 @@ std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePla
         v.hasType = args.has("type");
         if (v.hasType) v.typeName = args.value("type").text();
         v.arguments.assign(args.positional().begin() + 1, args.positional().end());
-        plan->values.push_back(std::move(v));
+        if (v.arguments.empty()) {
+            // -size alone: a hint of an array's size, as the host writes before its elements.
+            if (args.has("size")) return std::nullopt;
+            return SceneMessage{call.line, "setAttr \"" + target + "\" gives no value"};
+        }
+        // A range of elements shares the values out, the same number to each.
+        const std::vector<std::string> names = expandRange(v.attribute);
+        if (v.arguments.size() % names.size() != 0)
+            return SceneMessage{call.line, "The values of setAttr \"" + target +
+                                               "\" do not share out over its elements"};
+        const std::size_t each = v.arguments.size() / names.size();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            PlannedValue one = v;
+            one.attribute = names[k];
+            one.arguments.assign(v.arguments.begin() + static_cast<std::ptrdiff_t>(k * each),
+                                 v.arguments.begin() + static_cast<std::ptrdiff_t>((k + 1) * each));
+            plan->values.push_back(std::move(one));
+        }
     } else if (call.name == "connectAttr") {
         const mel::CommandArgs args = mel::bindArguments(call, kConnectAttr);
         plan->connections.push_back({args.at(0).text(), args.at(1).text(), call.line});
@@ -145,7 +162,15 @@ public:
             }
         }
         const auto it = table->second.find(attribute);
-        return it == table->second.end() ? MObject() : it->second;
+        if (it != table->second.end()) return it->second;
+        // An element or a path through compounds: "a[3]", "a[3].b", "c.b".
+        if (attribute.find_first_of("[.") == std::string::npos) return MObject();
+        unsigned int index = 0;
+        MObject found = qelhost::findAttributePath(type, attribute, &index, nullptr);
+        // An array takes its values element by element.
+        if (!found.isNull() && MFnAttribute(found).isArray() && index == 0xffffffffu)
+            return MObject();
+        return found;
     }
 
 private:
@@ -223,21 +248,23 @@ std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
         const auto it = made.find(name);
         return it == made.end() ? MObject() : it->second;
     };
+    // A plug of a node the file made (an element of an array made here).
+    auto madePlug = [&madeNode](const std::string& node, const std::string& attribute) {
+        if (attribute.find_first_of("[.") == std::string::npos)
+            return MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
+        return qelhost::findPlug(nodeName(madeNode(node)) + "." + attribute, nullptr);
+    };
     for (const PlannedValue& v : plan.values) {
-        MStatus status;
-        const MPlug plug =
-            MFnDependencyNode(madeNode(v.node)).findPlug(qelhost::toMString(v.attribute), &status);
-        if (!status || plug.isNull()) return SceneMessage{v.line, "No attribute " + v.attribute};
+        const MPlug plug = madePlug(v.node, v.attribute);
+        if (plug.isNull()) return SceneMessage{v.line, "No attribute " + v.attribute};
         writeValue(plug, v.value);
     }
     for (const PlannedConnection& c : plan.connections) {
         std::string node, attribute;
         (void)splitPlug(c.source, &node, &attribute);
-        const MPlug source =
-            MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
+        const MPlug source = madePlug(node, attribute);
         (void)splitPlug(c.destination, &node, &attribute);
-        const MPlug destination =
-            MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
+        const MPlug destination = madePlug(node, attribute);
         std::string error;
         if (!qelhost::connect(source, destination, false, &error))
             return SceneMessage{c.line, error};

@@ -85,6 +85,7 @@ struct WrittenAttribute {
     std::string longName;
     std::string typePrefix;
     mel::Value defaultValue;
+    bool array;
 };
 
 std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneContent content) {
@@ -93,10 +94,24 @@ std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneCo
         // A compound's children go with it: written as one value when it is, never alone.
         if (!MFnAttribute(attribute).parent().isNull()) continue;
         if (shapeOf(attribute) == Shape::Unsupported || !included(attribute, content)) continue;
-        out.push_back(
-            {attribute, longName(attribute), typePrefix(attribute), defaultValue(attribute)});
+        out.push_back({attribute, longName(attribute), typePrefix(attribute),
+                       defaultValue(attribute), MFnAttribute(attribute).isArray()});
     }
     return out;
+}
+
+// Every element of an array, default or not (the elements that exist are part of the value),
+// except those whose value comes from a connection.
+void writeElements(std::ostream& out, const MPlug& array, const WrittenAttribute& written) {
+    const unsigned int count = array.numElements();
+    if (count == 0) return;
+    out << "\tsetAttr -s " << count << " \"." << written.longName << "\";\n";
+    for (unsigned int i = 0; i < count; ++i) {
+        const MPlug element = array.elementByPhysicalIndex(i);
+        if (hasIncomingConnection(element)) continue;
+        out << "\tsetAttr \"." << written.longName << "[" << element.logicalIndex() << "]\" "
+            << written.typePrefix << valueText(readValue(element)) << ";\n";
+    }
 }
 
 void writeValues(std::ostream& out, const MObject& node,
@@ -104,6 +119,10 @@ void writeValues(std::ostream& out, const MObject& node,
     MFnDependencyNode fn(node);
     for (const WrittenAttribute& written : attributes) {
         const MPlug plug = fn.findPlug(written.attribute);
+        if (written.array) {
+            writeElements(out, plug, written);
+            continue;
+        }
         // Its value comes from the connection; a compound fed only in part is still written.
         MPlugArray sources;
         if (plug.connectedTo(sources, true, false)) continue;
