@@ -114,6 +114,16 @@ void markOne(NodeImpl& node, AttributeImpl* a, unsigned int index, unsigned int 
     if (state().dirtyObserver) state().dirtyObserver(makePlug(&node, a, index));
 }
 
+// A marked plug's parent is out of date too (an element's array, a child's compound).
+void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int index,
+                unsigned int epoch) {
+    AttributeImpl* parent = nullptr;
+    unsigned int parentIndex = kNoIndex;
+    if (parentPlug(a, index, &parent, &parentIndex) &&
+        node.visitEpoch(parent, parentIndex) != epoch)
+        work.push_back(DirtyTask{&node, parent, parentIndex, DirtyTask::Kind::MarkParent});
+}
+
 void runDirtyWork(std::size_t base, unsigned int epoch) {
     std::vector<DirtyTask>& work = state().dirtyWork;
     while (work.size() > base) {
@@ -130,20 +140,18 @@ void runDirtyWork(std::size_t base, unsigned int epoch) {
             pushDependents(work, node, a, index, epoch);
             break;
         case DirtyTask::Kind::MarkParent:
-            // A parent is out of date when a child is; its own dependents follow.
+            // A parent is out of date when a child is; its own dependents follow, and so does
+            // its parent when compounds nest.
             if (seen == epoch) break;
             markOne(node, a, index, epoch);
             pushDependents(work, node, a, index, epoch);
+            pushParent(work, node, a, index, epoch);
             break;
         case DirtyTask::Kind::Mark: {
             if (seen == epoch) break;
             markOne(node, a, index, epoch);
             pushDependents(work, node, a, index, epoch);
-            AttributeImpl* parent = nullptr;
-            unsigned int parentIndex = kNoIndex;
-            if (parentPlug(a, index, &parent, &parentIndex) &&
-                node.visitEpoch(parent, parentIndex) != epoch)
-                work.push_back(DirtyTask{&node, parent, parentIndex, DirtyTask::Kind::MarkParent});
+            pushParent(work, node, a, index, epoch);
             forEachChildLastFirst(node, a, index, [&](AttributeImpl* c, unsigned int ci) {
                 pushMark(work, node, c, ci, epoch);
             });
@@ -161,14 +169,19 @@ void propagateDirty(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     std::vector<DirtyTask>& work = s.dirtyWork;
     const std::size_t base = work.size(); // an observer may start a pass of its own
     // A changed child changes its parent, and a changed parent all its children: each is
-    // passed on after the plug itself.
+    // passed on after the plug itself. A plug left out of date (a new connection into it)
+    // leaves its parents out of date too, so a read of the parent pulls the child.
     forEachChildLastFirst(node, a, index, [&](AttributeImpl* c, unsigned int ci) {
         work.push_back(DirtyTask{&node, c, ci, DirtyTask::Kind::From});
     });
     AttributeImpl* parent = nullptr;
     unsigned int parentIndex = kNoIndex;
-    if (parentPlug(a, index, &parent, &parentIndex))
-        work.push_back(DirtyTask{&node, parent, parentIndex, DirtyTask::Kind::From});
+    if (parentPlug(a, index, &parent, &parentIndex)) {
+        const NodeImpl& view = node;
+        work.push_back(DirtyTask{&node, parent, parentIndex,
+                                 view.isDirty(a, index) ? DirtyTask::Kind::MarkParent
+                                                        : DirtyTask::Kind::From});
+    }
     work.push_back(DirtyTask{&node, a, index, DirtyTask::Kind::From});
     runDirtyWork(base, epoch);
 }
