@@ -1,5 +1,6 @@
 #include "scene_document.h"
 
+#include "scene_file_grammar.h"
 #include "scene_file_writer.h"
 
 #include <limits>
@@ -281,7 +282,8 @@ void SceneDocument::renameNode(std::uint32_t node, const std::string& name) {
             });
             if (!replaced) continue;
             out += text.substr(copied, token.offset - copied);
-            out += token.kind == SceneToken::Kind::String ? quoteString(*replaced) : *replaced;
+            out += token.kind == SceneToken::Kind::String ? scene_grammar::quoted(*replaced)
+                                                          : *replaced;
             copied = token.offset + token.length;
             if (command == "setAttr") break;
         }

@@ -1,6 +1,6 @@
 #include "scene_file_reader.h"
 
-#include "plugin_search.h"
+#include "scene_file_grammar.h"
 #include "scene_lookup.h"
 #include "scene_statements.h"
 
@@ -18,9 +18,6 @@ namespace qel::batch {
 
 namespace {
 
-const char* const kHeader = "//Maya ASCII";
-const char* const kClosing = "// End of";
-
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -33,7 +30,7 @@ bool hasClosingLine(std::string_view tail) {
         std::string_view line = tail.substr(start, end - start);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);
-        if (startsWith(line, kClosing)) return true;
+        if (startsWith(line, scene_grammar::kClosingPrefix)) return true;
         start = end + 1;
     }
     return false;
@@ -84,7 +81,8 @@ std::optional<SceneMessage> Parser::statement(const RawStatement& raw,
             doc_.addStatement(raw, StatementKind::Other, kNone);
             return std::nullopt;
         }
-        if (!isPluginName(plugin)) return error(raw, "Not a plug-in name: \"" + plugin + "\"");
+        if (!scene_grammar::isPluginName(plugin))
+            return error(raw, "Not a plug-in name: \"" + plugin + "\"");
         plan_.requirements.push_back({plugin, parsed.positional[1].text(), raw.line});
         doc_.addStatement(raw, StatementKind::Requires, kNone);
         return std::nullopt;
@@ -240,7 +238,7 @@ std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, 
     *plan = ScenePlan{};
     plan->document = SceneDocument(text);
     SceneStatementReader reader(*text);
-    if (!startsWith(std::string_view(*text).substr(reader.start()), kHeader))
+    if (!startsWith(std::string_view(*text).substr(reader.start()), scene_grammar::kHeaderPrefix))
         return SceneMessage{1, "Not a scene file: the first line is not \"//Maya ASCII ...\""};
     plan->document.setStart(reader.start());
     Parser parser(*plan);
@@ -289,7 +287,7 @@ private:
 
 } // namespace
 
-std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
+std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings) {
     SceneDocument& doc = plan.document;
     AttributeTables attributes;
@@ -379,7 +377,7 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
         const std::string plugName = n.name + "." + attributeName;
         if (attribute.isNull()) return SceneMessage{s.line, "No attribute " + plugName};
         if (parts.values.empty() && !parts.hasType) continue; // flags only: kept as written
-        if (!anyAttribute && !MFnAttribute(attribute).isStorable())
+        if (!snapshot && !MFnAttribute(attribute).isStorable())
             return SceneMessage{s.line, "The attribute " + plugName + " is not storable"};
         PlannedValue v;
         v.statement = i;
@@ -391,7 +389,8 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
         std::vector<std::string> clamped;
         try {
             v.value = convertArguments(attribute, plugName, v.arguments,
-                                       v.hasType ? &v.typeName : nullptr, &clamped);
+                                       v.hasType ? &v.typeName : nullptr, &clamped,
+                                       snapshot ? Limits::Keep : Limits::Clamp);
         } catch (const mel::MelError& e) {
             return SceneMessage{s.line, e.what()};
         }

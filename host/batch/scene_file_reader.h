@@ -59,11 +59,10 @@ struct ScenePlan {
 // what each statement is about. No host lookups.
 std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, ScenePlan* plan);
 
-// Which nodes have a registered type (the others stay unknown nodes), their names,
-// attributes, values (clamped at hard limits, with a warning) and the connections between
-// them. Values are accepted only for storable attributes unless `anyAttribute` (for
-// restoring a snapshot).
-std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
+// Node types, node names, attributes, values (clamped at hard limits, with a warning) and
+// connection ends. A `snapshot` (SceneContent::Snapshot, restored after a failed open) may set
+// attributes that are not storable, and its values are taken exactly, never clamped.
+std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings);
 
 // Creates the known nodes through their creators, sets the values and makes the connections.

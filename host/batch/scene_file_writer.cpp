@@ -2,6 +2,7 @@
 
 #include "attribute_values.h"
 #include "scene_document.h"
+#include "scene_file_grammar.h"
 #include "scene_file_reader.h"
 #include "scene_lookup.h"
 #include "scene_statements.h"
@@ -15,6 +16,7 @@
 #include <maya/MPlugArray.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,32 +24,6 @@
 #include <unordered_map>
 
 namespace qel::batch {
-
-std::string quoteString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 namespace {
 
@@ -79,8 +55,28 @@ std::string typePrefix(const MObject& attribute) {
 }
 
 std::string valueText(const mel::Value& value) {
-    return value.kind() == mel::Value::Kind::String ? quoteString(value.stringValue())
-                                                    : value.format();
+    return value.kind() == mel::Value::Kind::String ? scene_grammar::quoted(value.stringValue())
+                                                    : scene_grammar::valueText(value);
+}
+
+// The same value to the bit: -0 differs from 0, a NaN equals a NaN of the same sign.
+bool identical(const mel::Value& a, const mel::Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case mel::Value::Kind::Float: {
+        const float x = a.floatValue(), y = b.floatValue();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case mel::Value::Kind::Double: {
+        const double x = a.doubleValue(), y = b.doubleValue();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case mel::Value::Kind::Array:
+        return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(),
+                          identical);
+    default:
+        return a == b;
+    }
 }
 
 // What a node type may write: its top-level attributes of a kind the file holds, with their
@@ -95,13 +91,25 @@ struct WrittenAttribute {
 std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneContent content) {
     std::vector<WrittenAttribute> out;
     for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
-        // A compound's children go with it: written as one value when it is, never alone.
-        if (!MFnAttribute(attribute).parent().isNull()) continue;
-        if (shapeOf(attribute) == Shape::Unsupported || !included(attribute, content)) continue;
+        // A compound's children go with it, written as one value; alone only when it has no
+        // value form (it holds a compound).
+        const MObject parent = MFnAttribute(attribute).parent();
+        if (!parent.isNull() && hasValueForm(parent)) continue;
+        if (!hasValueForm(attribute) || !included(attribute, content)) continue;
         out.push_back(
             {attribute, longName(attribute), typePrefix(attribute), defaultValue(attribute)});
     }
     return out;
+}
+
+// Connected as a destination, itself or through a compound it belongs to.
+bool fedByConnection(MPlug plug) {
+    MPlugArray sources;
+    while (!plug.connectedTo(sources, true, false)) {
+        if (!plug.isChild()) return false;
+        plug = plug.parent();
+    }
+    return true;
 }
 
 // The statement that gives the attribute its value, without indentation or line end; empty
@@ -109,10 +117,9 @@ std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneCo
 // only in part is still written).
 std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& written) {
     const MPlug plug = fn.findPlug(written.attribute);
-    MPlugArray sources;
-    if (plug.connectedTo(sources, true, false)) return {};
+    if (fedByConnection(plug)) return {};
     const mel::Value value = readValue(plug);
-    if (value == written.defaultValue) return {};
+    if (identical(value, written.defaultValue)) return {};
     return "setAttr \"." + written.longName + "\" " + written.typePrefix + valueText(value) + ";";
 }
 
@@ -130,7 +137,7 @@ void writeValues(std::ostream& out, const MObject& node,
 std::string writeHostScene(const std::string& sceneName, SceneContent content) {
     std::ostringstream out;
     const std::string name = commentText(sceneName.empty() ? "untitled" : sceneName);
-    out << "//Maya ASCII qelhost scene\n";
+    out << scene_grammar::kHeaderLine << "\n";
     out << "//Name: " << name << "\n";
 
     const std::vector<MObject> nodes = qelhost::nodes();
@@ -140,20 +147,22 @@ std::string writeHostScene(const std::string& sceneName, SceneContent content) {
     for (const qelhost::PluginInfo& p : qelhost::plugins())
         if (std::any_of(p.nodeTypes.begin(), p.nodeTypes.end(),
                         [&](const std::string& t) { return typesInUse.count(t) != 0; }))
-            out << "requires " << quoteString(p.name) << " " << quoteString(p.version) << ";\n";
+            out << "requires " << scene_grammar::quoted(p.name) << " "
+                << scene_grammar::quoted(p.version) << ";\n";
 
     std::map<std::string, std::vector<WrittenAttribute>> byType;
     for (const MObject& node : nodes) {
         const std::string type = nodeTypeName(node);
         auto it = byType.find(type);
         if (it == byType.end()) it = byType.emplace(type, writtenAttributes(type, content)).first;
-        out << "createNode " << type << " -n " << quoteString(nodeName(node)) << ";\n";
+        out << "createNode " << scene_grammar::nodeTypeText(type) << " -n "
+            << scene_grammar::quoted(nodeName(node)) << ";\n";
         writeValues(out, node, it->second);
     }
     for (const auto& [source, destination] : qelhost::connections())
-        out << "connectAttr " << quoteString(qelhost::toStd(source.name())) << " "
-            << quoteString(qelhost::toStd(destination.name())) << ";\n";
-    out << "// End of " << name << "\n";
+        out << "connectAttr " << scene_grammar::quoted(qelhost::toStd(source.name())) << " "
+            << scene_grammar::quoted(qelhost::toStd(destination.name())) << ";\n";
+    out << scene_grammar::kClosingPrefix << " " << name << "\n";
     return out.str();
 }
 
@@ -343,13 +352,14 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
         if (!requiredNow.count(p.name) &&
             std::any_of(p.nodeTypes.begin(), p.nodeTypes.end(),
                         [&](const std::string& t) { return typesInUse.count(t) != 0; }))
-            newRequires += "requires " + quoteString(p.name) + " " + quoteString(p.version) + ";" +
-                           std::string(lineEnd);
+            newRequires += "requires " + scene_grammar::quoted(p.name) + " " +
+                           scene_grammar::quoted(p.version) + ";" + std::string(lineEnd);
     auto writeNewNodes = [&](std::string& out) {
         for (const MObject& node : newNodes) {
             const std::vector<WrittenAttribute>& attributes =
                 attributesOf(cache, nodeTypeName(node));
-            out += "createNode " + nodeTypeName(node) + " -n " + quoteString(nodeName(node)) + ";";
+            out += "createNode " + scene_grammar::nodeTypeText(nodeTypeName(node)) + " -n " +
+                   scene_grammar::quoted(nodeName(node)) + ";";
             out += lineEnd;
             MFnDependencyNode fn(node);
             for (const WrittenAttribute& a : attributes) {
@@ -401,8 +411,9 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
     if (!newNodesWritten) writeNewNodes(out);
     for (std::size_t c = 0; c < hostConnections.size(); ++c) {
         if (hostConnectionWritten[c]) continue;
-        out += "connectAttr " + quoteString(qelhost::toStd(hostConnections[c].first.name())) + " " +
-               quoteString(qelhost::toStd(hostConnections[c].second.name())) + ";";
+        out += "connectAttr " +
+               scene_grammar::quoted(qelhost::toStd(hostConnections[c].first.name())) + " " +
+               scene_grammar::quoted(qelhost::toStd(hostConnections[c].second.name())) + ";";
         out += lineEnd;
     }
     const std::string_view tail = doc.tailText();

@@ -19,12 +19,12 @@ std::string located(const std::string& fileName, const SceneMessage& m) {
     return "Scene file \"" + fileName + "\" line " + std::to_string(m.line) + ": " + m.message;
 }
 
-bool rebuild(std::string text, bool anyAttribute, ScenePlan* plan, SceneMessage* problem) {
+bool rebuild(std::string text, bool snapshot, ScenePlan* plan, SceneMessage* problem) {
     if (auto e = parseScene(std::make_shared<const std::string>(std::move(text)), plan)) {
         *problem = *e;
         return false;
     }
-    if (auto e = validateScene(*plan, anyAttribute, nullptr)) {
+    if (auto e = validateScene(*plan, snapshot, nullptr)) {
         *problem = *e;
         return false;
     }
@@ -62,7 +62,7 @@ bool openScene(Session& session, std::shared_ptr<const std::string> text,
             warnings.push_back({r.line, "the scene was saved with " + r.plugin + " " + r.version +
                                             "; version " + info.version + " is loaded"});
     }
-    if (auto e = validateScene(plan, /*anyAttribute=*/false, &warnings)) {
+    if (auto e = validateScene(plan, /*snapshot=*/false, &warnings)) {
         *error = located(fileName, *e);
         return false;
     }
@@ -76,7 +76,7 @@ bool openScene(Session& session, std::shared_ptr<const std::string> text,
         qelhost::clearScene();
         ScenePlan restore;
         SceneMessage problem;
-        if (!rebuild(previous, /*anyAttribute=*/true, &restore, &problem))
+        if (!rebuild(previous, /*snapshot=*/true, &restore, &problem))
             *error += "; restoring it failed at line " + std::to_string(problem.line) + ": " +
                       problem.message;
         // The file the scene before came from still describes it: its nodes are the same,

@@ -1,5 +1,6 @@
 #include "unknown_nodes.h"
 
+#include "scene_file_grammar.h"
 #include "scene_file_reader.h"
 #include "scene_file_writer.h"
 #include "scene_statements.h"
@@ -85,7 +86,7 @@ const KeptConnection* feeding(const std::vector<KeptConnection>& kept, const Sce
 }
 
 std::string argumentText(const mel::Argument& a) {
-    return a.kind() == mel::TokenKind::String ? quoteString(a.text()) : a.text();
+    return a.kind() == mel::TokenKind::String ? scene_grammar::quoted(a.text()) : a.text();
 }
 
 } // namespace
@@ -178,9 +179,9 @@ void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& a
             }
         std::string rewritten = text.substr(0, targetEnd);
         if (typeName)
-            rewritten += " -type " + quoteString(*typeName);
+            rewritten += " -type " + scene_grammar::quoted(*typeName);
         else if (stored.parts.hasType)
-            rewritten += " -type " + quoteString(stored.parts.typeName);
+            rewritten += " -type " + scene_grammar::quoted(stored.parts.typeName);
         rewritten += valueText + ";";
         doc.rewrite(stored.statement, std::move(rewritten));
         return;
@@ -188,9 +189,9 @@ void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& a
     const DocNode& n = doc.nodes()[node];
     if (n.first == kNone) doc.addText(node, "select -ne :" + n.name + ";", StatementKind::Select);
     doc.addText(node,
-                "\tsetAttr " + quoteString("." + attribute) +
-                    (typeName ? " -type " + quoteString(*typeName) : std::string()) + valueText +
-                    ";",
+                "\tsetAttr " + scene_grammar::quoted("." + attribute) +
+                    (typeName ? " -type " + scene_grammar::quoted(*typeName) : std::string()) +
+                    valueText + ";",
                 StatementKind::NodeValue);
 }
 
@@ -243,9 +244,10 @@ void keepConnection(SceneDocument& doc, const std::string& sourceGiven,
                                 c.source + ": use -f to replace the connection.");
         doc.statements()[c.statement].dropped = true;
     }
-    const std::uint32_t s = doc.addText(
-        kNone, "connectAttr " + quoteString(source) + " " + quoteString(destination) + ";",
-        StatementKind::ConnectAttr);
+    const std::uint32_t s = doc.addText(kNone,
+                                        "connectAttr " + scene_grammar::quoted(source) + " " +
+                                            scene_grammar::quoted(destination) + ";",
+                                        StatementKind::ConnectAttr);
     for (const std::string* end : {&source, &destination}) {
         const std::uint32_t n = doc.find(nodePart(*end));
         if (n != kNone) doc.addReference(s, n);
