@@ -3,6 +3,7 @@
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "scene_lookup.h"
+#include "unknown_nodes.h"
 
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
@@ -13,6 +14,16 @@
 namespace qel::batch {
 
 namespace {
+
+// "NODE.ATTR" naming an unknown node: the node, and the attribute as written.
+std::uint32_t unknownPlug(const SceneDocument& doc, const std::string& plug,
+                          std::string* attribute) {
+    const std::size_t dot = plug.find('.');
+    if (dot == std::string::npos) return kNone;
+    const std::uint32_t node = findUnknown(doc, std::string_view(plug).substr(0, dot));
+    if (node != kNone) *attribute = plug.substr(dot + 1);
+    return node;
+}
 
 // -size N on an array: a hint of how many elements it will hold, as the host takes it (the
 // elements come with their values).
@@ -26,8 +37,19 @@ void checkSizeHint(const CommandArgs& args, const std::string& target) {
                             " is none.");
 }
 
-CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
+CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpreter& in) {
     const std::string target = args.at(0).text();
+    std::string attribute;
+    const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
+    if (unknown != kNone) {
+        const std::vector<mel::Argument> values(args.positional().begin() + 1,
+                                                args.positional().end());
+        std::string typeName;
+        if (args.has("type")) typeName = args.value("type").text();
+        setStoredValue(session.document, unknown, attribute, values,
+                       args.has("type") ? &typeName : nullptr);
+        return CommandResult::ok();
+    }
     checkSizeHint(args, target);
     const std::vector<mel::Argument> values(args.positional().begin() + 1, args.positional().end());
     if (values.empty() && args.has("size")) return CommandResult::ok();
@@ -69,8 +91,12 @@ CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     return CommandResult::ok();
 }
 
-CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
+CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
     const std::string target = args.at(0).text();
+    std::string attribute;
+    const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
+    if (unknown != kNone)
+        return CommandResult::ok(storedValue(session.document, unknown, attribute));
     if (args.has("size")) {
         MPlug plug = requirePlug(target);
         if (!plug.isArray())
@@ -96,8 +122,13 @@ CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
 void registerAttributeCommands(Session& session) {
     Interpreter& in = session.interpreter();
     in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}, {"size", "s", 1}}, 1},
-                       setAttrCommand);
-    in.registerCommand("getAttr", CommandSpec{{{"size", "s", 0}}, 1, 1}, getAttrCommand);
+                       [&session](const CommandArgs& args, Interpreter& interpreter) {
+                           return setAttrCommand(session, args, interpreter);
+                       });
+    in.registerCommand("getAttr", CommandSpec{{{"size", "s", 0}}, 1, 1},
+                       [&session](const CommandArgs& args, Interpreter&) {
+                           return getAttrCommand(session, args);
+                       });
 }
 
 } // namespace qel::batch

@@ -54,7 +54,6 @@ int& NodeImpl::intRef(const AttributeImpl* a, unsigned int index) {
     Slot& s = slot(a, index);
     switch (a->numericType) {
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return s.i;
     default:
         s.i = static_cast<int>(numeric(a, index));
@@ -142,7 +141,6 @@ double NodeImpl::numeric(const AttributeImpl* a, unsigned int index) {
     case MFnNumericData::kShort:
         return s.sh;
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return s.i;
     case MFnNumericData::kFloat:
         return s.f;
@@ -173,7 +171,6 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value, unsigned int ind
         s.sh = static_cast<short>(value);
         break;
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         s.i = static_cast<int>(value);
         break;
     case MFnNumericData::kFloat:

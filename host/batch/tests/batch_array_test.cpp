@@ -83,13 +83,10 @@ TEST_F(Arrays, ElementsSurviveSaveAndReopen) {
                                  "//Name: arrays.ma\n"
                                  "requires \"qelHostArrayNodes\" \"1.0\";\n"
                                  "createNode qelArrayNode -n \"n\";\n"
-                                 "\tsetAttr -s 2 \".values\";\n"
                                  "\tsetAttr \".values[2]\" 0;\n"
                                  "\tsetAttr \".values[7]\" 1.5;\n"
-                                 "\tsetAttr -s 1 \".pairs\";\n"
                                  "\tsetAttr \".pairs[1]\" -type \"float2\" 2 3;\n"
                                  "createNode qelArrayNode -n \"m\";\n"
-                                 "\tsetAttr -s 1 \".values\";\n"
                                  "connectAttr \"n.doubled[7]\" \"m.values[0]\";\n"
                                  "// End of arrays.ma\n");
     check({"reopened",

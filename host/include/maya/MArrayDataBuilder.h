@@ -5,6 +5,7 @@
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
+#include <maya/MArrayDataHandle.h>
 #include <maya/MDataHandle.h>
 
 class MArrayDataHandle;
