@@ -12,16 +12,18 @@
 
 namespace qel::batch {
 
+using mel::MelError;
+
 namespace {
 
 CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     const MPlug plug = requirePlug(args.at(0).text());
     const std::string name = qelhost::toStd(plug.name());
     if (!qelhost::isWritable(plug.attribute()))
-        return CommandResult::error("The attribute '" + name + "' is not writable.");
+        throw MelError("The attribute '" + name + "' is not writable.");
     if (hasIncomingConnection(plug))
-        return CommandResult::error("The attribute '" + name +
-                                    "' is connected: its value comes from its source.");
+        throw MelError("The attribute '" + name +
+                       "' is connected: its value comes from its source.");
     const std::vector<mel::Argument> values(args.positional().begin() + 1, args.positional().end());
     std::string typeName;
     if (args.has("type")) typeName = args.value("type").text();
@@ -34,8 +36,12 @@ CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     return CommandResult::ok();
 }
 
-CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
-    return CommandResult::ok(readValue(requirePlug(args.at(0).text())));
+// getAttr NODE.ATTR: the value; with -type, the type of the data it holds, without pulling it.
+CommandResult getAttrCommand(const Session& session, const CommandArgs& args) {
+    const MPlug plug = requirePlug(args.at(0).text());
+    if (args.has("type")) return CommandResult::ok(Value::ofString(dataTypeName(plug.attribute())));
+    return CommandResult::ok(readValue(
+        plug, [&session](const MPlug& failed) { return session.computeFailureHint(failed); }));
 }
 
 } // namespace
@@ -43,7 +49,10 @@ CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
 void registerAttributeCommands(Session& session) {
     Interpreter& in = session.interpreter();
     in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1}, setAttrCommand);
-    in.registerCommand("getAttr", CommandSpec{{}, 1, 1}, getAttrCommand);
+    in.registerCommand("getAttr", CommandSpec{{{"type", "typ", 0}}, 1, 1},
+                       [&session](const CommandArgs& args, Interpreter&) {
+                           return getAttrCommand(session, args);
+                       });
 }
 
 } // namespace qel::batch

@@ -9,6 +9,8 @@
 
 namespace qel::batch {
 
+using mel::MelError;
+
 namespace {
 
 CommandResult createNodeCommand(const CommandArgs& args, Interpreter&) {
@@ -16,7 +18,7 @@ CommandResult createNodeCommand(const CommandArgs& args, Interpreter&) {
     const std::string name = args.has("name") ? args.value("name").text() : std::string();
     std::string error;
     const MObject node = qelhost::createNode(type, name, &error);
-    if (node.isNull()) return CommandResult::error(error);
+    if (node.isNull()) throw MelError(error);
     return CommandResult::ok(Value::ofString(nodeName(node)));
 }
 
@@ -29,14 +31,16 @@ CommandResult deleteCommand(const CommandArgs& args, Interpreter&) {
     }
     for (const MObject& node : doomed) {
         std::string error;
-        if (!qelhost::deleteNode(node, &error)) return CommandResult::error(error);
+        if (!qelhost::deleteNode(node, &error)) throw MelError(error);
     }
     return CommandResult::ok();
 }
 
-CommandResult lsCommand(const CommandArgs& args, Interpreter&) {
+CommandResult lsCommand(const CommandArgs& args, Interpreter& in) {
     const bool byType = args.has("type");
     const std::string type = byType ? args.value("type").text() : std::string();
+    // A misspelt type would list nothing without a word, as if the scene had none of it.
+    if (std::string unknown; byType && !qelhost::checkNodeType(type, &unknown)) in.warning(unknown);
     std::vector<std::string> names;
     for (const MObject& node : qelhost::nodes()) {
         if (byType && nodeTypeName(node) != type) continue;
@@ -54,8 +58,7 @@ CommandResult connectCommand(const CommandArgs& args, Interpreter&) {
     const MPlug source = requirePlug(args.at(0).text());
     const MPlug destination = requirePlug(args.at(1).text());
     std::string error;
-    if (!qelhost::connect(source, destination, args.has("force"), &error))
-        return CommandResult::error(error);
+    if (!qelhost::connect(source, destination, args.has("force"), &error)) throw MelError(error);
     return CommandResult::ok();
 }
 
@@ -63,7 +66,7 @@ CommandResult disconnectCommand(const CommandArgs& args, Interpreter&) {
     const MPlug source = requirePlug(args.at(0).text());
     const MPlug destination = requirePlug(args.at(1).text());
     std::string error;
-    if (!qelhost::disconnect(source, destination, &error)) return CommandResult::error(error);
+    if (!qelhost::disconnect(source, destination, &error)) throw MelError(error);
     return CommandResult::ok();
 }
 
