@@ -79,11 +79,4 @@ std::string pluginNotFound(const std::string& name, const PluginFolders& where) 
            ", searched because MAYA_PLUG_IN_PATH is not set.";
 }
 
-bool isPluginName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name[0] == '-') return false;
-    for (const char c : name)
-        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-    return true;
-}
-
 } // namespace qel::batch

@@ -26,8 +26,4 @@ std::optional<std::string> findPluginFile(const std::string& name, const PluginF
 // What a failed search says: what was looked for, in which folders, and where they came from.
 std::string pluginNotFound(const std::string& name, const PluginFolders& where);
 
-// Whether `name` names a plug-in as loadPlugin takes it by name (what a scene file's
-// `requires` may hold): no path, nothing that cannot stand in a file name.
-bool isPluginName(const std::string& name);
-
 } // namespace qel::batch

@@ -1,5 +1,7 @@
 #include "scene_file_reader.h"
 
+#include "scene_file_grammar.h"
+
 #include "mel_parser.h"
 #include "plugin_search.h"
 #include "scene_lookup.h"
@@ -16,9 +18,6 @@
 namespace qel::batch {
 
 namespace {
-
-const char* const kHeader = "//Maya ASCII";
-const char* const kClosing = "// End of";
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -44,11 +43,6 @@ std::string_view lastLine(std::string_view text, std::size_t* number) {
     return last;
 }
 
-const mel::CommandSpec kRequires{{{"nodeType", "nt", 1}, {"dataType", "dt", 1}}, 2, 2};
-const mel::CommandSpec kCreateNode{{{"name", "n", 1}, {"skipSelect", "ss", 0}}, 1, 1};
-const mel::CommandSpec kSetAttr{{{"type", "typ", 1}}, 2};
-const mel::CommandSpec kConnectAttr{{{"force", "f", 0}}, 2, 2};
-
 // "NODE.ATTR" split at its first dot; false when either part is empty.
 bool splitPlug(const std::string& plug, std::string* node, std::string* attribute) {
     const std::size_t dot = plug.find('.');
@@ -60,19 +54,19 @@ bool splitPlug(const std::string& plug, std::string* node, std::string* attribut
 
 std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePlan* plan) {
     if (call.name == "requires") {
-        const mel::CommandArgs args = mel::bindArguments(call, kRequires);
+        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kRequires);
         const std::string plugin = args.at(0).text();
         if (plugin == "maya") return std::nullopt; // the application itself
-        if (!isPluginName(plugin))
+        if (!scene_grammar::isPluginName(plugin))
             return SceneMessage{call.line, "Not a plug-in name: \"" + plugin + "\""};
         plan->requirements.push_back({plugin, args.at(1).text(), call.line});
     } else if (call.name == "createNode") {
-        const mel::CommandArgs args = mel::bindArguments(call, kCreateNode);
+        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kCreateNode);
         if (!args.has("name"))
             return SceneMessage{call.line, "createNode needs -n NAME in a scene file"};
         plan->nodes.push_back({args.at(0).text(), args.value("name").text(), call.line});
     } else if (call.name == "setAttr") {
-        const mel::CommandArgs args = mel::bindArguments(call, kSetAttr);
+        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kSetAttr);
         PlannedValue v;
         v.line = call.line;
         const std::string target = args.at(0).text();
@@ -90,7 +84,7 @@ std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePla
         v.arguments.assign(args.positional().begin() + 1, args.positional().end());
         plan->values.push_back(std::move(v));
     } else if (call.name == "connectAttr") {
-        const mel::CommandArgs args = mel::bindArguments(call, kConnectAttr);
+        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kConnectAttr);
         plan->connections.push_back({args.at(0).text(), args.at(1).text(), call.line});
     } else {
         return SceneMessage{call.line, "Unexpected statement \"" + call.name + "\""};
@@ -102,10 +96,10 @@ std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePla
 
 std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan) {
     *plan = ScenePlan{};
-    if (!startsWith(text, kHeader))
+    if (!startsWith(text, scene_grammar::kHeaderPrefix))
         return SceneMessage{1, "Not a scene file: the first line is not \"//Maya ASCII ...\""};
     std::size_t lastNumber = 1;
-    if (!startsWith(lastLine(text, &lastNumber), kClosing))
+    if (!startsWith(lastLine(text, &lastNumber), scene_grammar::kClosingPrefix))
         return SceneMessage{lastNumber, "The file ends early: its closing \"// End of\" "
                                         "line is missing (cut short?)"};
     // Statement by statement: a file of millions of them never exists whole as a script. A
@@ -154,7 +148,7 @@ private:
 
 } // namespace
 
-std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
+std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings) {
     AttributeTables attributes;
     std::unordered_map<std::string, std::string> typeOf; // node name -> type
@@ -173,12 +167,13 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
         const MObject attribute = attributes.find(node->second, v.attribute);
         const std::string plugName = v.node + "." + v.attribute;
         if (attribute.isNull()) return SceneMessage{v.line, "No attribute " + plugName};
-        if (!anyAttribute && !MFnAttribute(attribute).isStorable())
+        if (!snapshot && !MFnAttribute(attribute).isStorable())
             return SceneMessage{v.line, "The attribute " + plugName + " is not storable"};
         std::vector<std::string> clamped;
         try {
             v.value = convertArguments(attribute, plugName, v.arguments,
-                                       v.hasType ? &v.typeName : nullptr, &clamped);
+                                       v.hasType ? &v.typeName : nullptr, &clamped,
+                                       snapshot ? Limits::Keep : Limits::Clamp);
         } catch (const mel::MelError& e) {
             return SceneMessage{v.line, e.what()};
         }

@@ -60,9 +60,9 @@ struct ScenePlan {
 std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan);
 
 // Node types, node names, attributes, values (clamped at hard limits, with a warning) and
-// connection ends. Values are accepted only for storable attributes unless `anyAttribute`
-// (for restoring a snapshot).
-std::optional<SceneMessage> validateScene(ScenePlan& plan, bool anyAttribute,
+// connection ends. A `snapshot` (SceneContent::Snapshot, restored after a failed open) may set
+// attributes that are not storable, and its values are taken exactly, never clamped.
+std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings);
 
 // Creates the nodes through their creators, sets the values and makes the connections. Stops

@@ -1,6 +1,7 @@
 #include "scene_file_writer.h"
 
 #include "attribute_values.h"
+#include "scene_file_grammar.h"
 #include "scene_lookup.h"
 
 #include <qelhost/plugins.h>
@@ -12,37 +13,12 @@
 #include <maya/MPlugArray.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 
 namespace qel::batch {
-
-std::string quoteString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 namespace {
 
@@ -74,8 +50,28 @@ std::string typePrefix(const MObject& attribute) {
 }
 
 std::string valueText(const mel::Value& value) {
-    return value.kind() == mel::Value::Kind::String ? quoteString(value.stringValue())
-                                                    : value.format();
+    return value.kind() == mel::Value::Kind::String ? scene_grammar::quoted(value.stringValue())
+                                                    : scene_grammar::valueText(value);
+}
+
+// The same value to the bit: -0 differs from 0, a NaN equals a NaN of the same sign.
+bool identical(const mel::Value& a, const mel::Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case mel::Value::Kind::Float: {
+        const float x = a.floatValue(), y = b.floatValue();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case mel::Value::Kind::Double: {
+        const double x = a.doubleValue(), y = b.doubleValue();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case mel::Value::Kind::Array:
+        return std::equal(a.items().begin(), a.items().end(), b.items().begin(), b.items().end(),
+                          identical);
+    default:
+        return a == b;
+    }
 }
 
 // What a node type may write: its top-level attributes of a kind the file holds, with their
@@ -90,13 +86,25 @@ struct WrittenAttribute {
 std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneContent content) {
     std::vector<WrittenAttribute> out;
     for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
-        // A compound's children go with it: written as one value when it is, never alone.
-        if (!MFnAttribute(attribute).parent().isNull()) continue;
-        if (shapeOf(attribute) == Shape::Unsupported || !included(attribute, content)) continue;
+        // A compound's children go with it, written as one value; alone only when it has no
+        // value form (it holds a compound).
+        const MObject parent = MFnAttribute(attribute).parent();
+        if (!parent.isNull() && hasValueForm(parent)) continue;
+        if (!hasValueForm(attribute) || !included(attribute, content)) continue;
         out.push_back(
             {attribute, longName(attribute), typePrefix(attribute), defaultValue(attribute)});
     }
     return out;
+}
+
+// Connected as a destination, itself or through a compound it belongs to.
+bool fedByConnection(MPlug plug) {
+    MPlugArray sources;
+    while (!plug.connectedTo(sources, true, false)) {
+        if (!plug.isChild()) return false;
+        plug = plug.parent();
+    }
+    return true;
 }
 
 void writeValues(std::ostream& out, const MObject& node,
@@ -105,10 +113,9 @@ void writeValues(std::ostream& out, const MObject& node,
     for (const WrittenAttribute& written : attributes) {
         const MPlug plug = fn.findPlug(written.attribute);
         // Its value comes from the connection; a compound fed only in part is still written.
-        MPlugArray sources;
-        if (plug.connectedTo(sources, true, false)) continue;
+        if (fedByConnection(plug)) continue;
         const mel::Value value = readValue(plug);
-        if (value == written.defaultValue) continue;
+        if (identical(value, written.defaultValue)) continue;
         out << "\tsetAttr \"." << written.longName << "\" " << written.typePrefix
             << valueText(value) << ";\n";
     }
@@ -119,7 +126,7 @@ void writeValues(std::ostream& out, const MObject& node,
 std::string writeScene(const std::string& sceneName, SceneContent content) {
     std::ostringstream out;
     const std::string name = commentText(sceneName.empty() ? "untitled" : sceneName);
-    out << "//Maya ASCII qelhost scene\n";
+    out << scene_grammar::kHeaderLine << "\n";
     out << "//Name: " << name << "\n";
 
     const std::vector<MObject> nodes = qelhost::nodes();
@@ -129,20 +136,22 @@ std::string writeScene(const std::string& sceneName, SceneContent content) {
     for (const qelhost::PluginInfo& p : qelhost::plugins())
         if (std::any_of(p.nodeTypes.begin(), p.nodeTypes.end(),
                         [&](const std::string& t) { return typesInUse.count(t) != 0; }))
-            out << "requires " << quoteString(p.name) << " " << quoteString(p.version) << ";\n";
+            out << "requires " << scene_grammar::quoted(p.name) << " "
+                << scene_grammar::quoted(p.version) << ";\n";
 
     std::map<std::string, std::vector<WrittenAttribute>> byType;
     for (const MObject& node : nodes) {
         const std::string type = nodeTypeName(node);
         auto it = byType.find(type);
         if (it == byType.end()) it = byType.emplace(type, writtenAttributes(type, content)).first;
-        out << "createNode " << type << " -n " << quoteString(nodeName(node)) << ";\n";
+        out << "createNode " << scene_grammar::nodeTypeText(type) << " -n "
+            << scene_grammar::quoted(nodeName(node)) << ";\n";
         writeValues(out, node, it->second);
     }
     for (const auto& [source, destination] : qelhost::connections())
-        out << "connectAttr " << quoteString(qelhost::toStd(source.name())) << " "
-            << quoteString(qelhost::toStd(destination.name())) << ";\n";
-    out << "// End of " << name << "\n";
+        out << "connectAttr " << scene_grammar::quoted(qelhost::toStd(source.name())) << " "
+            << scene_grammar::quoted(qelhost::toStd(destination.name())) << ";\n";
+    out << scene_grammar::kClosingPrefix << " " << name << "\n";
     return out.str();
 }
 

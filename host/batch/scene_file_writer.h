@@ -8,9 +8,10 @@
 //   connectAttr "NODE.ATTR" "NODE.ATTR";    every connection, in the order made
 //   // End of NAME
 //
-// A VALUE is a number (booleans 1/0, floats in the shortest form that reads back the same),
-// `-type "float3" X Y Z` for a compound, or `-type "string" "TEXT"`. The closing line lets a
-// reader tell a whole file from a cut one.
+// A VALUE is a number (booleans 1/0, floats in the shortest form that reads back the same,
+// non-finite ones quoted), `-type "float3" X Y Z` for a compound, or `-type "string" "TEXT"`;
+// scene_file_grammar.h holds the forms. The closing line lets a reader tell a whole file from
+// a cut one.
 #pragma once
 
 #include <string>
@@ -26,8 +27,5 @@ enum class SceneContent {
 };
 
 std::string writeScene(const std::string& sceneName, SceneContent content);
-
-// A MEL string literal of `text`, quotes included.
-std::string quoteString(const std::string& text);
 
 } // namespace qel::batch

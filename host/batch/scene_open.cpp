@@ -16,12 +16,12 @@ std::string located(const std::string& fileName, const SceneMessage& m) {
     return "Scene file \"" + fileName + "\" line " + std::to_string(m.line) + ": " + m.message;
 }
 
-bool rebuild(std::string_view text, bool anyAttribute, ScenePlan* plan, SceneMessage* problem) {
+bool rebuild(std::string_view text, bool snapshot, ScenePlan* plan, SceneMessage* problem) {
     if (auto e = parseScene(text, plan)) {
         *problem = *e;
         return false;
     }
-    if (auto e = validateScene(*plan, anyAttribute, nullptr)) {
+    if (auto e = validateScene(*plan, snapshot, nullptr)) {
         *problem = *e;
         return false;
     }
@@ -56,7 +56,7 @@ bool openScene(Session& session, std::string_view text, const std::string& fileN
                                             "; version " + info.version + " is loaded"}));
     }
     std::vector<SceneMessage> warnings;
-    if (auto e = validateScene(plan, /*anyAttribute=*/false, &warnings)) {
+    if (auto e = validateScene(plan, /*snapshot=*/false, &warnings)) {
         *error = located(fileName, *e);
         return false;
     }
@@ -68,7 +68,7 @@ bool openScene(Session& session, std::string_view text, const std::string& fileN
         qelhost::clearScene();
         ScenePlan restore;
         SceneMessage problem;
-        if (!rebuild(previous, /*anyAttribute=*/true, &restore, &problem))
+        if (!rebuild(previous, /*snapshot=*/true, &restore, &problem))
             *error += "; restoring it failed at line " + std::to_string(problem.line) + ": " +
                       problem.message;
         return false;
