@@ -3,6 +3,7 @@
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "scene_lookup.h"
+#include "unknown_nodes.h"
 
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
@@ -16,7 +17,28 @@ using mel::MelError;
 
 namespace {
 
-CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
+// "NODE.ATTR" naming an unknown node: the node, and the attribute as written.
+std::uint32_t unknownPlug(const SceneDocument& doc, const std::string& plug,
+                          std::string* attribute) {
+    const std::size_t dot = plug.find('.');
+    if (dot == std::string::npos) return kNone;
+    const std::uint32_t node = findUnknown(doc, std::string_view(plug).substr(0, dot));
+    if (node != kNone) *attribute = plug.substr(dot + 1);
+    return node;
+}
+
+CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpreter& in) {
+    std::string attribute;
+    const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
+    if (unknown != kNone) {
+        const std::vector<mel::Argument> values(args.positional().begin() + 1,
+                                                args.positional().end());
+        std::string typeName;
+        if (args.has("type")) typeName = args.value("type").text();
+        setStoredValue(session.document, unknown, attribute, values,
+                       args.has("type") ? &typeName : nullptr);
+        return CommandResult::ok();
+    }
     const MPlug plug = requirePlug(args.at(0).text());
     const std::string name = qelhost::toStd(plug.name());
     if (!qelhost::isWritable(plug.attribute()))
@@ -37,7 +59,14 @@ CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
 }
 
 // getAttr NODE.ATTR: the value; with -type, the type of the data it holds, without pulling it.
-CommandResult getAttrCommand(const Session& session, const CommandArgs& args) {
+CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
+    std::string attribute;
+    const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
+    if (unknown != kNone && !args.has("type"))
+        return CommandResult::ok(storedValue(session.document, unknown, attribute));
+    if (unknown != kNone)
+        throw MelError("The type of " + args.at(0).text() +
+                       " is not known: its node's type is not loaded.");
     const MPlug plug = requirePlug(args.at(0).text());
     if (args.has("type")) return CommandResult::ok(Value::ofString(dataTypeName(plug.attribute())));
     return CommandResult::ok(readValue(
@@ -48,7 +77,10 @@ CommandResult getAttrCommand(const Session& session, const CommandArgs& args) {
 
 void registerAttributeCommands(Session& session) {
     Interpreter& in = session.interpreter();
-    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1}, setAttrCommand);
+    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1},
+                       [&session](const CommandArgs& args, Interpreter& interpreter) {
+                           return setAttrCommand(session, args, interpreter);
+                       });
     in.registerCommand("getAttr", CommandSpec{{{"type", "typ", 0}}, 1, 1},
                        [&session](const CommandArgs& args, Interpreter&) {
                            return getAttrCommand(session, args);

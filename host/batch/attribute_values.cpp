@@ -35,7 +35,6 @@ Shape shapeOf(const MObject& attribute) {
     case MFnNumericData::kChar:
     case MFnNumericData::kShort:
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return Shape::Int;
     case MFnNumericData::kFloat:
         return Shape::Float;
@@ -257,14 +256,11 @@ const char* numericTypeName(MFnNumericData::Type type) {
         return "short2";
     case MFnNumericData::k3Short:
         return "short3";
-    case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
+    case MFnNumericData::kLong: // kInt is the same value
         return "long";
     case MFnNumericData::k2Long:
-    case MFnNumericData::k2Int:
         return "long2";
     case MFnNumericData::k3Long:
-    case MFnNumericData::k3Int:
         return "long3";
     case MFnNumericData::kFloat:
         return "float";
