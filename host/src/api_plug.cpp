@@ -1,5 +1,6 @@
 // MPlug: reading, writing and connections of one attribute of one node.
 #include "host_state.h"
+#include "numeric_cast.h"
 #include "refusals.h"
 
 #include <maya/MDataHandle.h>
@@ -291,7 +292,7 @@ MStatus MPlug::getValue(bool& value, MDGContext&) const {
 MStatus MPlug::getValue(int& value, MDGContext&) const {
     double d = 0.0;
     MStatus s = readNumeric(node_, attribute_, d);
-    if (s) value = static_cast<int>(d);
+    if (s) value = qelhost::numericCast<int>(d);
     return s;
 }
 
@@ -309,14 +310,14 @@ MStatus MPlug::getValue(double& value, MDGContext&) const {
 MStatus MPlug::getValue(short& value, MDGContext&) const {
     double d = 0.0;
     MStatus s = readNumeric(node_, attribute_, d);
-    if (s) value = static_cast<short>(d);
+    if (s) value = qelhost::numericCast<short>(d);
     return s;
 }
 
 MStatus MPlug::getValue(char& value, MDGContext&) const {
     double d = 0.0;
     MStatus s = readNumeric(node_, attribute_, d);
-    if (s) value = static_cast<char>(d);
+    if (s) value = qelhost::numericCast<char>(d);
     return s;
 }
 

@@ -218,7 +218,7 @@ bool finish(NodeImpl& node, AttributeImpl* a, bool dependencyFailed) {
     if (!node.alive()) return true;
     if (const Connection* in = node.incoming(a)) {
         if (dependencyFailed) return false;
-        node.copyValueFrom(a, *in->source.node, in->source.attribute);
+        node.takeConnectedValue(a, *in->source.node, in->source.attribute);
         node.setClean(a);
     } else if (connectedThroughParent(node, a) || (a->isCompound() && hasConnectedChild(node, a))) {
         if (dependencyFailed) return false;

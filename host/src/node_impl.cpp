@@ -1,3 +1,4 @@
+#include "numeric_cast.h"
 #include "object_model.h"
 
 #include <maya/MPxNode.h>
@@ -32,19 +33,19 @@ bool& NodeImpl::boolRef(const AttributeImpl* a) {
 
 char& NodeImpl::charRef(const AttributeImpl* a) {
     Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kChar) s.c = static_cast<char>(numeric(a));
+    if (a->numericType != MFnNumericData::kChar) s.c = numericCast<char>(numeric(a));
     return s.c;
 }
 
 unsigned char& NodeImpl::ucharRef(const AttributeImpl* a) {
     Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kByte) s.uc = static_cast<unsigned char>(numeric(a));
+    if (a->numericType != MFnNumericData::kByte) s.uc = numericCast<unsigned char>(numeric(a));
     return s.uc;
 }
 
 short& NodeImpl::shortRef(const AttributeImpl* a) {
     Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kShort) s.sh = static_cast<short>(numeric(a));
+    if (a->numericType != MFnNumericData::kShort) s.sh = numericCast<short>(numeric(a));
     return s.sh;
 }
 
@@ -55,7 +56,7 @@ int& NodeImpl::intRef(const AttributeImpl* a) {
     case MFnNumericData::kInt:
         return s.i;
     default:
-        s.i = static_cast<int>(numeric(a));
+        s.i = numericCast<int>(numeric(a));
         return s.i;
     }
 }
@@ -65,7 +66,7 @@ namespace {
 template <typename T> T* childCopies(NodeImpl& node, const AttributeImpl* a, T* out) {
     for (std::size_t k = 0; k < 3; ++k)
         out[k] = k < a->children.size() && a->children[k]->index >= 0
-                     ? static_cast<T>(node.numeric(a->children[k].get()))
+                     ? numericCast<T>(node.numeric(a->children[k].get()))
                      : T(0);
     return out;
 }
@@ -155,17 +156,17 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
         s.b = value != 0.0;
         break;
     case MFnNumericData::kByte:
-        s.uc = static_cast<unsigned char>(value);
+        s.uc = numericCast<unsigned char>(value);
         break;
     case MFnNumericData::kChar:
-        s.c = static_cast<char>(value);
+        s.c = numericCast<char>(value);
         break;
     case MFnNumericData::kShort:
-        s.sh = static_cast<short>(value);
+        s.sh = numericCast<short>(value);
         break;
     case MFnNumericData::kLong:
     case MFnNumericData::kInt:
-        s.i = static_cast<int>(value);
+        s.i = numericCast<int>(value);
         break;
     case MFnNumericData::kFloat:
         s.f = static_cast<float>(value);
@@ -195,6 +196,24 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
         return;
     }
     setNumeric(dst, srcNode.numeric(src));
+}
+
+void NodeImpl::takeConnectedValue(const AttributeImpl* dst, NodeImpl& srcNode,
+                                  const AttributeImpl* src) {
+    copyValueFrom(dst, srcNode, src);
+    auto withinLimits = [this](const AttributeImpl* a) {
+        if (!a->hasMin && !a->hasMax) return;
+        // Read back as stored: an integer kind has already made NaN 0 and infinity its end.
+        const double v = numeric(a);
+        if (a->hasMin && v < a->min) setNumeric(a, a->min);
+        if (a->hasMax && v > a->max) setNumeric(a, a->max);
+    };
+    if (dst->isCompound()) {
+        for (const auto& c : dst->children)
+            if (c->index >= 0) withinLimits(c.get());
+    } else if (dst->attributeKind == AttributeKind::Numeric) {
+        withinLimits(dst);
+    }
 }
 
 void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state) {

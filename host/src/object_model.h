@@ -349,6 +349,9 @@ public:
     void setNumeric(const AttributeImpl* a, double value);
     // Copies a value from another node's attribute of the same shape.
     void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
+    // The same for a value arriving over a connection: held within the destination's hard
+    // limits, as a value set by a command is (and so saved as it reads back).
+    void takeConnectedValue(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
 
     bool isDirty(const AttributeImpl* a) const { return plug(a).dirty != 0; }
     void setDirtyFlag(const AttributeImpl* a, bool state);
