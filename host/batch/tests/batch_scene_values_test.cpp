@@ -203,6 +203,32 @@ TEST_F(SceneValues, DoublesBecomeIntegersWithinTheirKind) {
     EXPECT_EQ(s, 32767);
 }
 
+// Text as users' editors and calculations leave it: a byte-order mark before a script or a
+// scene file, a number too small for a double (taken as zero, as the C library reads it) and
+// one too large (said so).
+TEST_F(SceneValues, ByteOrderMarksAndNumbersBeyondADouble) {
+    write("bom.mel", "\xEF\xBB\xBFprint \"script\\n\";\n");
+    write("bom.ma",
+          "\xEF\xBB\xBF//Maya ASCII qelhost scene\nrequires \"qelValueKinds\" \"1.0\";\n"
+          "createNode qelValueKinds -n v;\n\tsetAttr \".doubleA\" 2;\n// End of bom.ma\n");
+    const Case cases[] = {
+        {"a script", "source \"bom.mel\";", "script\n", ""},
+        {"a scene file", "file -open bom.ma;\ngetAttr v.doubleA;",
+         "// Result: bom.ma //\n// Result: 2 //\n", ""},
+        {"too small",
+         "setAttr v.doubleA 1e-400;\ngetAttr v.doubleA;\nsetAttr v.floatA -1e-400;\n"
+         "getAttr v.floatA;\nsetAttr v.doubleA 0." +
+             std::string(400, '0') + "1;\ngetAttr v.doubleA;",
+         "// Result: 0 //\n// Result: -0 //\n// Result: 0 //\n", ""},
+        {"too large", "setAttr v.doubleA 1e400;", "",
+         "// Error: line 1: Number out of range: 1e400 is larger than the largest number, "
+         "1.7976931348623157e+308 //\n",
+         false},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadKinds + "createNode qelValueKinds -n v;\nsetAttr v.doubleA 5;\n");
+}
+
 // A plug-in's name is its file name without the suffix, whatever that holds: `requires`
 // carries it, and the file opens again with the plug-in found by that name.
 TEST_F(SceneValues, AnyPluginNameIsRequiredAsItIsFound) {
