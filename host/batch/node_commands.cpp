@@ -6,6 +6,8 @@
 #include <qelhost/scene.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace qel::batch {
 
@@ -21,11 +23,13 @@ CommandResult createNodeCommand(const CommandArgs& args, Interpreter&) {
 }
 
 CommandResult deleteCommand(const CommandArgs& args, Interpreter&) {
-    // Every name is checked first, so a bad one deletes nothing.
+    // Every name is checked first, so a bad one deletes nothing. A node named twice goes once;
+    // the names seen are kept in a set, as one command may name hundreds of thousands.
     std::vector<MObject> doomed;
+    std::unordered_set<std::string> seen;
     for (const mel::Argument& a : args.positional()) {
         const MObject node = requireNode(a.text());
-        if (std::find(doomed.begin(), doomed.end(), node) == doomed.end()) doomed.push_back(node);
+        if (seen.insert(nodeName(node)).second) doomed.push_back(node);
     }
     for (const MObject& node : doomed) {
         std::string error;

@@ -109,10 +109,10 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
     // A reader gives a size its header declares beyond an int as the largest int.
     if (spec.width == std::numeric_limits<int>::max() ||
         spec.height == std::numeric_limits<int>::max())
-        return fail(error, what + " is too large: its header declares " +
-                               std::to_string(spec.width) + " x " + std::to_string(spec.height) +
-                               " pixels or more, more than the " + std::to_string(kMaxPixels) +
-                               " this program handles");
+        return fail(error, what + " is too large: " + std::to_string(spec.width) + " x " +
+                               std::to_string(spec.height) +
+                               " pixels or more, as its header declares, more than the " +
+                               std::to_string(kMaxPixels) + " this program handles");
     if (!checkImageSize(spec.width, spec.height, what, error)) return false;
 
     const int channels = spec.nchannels >= 3 ? 3 : 1;

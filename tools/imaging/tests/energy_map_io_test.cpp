@@ -93,7 +93,7 @@ TEST(ReadEnergyMap, ErrorsNameTheFileAndTheReason) {
         std::string path, reason;
     } cases[] = {
         {dir / "missing.exr", "does not exist"},
-        {dir / "wide.pfm", "is too large: its header declares 2147483647 x 1 pixels or more"},
+        {dir / "wide.pfm", "is too large: 2147483647 x 1 pixels or more, as its header declares"},
         {dir / "notes.exr", "is not in a format OpenImageIO can read"},
         {dir / "", "is a folder"},
     };
