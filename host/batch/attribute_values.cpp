@@ -35,7 +35,6 @@ Shape shapeOf(const MObject& attribute) {
     case MFnNumericData::kChar:
     case MFnNumericData::kShort:
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return Shape::Int;
     case MFnNumericData::kFloat:
         return Shape::Float;

@@ -53,7 +53,6 @@ int& NodeImpl::intRef(const AttributeImpl* a) {
     Slot& s = slot(a);
     switch (a->numericType) {
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return s.i;
     default:
         s.i = numericCast<int>(numeric(a));
@@ -134,7 +133,6 @@ double NodeImpl::numeric(const AttributeImpl* a) {
     case MFnNumericData::kShort:
         return s.sh;
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return s.i;
     case MFnNumericData::kFloat:
         return s.f;
@@ -165,7 +163,6 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
         s.sh = numericCast<short>(value);
         break;
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         s.i = numericCast<int>(value);
         break;
     case MFnNumericData::kFloat:
