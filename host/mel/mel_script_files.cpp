@@ -53,10 +53,7 @@ std::optional<std::string> readScriptFile(const std::string& path, std::string* 
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) return fail(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
-    // Editors on Windows often start UTF-8 text with a byte-order mark: it is no part of it.
-    std::string text = content.str();
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    return text;
+    return content.str();
 }
 
 } // namespace qel::mel

@@ -17,9 +17,8 @@ enum class AlsoLookIn { CurrentFolder, Nowhere };
 std::optional<std::string> findSourceFile(std::string_view name, std::string_view scriptPath,
                                           AlsoLookIn also = AlsoLookIn::CurrentFolder);
 
-// The whole file (without a UTF-8 byte-order mark it starts with), or nothing when it cannot
-// be read; then *reason (if given) says why, in the system's words ("No such file or
-// directory", "Is a directory", ...).
+// The whole file, or nothing when it cannot be read; then *reason (if given) says why, in the
+// system's words ("No such file or directory", "Is a directory", ...).
 std::optional<std::string> readScriptFile(const std::string& path, std::string* reason = nullptr);
 
 } // namespace qel::mel
