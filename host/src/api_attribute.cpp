@@ -8,6 +8,8 @@
 #include <maya/MFnTypedAttribute.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 using qelhost::AttributeImpl;
 using qelhost::AttributeKind;
@@ -49,6 +51,21 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
     default:
         return three ? MFnNumericData::k3Long : MFnNumericData::k2Long;
     }
+}
+
+// The child type and count of a two- or three-value numeric type; count 0 for any other.
+std::pair<MFnNumericData::Type, int> splitMultiValue(MFnNumericData::Type type) {
+    if (type == MFnNumericData::k2Short) return {MFnNumericData::kShort, 2};
+    if (type == MFnNumericData::k3Short) return {MFnNumericData::kShort, 3};
+    if (type == MFnNumericData::k2Long || type == MFnNumericData::k2Int)
+        return {MFnNumericData::kLong, 2};
+    if (type == MFnNumericData::k3Long || type == MFnNumericData::k3Int)
+        return {MFnNumericData::kLong, 3};
+    if (type == MFnNumericData::k2Float) return {MFnNumericData::kFloat, 2};
+    if (type == MFnNumericData::k3Float) return {MFnNumericData::kFloat, 3};
+    if (type == MFnNumericData::k2Double) return {MFnNumericData::kDouble, 2};
+    if (type == MFnNumericData::k3Double) return {MFnNumericData::kDouble, 3};
+    return {type, 0};
 }
 
 } // namespace
@@ -185,6 +202,20 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
                                     MFnNumericData::Type unitType, double defaultValue,
                                     MStatus* ReturnStatus) {
     setFnObject(*this, MObject());
+    // A two- or three-value type is a compound of that many children, named after it with
+    // the child's number, each starting at the default.
+    if (const auto [childType, count] = splitMultiValue(unitType); count > 0) {
+        MFnNumericAttribute leaf;
+        MObject children[3];
+        for (int i = 0; i < count; ++i) {
+            const MString number(std::to_string(i).c_str());
+            children[i] =
+                leaf.create(fullName + number, briefName.length() ? briefName + number : MString(),
+                            childType, defaultValue, ReturnStatus);
+            if (children[i].isNull()) return MObject();
+        }
+        return create(fullName, briefName, children[0], children[1], children[2], ReturnStatus);
+    }
     const bool known = unitType > MFnNumericData::kInvalid && unitType < MFnNumericData::kLast;
     if (!known || fullName.length() == 0 || qelhost::shouldRefuse("MFnNumericAttribute::create")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;

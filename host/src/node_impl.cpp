@@ -43,12 +43,16 @@ unsigned char& NodeImpl::ucharRef(const AttributeImpl* a) {
 }
 
 short& NodeImpl::shortRef(const AttributeImpl* a) {
+    if (a->storedInParent && a->numericType == MFnNumericData::kShort) return inParent<short>(a);
     Slot& s = slot(a);
     if (a->numericType != MFnNumericData::kShort) s.sh = static_cast<short>(numeric(a));
     return s.sh;
 }
 
 int& NodeImpl::intRef(const AttributeImpl* a) {
+    if (a->storedInParent &&
+        (a->numericType == MFnNumericData::kLong || a->numericType == MFnNumericData::kInt))
+        return inParent<int>(a);
     Slot& s = slot(a);
     switch (a->numericType) {
     case MFnNumericData::kLong:
@@ -72,32 +76,40 @@ template <typename T> T* childCopies(NodeImpl& node, const AttributeImpl* a, T* 
 
 } // namespace
 
+// A compound whose children live in its slot as the type asked for hands out that array, so
+// writes through it are kept; any other gives copies.
 short* NodeImpl::shortsRef(const AttributeImpl* a) {
+    if (keepsChildrenAs(a, MFnNumericData::kShort)) return slot(a).shorts;
     return childCopies(*this, a, slot(a).shorts);
 }
 
 int* NodeImpl::intsRef(const AttributeImpl* a) {
+    if (keepsChildrenAs(a, MFnNumericData::kLong) || keepsChildrenAs(a, MFnNumericData::kInt))
+        return slot(a).ints;
     return childCopies(*this, a, slot(a).ints);
 }
 
 float* NodeImpl::floatsRef(const AttributeImpl* a) {
-    // A three-float compound's value is its vector: writes through it are kept.
+    // A three-float compound's value is its vector.
     if (a->isFloat3Compound()) return &slot(a).vec.x;
+    if (keepsChildrenAs(a, MFnNumericData::kFloat)) return slot(a).floats;
     return childCopies(*this, a, slot(a).floats);
 }
 
 double* NodeImpl::doublesRef(const AttributeImpl* a) {
+    if (keepsChildrenAs(a, MFnNumericData::kDouble)) return slot(a).doubles;
     return childCopies(*this, a, slot(a).doubles);
 }
 
 float& NodeImpl::floatRef(const AttributeImpl* a) {
-    if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
+    if (a->storedInParent && a->numericType == MFnNumericData::kFloat) return inParent<float>(a);
     Slot& s = slot(a);
     if (a->numericType != MFnNumericData::kFloat) s.f = static_cast<float>(numeric(a));
     return s.f;
 }
 
 double& NodeImpl::doubleRef(const AttributeImpl* a) {
+    if (a->storedInParent && a->numericType == MFnNumericData::kDouble) return inParent<double>(a);
     Slot& s = slot(a);
     if (a->numericType != MFnNumericData::kDouble) s.d = numeric(a);
     return s.d;
@@ -121,7 +133,18 @@ MString& NodeImpl::stringRef(const AttributeImpl* a) {
 }
 
 double NodeImpl::numeric(const AttributeImpl* a) {
-    if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
+    if (a->storedInParent) {
+        switch (a->numericType) {
+        case MFnNumericData::kFloat:
+            return inParent<float>(a);
+        case MFnNumericData::kDouble:
+            return inParent<double>(a);
+        case MFnNumericData::kShort:
+            return inParent<short>(a);
+        default:
+            return inParent<int>(a);
+        }
+    }
     const Slot& s = slot(a);
     switch (a->numericType) {
     case MFnNumericData::kBoolean:
@@ -146,7 +169,20 @@ double NodeImpl::numeric(const AttributeImpl* a) {
 
 void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
     if (a->storedInParent) {
-        slot(a->parent).vec[a->childIndex] = static_cast<float>(value);
+        switch (a->numericType) {
+        case MFnNumericData::kFloat:
+            inParent<float>(a) = static_cast<float>(value);
+            break;
+        case MFnNumericData::kDouble:
+            inParent<double>(a) = value;
+            break;
+        case MFnNumericData::kShort:
+            inParent<short>(a) = static_cast<short>(value);
+            break;
+        default:
+            inParent<int>(a) = static_cast<int>(value);
+            break;
+        }
         return;
     }
     Slot& s = slot(a);

@@ -55,15 +55,28 @@ bool computedIn(const NodeTypeImpl& type, const AttributeImpl& a) {
     return affected(&a) || (a.parent && affected(a.parent));
 }
 
+// A two- or three-value compound of one numeric type (short, long, float or double) keeps its
+// children's values in its own slot.
+bool keepsValuesInParent(const AttributeImpl& a) {
+    if (a.attributeKind != AttributeKind::NumericCompound || a.children.size() < 2 ||
+        a.children.size() > 3)
+        return false;
+    const MFnNumericData::Type t = a.children[0]->numericType;
+    const bool storable = t == MFnNumericData::kShort || t == MFnNumericData::kLong ||
+                          t == MFnNumericData::kInt || t == MFnNumericData::kFloat ||
+                          t == MFnNumericData::kDouble;
+    return storable && std::all_of(a.children.begin(), a.children.end(),
+                                   [t](const auto& c) { return c->numericType == t; });
+}
+
 void finalize(NodeTypeImpl& type) {
     type.computed.assign(type.attributes.size(), 0);
     for (std::size_t i = 0; i < type.attributes.size(); ++i)
         type.computed[i] = computedIn(type, *type.attributes[i]) ? 1 : 0;
-    for (const auto& a : type.attributes) {
-        if (a->isFloat3Compound())
+    for (const auto& a : type.attributes)
+        if (keepsValuesInParent(*a))
             for (const auto& c : a->children)
                 c->storedInParent = c->index >= 0;
-    }
 }
 
 void releaseAttributes(NodeTypeImpl& type) {

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -201,7 +202,9 @@ struct AttributeImpl : ObjectImpl {
     // Filled when the attribute is added to a node type.
     NodeTypeImpl* owner = nullptr;
     int index = -1;
-    // Children of a three-float compound keep their value inside the parent's vector.
+    // Children of a two- or three-value compound of one numeric type keep their value in the
+    // parent's slot (a three-float compound's vector, else its array of that type), so the
+    // parent's data-handle arrays are the values themselves and writes through them are kept.
     bool storedInParent = false;
 
     bool isCompound() const {
@@ -385,8 +388,19 @@ public:
     void* storedValue(const AttributeImpl* a, StoredAs& as) {
         as = StoredAs::None;
         if (a->storedInParent) {
-            as = StoredAs::Float;
-            return &slot(a->parent).vec[a->childIndex];
+            switch (a->numericType) {
+            case MFnNumericData::kFloat:
+                as = StoredAs::Float;
+                return &inParent<float>(a);
+            case MFnNumericData::kDouble:
+                as = StoredAs::Double;
+                return &inParent<double>(a);
+            case MFnNumericData::kShort:
+                return nullptr;
+            default:
+                as = StoredAs::Int;
+                return &inParent<int>(a);
+            }
         }
         Slot& s = slot(a);
         if (a->isCompound()) {
@@ -420,6 +434,24 @@ private:
         return plugs_[static_cast<std::size_t>(a->index)];
     }
     Slot& slot(const AttributeImpl* a) { return plug(a).slot; }
+    // A child's place in its parent's slot (storedInParent).
+    template <typename T> T& inParent(const AttributeImpl* a) {
+        Slot& p = slot(a->parent);
+        const unsigned int k = a->childIndex;
+        if constexpr (std::is_same_v<T, float>)
+            return a->parent->isFloat3Compound() ? p.vec[k] : p.floats[k];
+        else if constexpr (std::is_same_v<T, double>)
+            return p.doubles[k];
+        else if constexpr (std::is_same_v<T, short>)
+            return p.shorts[k];
+        else
+            return p.ints[k];
+    }
+    // Whether a compound's children live in its slot as values of type `type`.
+    static bool keepsChildrenAs(const AttributeImpl* a, MFnNumericData::Type type) {
+        return !a->children.empty() && a->children[0]->storedInParent &&
+               a->children[0]->numericType == type;
+    }
 
     NodeTypeImpl* type_;
     std::string name_;
