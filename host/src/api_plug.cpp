@@ -266,7 +266,9 @@ MStatus readNumeric(const MObject& node, const MObject& attribute, double& out) 
     Resolved r = resolve(node, attribute);
     if (!r || !isNumericLeaf(r.attribute) || qelhost::shouldRefuse("getValue"))
         return MStatus::kFailure;
-    qelhost::evaluateAttribute(*r.node, r.attribute);
+    // A compute that failed on the way leaves the value out of date: no value to give.
+    if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute); !evaluated)
+        return evaluated;
     out = r.node->numeric(r.attribute);
     return MStatus::kSuccess;
 }
@@ -323,7 +325,8 @@ MStatus MPlug::getValue(char& value, MDGContext&) const {
 MStatus MPlug::getValue(MString& value, MDGContext&) const {
     Resolved r = resolve(node_, attribute_);
     if (!r || r.attribute->attributeKind != qelhost::AttributeKind::Typed) return MStatus::kFailure;
-    qelhost::evaluateAttribute(*r.node, r.attribute);
+    if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute); !evaluated)
+        return evaluated;
     value = r.node->stringRef(r.attribute);
     return MStatus::kSuccess;
 }
