@@ -45,9 +45,11 @@ struct FlagTest {
     bool (*test)(const MObject&);
 };
 
+// Each reports the attribute's own flag, as MFnAttribute does: whether setAttr may change a
+// child of a read-only compound is setAttr's rule (qelhost::isWritable), not the flag.
 const FlagTest kFlagTests[] = {
     {"readable", "r", [](const MObject& a) { return MFnAttribute(a).isReadable(); }},
-    {"writable", "w", [](const MObject& a) { return qelhost::isWritable(a); }},
+    {"writable", "w", [](const MObject& a) { return MFnAttribute(a).isWritable(); }},
     {"connectable", "c", [](const MObject& a) { return MFnAttribute(a).isConnectable(); }},
     {"storable", "s", [](const MObject& a) { return MFnAttribute(a).isStorable(); }},
     {"keyable", "k", [](const MObject& a) { return MFnAttribute(a).isKeyable(); }},

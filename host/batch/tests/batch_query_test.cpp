@@ -108,8 +108,9 @@ TEST_F(Queries, ListAttrAffectsIsDirty) {
 
 // One rule says what may be written: the attribute's own flag and that of every compound it
 // belongs to. The children of the settings node's read-only compounds (MaxR, xRes) carry the
-// host's default flags, yet they are as read-only as their parents, for every command.
-TEST_F(Queries, WritableMeansTheSameToEveryCommand) {
+// host's default flags, yet they are as read-only as their parents for every command that
+// writes; the queries report each attribute's own flag, as MFnAttribute::isWritable does.
+TEST_F(Queries, WritesFollowTheCompoundQueriesTheOwnFlag) {
     write("into_child.ma", "//Maya ASCII qelhost scene\n"
                            "createNode qelRelay -n r;\ncreateNode QEL_radiosityGlobals -n g;\n"
                            "connectAttr r.outColorR g.MaxR;\n// End of into_child.ma\n");
@@ -117,10 +118,10 @@ TEST_F(Queries, WritableMeansTheSameToEveryCommand) {
         {"attributeQuery",
          "attributeQuery -n g -w MaxR;\nattributeQuery -n g -w xRes;\n"
          "attributeQuery -n g -w Resolution;\nattributeQuery -n g -w Interval;",
-         "// Result: 0 //\n// Result: 0 //\n// Result: 0 //\n// Result: 1 //\n", ""},
+         "// Result: 1 //\n// Result: 1 //\n// Result: 0 //\n// Result: 1 //\n", ""},
         {"listAttr", "listAttr -w -sn g;",
          "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs hdrislh "
-         "calcl //\n",
+         "calcl xres yres maxr maxg maxb minr ming minb aver aveg aveb //\n",
          ""},
         {"setAttr", "setAttr g.MaxR 1;", "",
          "// Error: line 1: The attribute 'g.MaxR' is not writable. //\n", false},
