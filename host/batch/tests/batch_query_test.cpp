@@ -97,7 +97,7 @@ TEST_F(Queries, ListAttrAffectsIsDirty) {
                     "isDirty s.outColorR;\nisDirty s.Gamma;",
            "// Result: s //\n// Result: g //\n"
            "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs "
-           "hdrislh calcl //\n"
+           "hdrislh calcl xres yres maxr maxg maxb minr ming minb aver aveg aveb //\n"
            "// Result: InputEnergy DiffuseColor ColorCoefficient WhiteBalance BlackBalance "
            "hardwareShader //\n"
            "// Result:  //\n// Result: Calculation //\n// Result: outColor //\n// Result:  //\n"
