@@ -5,7 +5,9 @@
 #include "mel_script_files.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <utility>
 
 namespace qel::mel {
@@ -63,7 +65,24 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::registerCommand(const std::string& name, CommandSpec spec,
                                   CommandHandler handler) {
-    commands_[name] = std::make_shared<const Command>(Command{std::move(spec), std::move(handler)});
+    // Every command is dispatched through this wrapper: the language's own errors pass on to
+    // be located; any other exception (memory running out, a plug-in's code) is the command's
+    // error, reported once, and never ends the host.
+    CommandHandler guarded = [name, handler = std::move(handler)](const CommandArgs& args,
+                                                                  Interpreter& in) {
+        try {
+            return handler(args, in);
+        } catch (const MelError&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            return CommandResult::error(name + ": not enough memory.");
+        } catch (const std::exception& e) {
+            return CommandResult::error(name + " failed: " + e.what());
+        } catch (...) {
+            return CommandResult::error(name + " failed with an exception of unknown type.");
+        }
+    };
+    commands_[name] = std::make_shared<const Command>(Command{std::move(spec), std::move(guarded)});
 }
 
 bool Interpreter::hasCommand(std::string_view name) const {

@@ -139,6 +139,16 @@ bool succeeded(const MStatus& status) {
     return status == MStatus::kSuccess || status == MStatus::kUnknownParameter;
 }
 
+// A plug-in's exception must not unwind through an evaluation (its work list and marks would
+// stay behind): it counts as a failed compute.
+MStatus callCompute(MPxNode& user, const MPlug& plug, MDataBlock& block) {
+    try {
+        return user.compute(plug, block);
+    } catch (...) {
+        return MStatus::kFailure;
+    }
+}
+
 MStatus runCompute(NodeImpl& node, AttributeImpl* a) {
     MPxNode* user = node.user();
     if (!user) return MStatus::kFailure;
@@ -152,10 +162,10 @@ MStatus runCompute(NodeImpl& node, AttributeImpl* a) {
     } nesting(s.computeDepth);
     const unsigned long failedBefore = s.failedComputes;
     MDataBlock block = QelHostAccess::dataBlock(&node);
-    MStatus status = user->compute(makePlug(&node, a), block);
+    MStatus status = callCompute(*user, makePlug(&node, a), block);
     // A node that does not answer for a child is asked for the parent, as the host does.
     if (status == MStatus::kUnknownParameter && a->parent && a->parent->index >= 0)
-        status = user->compute(makePlug(&node, a->parent), block);
+        status = callCompute(*user, makePlug(&node, a->parent), block);
     if (!succeeded(status)) {
         ++s.failedComputes;
         s.failedNode = Ref<NodeImpl>(&node);

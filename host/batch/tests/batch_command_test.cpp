@@ -8,6 +8,9 @@
 #include <maya/MGlobal.h>
 #include <maya/MString.h>
 
+#include <sstream>
+#include <stdexcept>
+
 namespace qel::batch {
 namespace {
 
@@ -295,6 +298,34 @@ TEST_F(Language, ProceduresSourceAndErrors) {
     };
     for (const Case& c : cases)
         check(c);
+}
+
+// An exception other than the language's own, from any command (the host's, a tool's, one a
+// plug-in runs), is that command's error: the script goes on as after any error, and the host
+// keeps running.
+TEST_F(Language, ExceptionsFromCommandsAreTheirErrors) {
+    std::ostringstream out, err;
+    Session session(out, err);
+    mel::Interpreter& in = session.interpreter();
+    in.registerCommand("throwsStd", mel::CommandSpec{},
+                       [](const mel::CommandArgs&, mel::Interpreter&) -> mel::CommandResult {
+                           throw std::runtime_error("disk on fire");
+                       });
+    in.registerCommand(
+        "throwsInt", mel::CommandSpec{},
+        [](const mel::CommandArgs&, mel::Interpreter&) -> mel::CommandResult { throw 7; });
+    in.registerCommand("runsAsAPlugin", mel::CommandSpec{},
+                       [](const mel::CommandArgs&, mel::Interpreter&) {
+                           const MStatus s = MGlobal::executeCommand("throwsInt");
+                           return mel::CommandResult::ok(mel::Value::ofInt(s ? 1 : 0));
+                       });
+    EXPECT_FALSE(session.runCommands("throwsStd;"));
+    EXPECT_TRUE(session.runCommands("catch \"throwsInt\";\nrunsAsAPlugin;\nprint \"on\\n\";"));
+    EXPECT_EQ(out.str(), "// Result: 1 //\n// Result: 0 //\non\n");
+    EXPECT_EQ(err.str(),
+              "// Error: line 1: throwsStd failed: disk on fire //\n"
+              "// Error: line 1: throwsInt failed with an exception of unknown type. //\n"
+              "// Error: line 1: throwsInt failed with an exception of unknown type. //\n");
 }
 
 } // namespace
