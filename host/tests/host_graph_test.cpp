@@ -338,7 +338,7 @@ TEST(HostCommands, CommandsAndMessagesGoToTheOneInstalledInterpreter) {
 TEST(HostCommands, WithoutAnInterpreterACommandFailsWithAnError) {
     CommandInterpreter* const before = commandInterpreter();
     setCommandInterpreter(nullptr);
-    clearCommandLog();
+    setCommandLogging(true);
     MStringArray names;
     ::testing::internal::CaptureStderr();
     const MStatus status = MGlobal::executeCommand("ls", names);
@@ -354,7 +354,7 @@ TEST(HostCommands, WithoutAnInterpreterACommandFailsWithAnError) {
     EXPECT_EQ(printed, "// Error: No command interpreter is installed to run: ls //\n");
     ASSERT_EQ(commandLog().size(), 1u);
     EXPECT_FALSE(commandLog()[0].status);
-    clearCommandLog();
+    setCommandLogging(false);
     EXPECT_EQ(info, "shown\n");
     EXPECT_EQ(warning, "// Warning: careful //\n");
 }

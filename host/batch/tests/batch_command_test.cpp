@@ -92,6 +92,10 @@ TEST_F(Plugins, TheirMessagesAndCommandsRunThroughTheSession) {
         MGlobal::displayWarning("careful");
         MGlobal::displayError("wrong");
         EXPECT_FALSE(MGlobal::sourceFile("no_such_script_here.mel"));
+        // Outside tests that ask for it, nothing keeps the commands plug-ins run.
+        for (int i = 0; i < 100; ++i)
+            (void)MGlobal::executeCommand("ls");
+        EXPECT_TRUE(qelhost::commandLog().empty());
     }
     EXPECT_EQ(qelhost::commandInterpreter(), before) << "the session puts back the one before";
     EXPECT_EQ(out.str(), "info\n");
