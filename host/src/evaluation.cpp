@@ -128,6 +128,8 @@ void valueChanged(NodeImpl& node, AttributeImpl* a) {
 // Computes nest as plug-ins pull their inputs through the data block. Past kPulledComputes
 // nested computes, a compute's dirty inputs (what affects the plug) are brought up to date on
 // the work list before it runs, so its own pulls find them clean and the nesting stops there.
+// The compute may not read them all: one that cannot be brought up to date fails the compute
+// only when the compute reads it (its pull then fails again).
 
 namespace {
 
@@ -198,8 +200,8 @@ bool connectedThroughParent(NodeImpl& node, const AttributeImpl* a) {
 }
 
 void pushStep(std::vector<EvaluationStep>& work, NodeImpl& node, AttributeImpl* a,
-              std::size_t dependent) {
-    work.push_back(EvaluationStep{&node, a, dependent, false, false});
+              std::size_t dependent, bool ahead = false) {
+    work.push_back(EvaluationStep{&node, a, dependent, false, false, ahead, 0});
 }
 
 void pushInputsOf(std::vector<EvaluationStep>& work, NodeImpl& node, const AttributeImpl* a,
@@ -207,7 +209,7 @@ void pushInputsOf(std::vector<EvaluationStep>& work, NodeImpl& node, const Attri
     const auto& inputs = node.type()->affectedBy[static_cast<std::size_t>(a->index)];
     for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
         AttributeImpl* input = attributeAt(node, *it);
-        if (node.isDirty(input)) pushStep(work, node, input, self);
+        if (node.isDirty(input)) pushStep(work, node, input, self, /*ahead=*/true);
     }
 }
 
@@ -249,11 +251,21 @@ bool finish(NodeImpl& node, AttributeImpl* a, bool dependencyFailed) {
     return true;
 }
 
+bool failedAhead(const HostState& s, NodeImpl& node, AttributeImpl* a) {
+    for (const PlugEnd& f : s.failedAhead)
+        if (f.node == &node && f.attribute == a) return true;
+    return false;
+}
+
 } // namespace
 
 MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a) {
     if (!node.alive() || !node.isDirty(a)) return MStatus::kSuccess;
     HostState& s = state();
+    if (!s.failedAhead.empty() && failedAhead(s, node, a)) {
+        ++s.failedComputes; // the compute reading it fails as that input did
+        return s.failedStatus;
+    }
     std::vector<EvaluationStep>& work = s.evaluationWork;
     const std::size_t base = work.size(); // computes below pull with work lists of their own
     bool failed = false;
@@ -270,6 +282,7 @@ MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a) {
             }
             busy = 1;
             work[self].expanded = true;
+            work[self].failedBefore = s.failedComputes;
             pushDependencies(work, *step.node, step.attribute, self);
             continue;
         }
@@ -277,11 +290,18 @@ MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a) {
         const bool ok = finish(*step.node, step.attribute, step.dependencyFailed);
         busy = 0;
         if (ok) continue;
+        if (step.ahead) {
+            // Not the compute's failure unless it reads the plug.
+            s.failedComputes = step.failedBefore;
+            s.failedAhead.push_back(PlugEnd{step.node, step.attribute});
+            continue;
+        }
         if (step.dependent == kNoStep)
             failed = true;
         else
             work[step.dependent].dependencyFailed = true;
     }
+    if (s.computeDepth == 0) s.failedAhead.clear();
     return failed ? s.failedStatus : MStatus(MStatus::kSuccess);
 }
 
