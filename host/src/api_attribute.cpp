@@ -42,8 +42,6 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
     switch (child) {
     case MFnNumericData::kShort:
         return three ? MFnNumericData::k3Short : MFnNumericData::k2Short;
-    case MFnNumericData::kInt:
-        return three ? MFnNumericData::k3Int : MFnNumericData::k2Int;
     case MFnNumericData::kFloat:
         return three ? MFnNumericData::k3Float : MFnNumericData::k2Float;
     case MFnNumericData::kDouble:
@@ -57,10 +55,8 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
 std::pair<MFnNumericData::Type, int> splitMultiValue(MFnNumericData::Type type) {
     if (type == MFnNumericData::k2Short) return {MFnNumericData::kShort, 2};
     if (type == MFnNumericData::k3Short) return {MFnNumericData::kShort, 3};
-    if (type == MFnNumericData::k2Long || type == MFnNumericData::k2Int)
-        return {MFnNumericData::kLong, 2};
-    if (type == MFnNumericData::k3Long || type == MFnNumericData::k3Int)
-        return {MFnNumericData::kLong, 3};
+    if (type == MFnNumericData::k2Long) return {MFnNumericData::kLong, 2};
+    if (type == MFnNumericData::k3Long) return {MFnNumericData::kLong, 3};
     if (type == MFnNumericData::k2Float) return {MFnNumericData::kFloat, 2};
     if (type == MFnNumericData::k3Float) return {MFnNumericData::kFloat, 3};
     if (type == MFnNumericData::k2Double) return {MFnNumericData::kDouble, 2};
@@ -158,12 +154,16 @@ QEL_FLAG_ACCESSORS(usesArrayDataBuilder, setUsesArrayDataBuilder, usesArrayDataB
 #undef QEL_FLAG_ACCESSORS
 
 bool MFnAttribute::isArray(MStatus* ReturnStatus) const {
-    (void)query(fnObject(*this), ReturnStatus);
-    return false;
+    return query(fnObject(*this), ReturnStatus) && attr(fnObject(*this))->array;
 }
 
+// Fixed once the attribute belongs to a node type: its nodes keep their plugs by it.
 MStatus MFnAttribute::setArray(bool state) {
-    return change(fnObject(*this), "setArray", [state](AttributeImpl&) { return !state; });
+    return change(fnObject(*this), "setArray", [state](AttributeImpl& a) {
+        if (a.owner) return a.array == state;
+        a.array = state;
+        return true;
+    });
 }
 
 bool MFnAttribute::isDynamic(MStatus* ReturnStatus) const {
