@@ -124,7 +124,7 @@ TEST_F(SceneFiles, BadFilesChangeNothing) {
              "createNode qelRelay -n a;\ncreateNode qelRelay -n b;\n"
              "connectAttr a.outColorR b.inputA;\n" +
              tail,
-         "line 4: The attributes are not compatible: a.outColorR -> b.inputA"},
+         "line 4: The attributes are not compatible: a.outColorR -> b.inputA //"},
     };
     const std::string before = "createNode qelRelay -n keep;\nsetAttr keep.inputA 1 2 3;\n";
     for (const Bad& b : bad) {
