@@ -89,6 +89,13 @@ bool Interpreter::hasCommand(std::string_view name) const {
     return commands_.find(name) != commands_.end();
 }
 
+std::vector<std::string> Interpreter::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : commands_)
+        names.push_back(entry.first);
+    return names;
+}
+
 bool Interpreter::hasProcedure(std::string_view name) const {
     return procedures_.find(name) != procedures_.end();
 }
@@ -108,7 +115,7 @@ Evaluation Interpreter::evaluate(std::string_view text, bool display) {
     return result;
 }
 
-Evaluation Interpreter::evaluateInPlace(std::string_view text) {
+std::shared_ptr<const Interpreter::Origin> Interpreter::inPlaceOrigin() const {
     Origin here;
     if (!running_.empty()) {
         const Location& statement = running_.back();
@@ -118,9 +125,26 @@ Evaluation Interpreter::evaluateInPlace(std::string_view text) {
         }
         here.atLine = statement.line;
     }
+    return std::make_shared<const Origin>(std::move(here));
+}
+
+Evaluation Interpreter::evaluateInPlace(std::string_view text) {
+    struct Count {
+        std::size_t& calls;
+        ~Count() { --calls; }
+    } count{++catching_};
     Evaluation result;
-    result.ok = runText(text, std::make_shared<const Origin>(std::move(here)), /*display=*/false,
-                        &result.value);
+    result.ok = runText(text, inPlaceOrigin(), /*display=*/false, &result.value);
+    return result;
+}
+
+Evaluation Interpreter::evaluateForHost(std::string_view text, bool display) {
+    struct Count {
+        std::size_t& calls;
+        ~Count() { --calls; }
+    } count{++hostCalls_};
+    Evaluation result;
+    result.ok = runText(text, inPlaceOrigin(), display, &result.value);
     return result;
 }
 
@@ -147,7 +171,11 @@ bool Interpreter::runFileAt(const std::string& path, bool display) {
         error(text::cannotReadFile(path, reason));
         return false;
     }
-    return runText(*content, std::make_shared<const Origin>(Origin{path, true}), display, nullptr);
+    // Editors on Windows often start UTF-8 text with a byte-order mark: it is no part of the
+    // script.
+    std::string_view script = *content;
+    if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);
+    return runText(script, std::make_shared<const Origin>(Origin{path, true}), display, nullptr);
 }
 
 bool Interpreter::runText(std::string_view text, const std::shared_ptr<const Origin>& origin,
@@ -233,7 +261,10 @@ bool Interpreter::execute(const Invocation& call, const Origin& origin, Value* v
         if (!runFileAt(*script, /*display=*/false)) return false;
         if (const bool ok = callDefined(&found); found) return ok;
     }
-    error(text::cannotFindProcedure(call.name));
+    if (hostCalls_ > 0 && fileAccess_)
+        error(text::cannotFindProcedureForHost(call.name, scriptPath));
+    else
+        error(text::cannotFindProcedure(call.name));
     return false;
 }
 

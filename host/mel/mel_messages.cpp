@@ -25,6 +25,13 @@ std::string unterminatedComment() {
 std::string cannotFindProcedure(std::string_view name) {
     return "Cannot find procedure " + quoted(name) + ".";
 }
+std::string cannotFindProcedureForHost(std::string_view name, const char* scriptPath) {
+    std::string where = scriptPath && *scriptPath
+                            ? "in the folders of MAYA_SCRIPT_PATH (" + quoted(scriptPath) + ")"
+                            : "anywhere: MAYA_SCRIPT_PATH is not set";
+    return cannotFindProcedure(name) + " A plug-in called it; no " + std::string(name) +
+           ".mel was found " + where + ".";
+}
 std::string invalidFlag(std::string_view flag) {
     return "Invalid flag: " + std::string(flag);
 }
@@ -46,6 +53,10 @@ std::string expectedBoolean(std::string_view arg) {
 }
 std::string integerOutOfRange(std::string_view arg) {
     return "Integer out of range: " + std::string(arg);
+}
+std::string numberTooLarge(std::string_view arg) {
+    return "Number out of range: " + std::string(arg) +
+           " is larger than the largest number, 1.7976931348623157e+308";
 }
 
 std::string callDepthExceeded(std::size_t limit) {

@@ -14,6 +14,9 @@ std::string unterminatedComment();
 
 // Command lookup and argument binding.
 std::string cannotFindProcedure(std::string_view name);
+// The same for a call a plug-in made, saying where NAME.mel was looked for (`scriptPath` is
+// MAYA_SCRIPT_PATH's value; null when it is not set).
+std::string cannotFindProcedureForHost(std::string_view name, const char* scriptPath);
 std::string invalidFlag(std::string_view flagAsWritten);
 std::string flagNeedsValues(std::string_view flagAsWritten, int count);
 std::string wrongArgumentCount(std::string_view command);
@@ -21,6 +24,7 @@ std::string expectedInteger(std::string_view argument);
 std::string expectedNumber(std::string_view argument);
 std::string expectedBoolean(std::string_view argument);
 std::string integerOutOfRange(std::string_view argument);
+std::string numberTooLarge(std::string_view argument);
 
 // Execution limits.
 std::string callDepthExceeded(std::size_t limit);

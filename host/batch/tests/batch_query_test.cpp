@@ -37,10 +37,12 @@ TEST_F(Queries, AttributeQueryAnswersFromTheTypeTables) {
         {"-n s -softMinExists lensCompensatingCoef", "1"},
         {"-n s -smn lensCompensatingCoef", "0.009999999776482582"},
         {"-n s -softMax lensSteRadian", "3.1415929794311523"},
-        {"-n s -smxe ReferenceEnergy", "1"},
+        {"-n s -sxe ReferenceEnergy", "1"},
+        {"-n s -sme Gamma", "0"},
         {"-n s -smx exposureValue", "16"},
         {"-n s -readable -writable luminance", "0"},
-        {"-n s -r luminance", "1"},
+        {"-n s -rd luminance", "1"},
+        {"-n s -st curveTable", "0"},
         {"-n s -connectable ShaderOn", "0"},
         {"-n s -storable curveTable", "0"},
         {"-n s -hidden curveTable", "1"},
@@ -54,6 +56,21 @@ TEST_F(Queries, AttributeQueryAnswersFromTheTypeTables) {
         {"-n g -listChildren Resolution", "xRes yRes"},
         {"-n g -mxe Interval", "0"},
         {"-type QEL_radiosityGlobals -max Calculation", "1"},
+        // As the host names them: ranges, family, display names, types.
+        {"-n s -range Contrast", "0 1"},
+        {"-n s -rangeExists Gamma", "0"},
+        {"-n s -softRange lensCompensatingCoef", "0.009999999776482582 4"},
+        {"-n s -se lensSteRadian", "1"},
+        {"-n s -listParent WhiteBalanceG", "WhiteBalance"},
+        {"-n s -lp WhiteBalance", ""},
+        {"-n s -listSiblings WhiteBalanceG", "WhiteBalanceR WhiteBalanceB"},
+        {"-n s -numberOfChildren InputEnergy", "3"},
+        {"-n s -nc Gamma", "0"},
+        {"-n s -niceName useHDRShopToneCurve", "Use HDR Shop Tone Curve"},
+        {"-n s -nn WhiteBalanceR", "White Balance R"},
+        {"-n s -at Gamma", "float"},
+        {"-n g -at Resolution", "long2"},
+        {"-typeExact QEL_fluxSurface -multi -message Gamma", "0"},
     };
     std::string script = kNodes, expected = "// Result: s //\n// Result: g //\n";
     for (const Row& r : rows) {
@@ -97,7 +114,7 @@ TEST_F(Queries, ListAttrAffectsIsDirty) {
                     "isDirty s.outColorR;\nisDirty s.Gamma;",
            "// Result: s //\n// Result: g //\n"
            "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs "
-           "hdrislh calcl xres yres maxr maxg maxb minr ming minb aver aveg aveb //\n"
+           "hdrislh calcl //\n"
            "// Result: InputEnergy DiffuseColor ColorCoefficient WhiteBalance BlackBalance "
            "hardwareShader //\n"
            "// Result:  //\n// Result: Calculation //\n// Result: outColor //\n// Result:  //\n"
@@ -109,7 +126,8 @@ TEST_F(Queries, ListAttrAffectsIsDirty) {
 // One rule says what may be written: the attribute's own flag and that of every compound it
 // belongs to. The children of the settings node's read-only compounds (MaxR, xRes) carry the
 // host's default flags, yet they are as read-only as their parents for every command that
-// writes; the queries report each attribute's own flag, as MFnAttribute::isWritable does.
+// writes and for listAttr -w; attributeQuery reports the attribute's own flag, as
+// MFnAttribute::isWritable does.
 TEST_F(Queries, WritesFollowTheCompoundQueriesTheOwnFlag) {
     write("into_child.ma", "//Maya ASCII qelhost scene\n"
                            "createNode qelRelay -n r;\ncreateNode QEL_radiosityGlobals -n g;\n"
@@ -121,7 +139,7 @@ TEST_F(Queries, WritesFollowTheCompoundQueriesTheOwnFlag) {
          "// Result: 1 //\n// Result: 1 //\n// Result: 0 //\n// Result: 1 //\n", ""},
         {"listAttr", "listAttr -w -sn g;",
          "// Result: itval srvitval cnvgc maxshtc dlsht idlsht hdristk hdrislc hdriuaxs hdrislh "
-         "calcl xres yres maxr maxg maxb minr ming minb aver aveg aveb //\n",
+         "calcl //\n",
          ""},
         {"setAttr", "setAttr g.MaxR 1;", "",
          "// Error: line 1: The attribute 'g.MaxR' is not writable. //\n", false},
