@@ -356,7 +356,7 @@ TEST_F(Language, ExceptionsFromCommandsAreTheirErrors) {
     EXPECT_EQ(err.str(),
               "// Error: line 1: throwsStd failed: disk on fire //\n"
               "// Error: line 1: throwsInt failed with an exception of unknown type. //\n"
-              "// Error: line 1: throwsInt failed with an exception of unknown type. //\n");
+              "// Error: line 2: throwsInt failed with an exception of unknown type. //\n");
 }
 
 } // namespace
