@@ -61,7 +61,9 @@ CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
     const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
     if (unknown != kNone)
         return CommandResult::ok(storedValue(session.document, unknown, attribute));
-    return CommandResult::ok(readValue(requirePlug(args.at(0).text())));
+    const MPlug plug = requirePlug(args.at(0).text());
+    refuseUnknownInputs(session.document, plug);
+    return CommandResult::ok(readValue(plug));
 }
 
 } // namespace

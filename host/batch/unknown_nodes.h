@@ -8,6 +8,8 @@
 #include "mel_value.h"
 #include "scene_document.h"
 
+#include <maya/MPlug.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,11 @@ struct KeptConnection {
     std::uint32_t sourceNode = kNone, destinationNode = kNone;
 };
 std::vector<KeptConnection> keptConnections(const SceneDocument& doc);
+
+// getAttr of a plug-in's node: throws MelError, naming the unknown node, when the value would
+// need an unknown node's computation (the plug, or an input of a computed plug anywhere up
+// the graph, is fed by an unknown node).
+void refuseUnknownInputs(const SceneDocument& doc, const MPlug& plug);
 
 // connectAttr / disconnectAttr where an end is an unknown node. `source` and `destination`
 // as the command gives them.
