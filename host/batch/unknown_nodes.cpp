@@ -127,7 +127,7 @@ std::string freeName(const SceneDocument& doc, const std::string& name) {
 }
 
 mel::Value storedValue(const SceneDocument& doc, std::uint32_t node, const std::string& attribute) {
-    const std::vector<KeptConnection> kept = keptConnections(doc);
+    const std::vector<KeptConnection> kept = keptConnections(doc, node);
     if (const KeptConnection* c = feeding(kept, doc, node, attribute))
         noValue(doc, node,
                 doc.displayName(node) + "." + attribute + " is fed by " + c->source +
@@ -167,7 +167,7 @@ mel::Value storedValue(const SceneDocument& doc, std::uint32_t node, const std::
 void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& attribute,
                     const std::vector<mel::Argument>& values, const std::string* typeName) {
     const std::string plug = doc.displayName(node) + "." + attribute;
-    const std::vector<KeptConnection> kept = keptConnections(doc);
+    const std::vector<KeptConnection> kept = keptConnections(doc, node);
     if (feeding(kept, doc, node, attribute))
         throw mel::MelError("The attribute '" + plug +
                             "' is connected: its value comes from its source.");
@@ -205,7 +205,7 @@ void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& a
                 StatementKind::NodeValue);
 }
 
-std::vector<KeptConnection> keptConnections(const SceneDocument& doc) {
+std::vector<KeptConnection> keptConnections(const SceneDocument& doc, std::uint32_t about) {
     std::vector<KeptConnection> out;
     const auto& statements = doc.statements();
     const auto& nodes = doc.nodes();
@@ -214,6 +214,7 @@ std::vector<KeptConnection> keptConnections(const SceneDocument& doc) {
         const DocStatement& st = statements[s];
         if (st.kind != StatementKind::ConnectAttr || st.dropped || doc.namesDeletedNode(s))
             continue;
+        if (about != kNone && st.refs[0] != about && st.refs[1] != about) continue;
         const bool unknownEnd = (st.refs[0] != kNone && !nodes[st.refs[0]].known) ||
                                 (st.refs[1] != kNone && !nodes[st.refs[1]].known) ||
                                 st.refs[0] == kNone || st.refs[1] == kNone;

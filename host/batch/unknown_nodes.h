@@ -42,7 +42,8 @@ struct KeptConnection {
     std::string destination; // NODE.ATTR
     std::uint32_t sourceNode = kNone, destinationNode = kNone;
 };
-std::vector<KeptConnection> keptConnections(const SceneDocument& doc);
+// Those naming `about` only, when it is given: without reading every connection.
+std::vector<KeptConnection> keptConnections(const SceneDocument& doc, std::uint32_t about = kNone);
 
 // getAttr of a plug-in's node: throws MelError, naming the unknown node, when the value would
 // need an unknown node's computation (the plug, or an input of a computed plug anywhere up
