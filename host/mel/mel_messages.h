@@ -21,6 +21,7 @@ std::string expectedInteger(std::string_view argument);
 std::string expectedNumber(std::string_view argument);
 std::string expectedBoolean(std::string_view argument);
 std::string integerOutOfRange(std::string_view argument);
+std::string numberTooLarge(std::string_view argument);
 
 // Execution limits.
 std::string callDepthExceeded(std::size_t limit);
