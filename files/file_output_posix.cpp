@@ -1,11 +1,15 @@
 #include "file_output.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <mutex>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,8 +19,11 @@ namespace qel::files {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
-// Room for the temporary name's additions within the usual 255-byte limit of a name.
-constexpr std::size_t kMaxBaseInTemporaryName = 200;
+// The usual limit of a name in a folder; the temporary name stays within it.
+constexpr std::size_t kMaxName = 255;
+// A longer "extension" is part of the name rather than a format's mark.
+constexpr std::size_t kMaxExtension = 16;
+constexpr std::size_t kRandomLetters = 6;
 
 bool fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -100,6 +107,134 @@ bool checkResolved(const std::string& target, const std::string& what, struct st
     return true;
 }
 
+// The hidden name a temporary file of `name` goes by: ".NAME-XXXXXX.EXT" (the target's
+// extension kept, for libraries that choose a format by it), cut to fit the name limit.
+std::string temporaryName(const std::string& name, const std::string& letters) {
+    const std::size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    if (extension.size() > kMaxExtension) extension.clear();
+    const std::size_t room = kMaxName - 2 - letters.size() - extension.size();
+    return "." + name.substr(0, std::min(room, name.size())) + "-" + letters + extension;
+}
+
+std::string randomLetters() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mutex lock;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard<std::mutex> held(lock);
+    std::string out;
+    for (std::size_t i = 0; i < kRandomLetters; ++i)
+        out += kLetters[generator() % (sizeof kLetters - 1)];
+    return out;
+}
+
+// Whether `entry` (a name in the target's folder) is a temporary file of `name`.
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string pattern = temporaryName(name, std::string(kRandomLetters, '?'));
+    if (entry.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < entry.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
+    return true;
+}
+
+// Temporary files that have a name, removed by the handler of INT, TERM and HUP before the
+// signal ends the process. Slots are claimed and given back with atomics: the handler may
+// run at any moment, in any thread.
+struct NamedTemporary {
+    std::atomic<bool> used{false};
+    std::atomic<bool> ready{false};
+    char path[PATH_MAX] = {};
+};
+constexpr std::size_t kSlots = 16;
+NamedTemporary namedTemporaries[kSlots];
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporariesAndDie(int signal) {
+    for (NamedTemporary& t : namedTemporaries)
+        if (t.ready.load()) (void)::unlink(t.path);
+    // The handler was reset to the default on entry: the signal now ends the process, with
+    // the status it would have had.
+    (void)::raise(signal);
+}
+
+// Installed once, where the signal still has its default action (an ignored HUP stays
+// ignored; a program's own handler stays its own).
+void handleInterruptions() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : kCleanedSignals) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+                (current.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction cleanup {};
+            cleanup.sa_handler = removeTemporariesAndDie;
+            sigemptyset(&cleanup.sa_mask);
+            for (const int other : kCleanedSignals)
+                sigaddset(&cleanup.sa_mask, other);
+            cleanup.sa_flags = SA_RESETHAND | SA_NODEFER;
+            (void)::sigaction(signal, &cleanup, nullptr);
+        }
+    });
+}
+
+// Takes a slot for `path` while it exists; -1 when all are taken (then a signal leaves the
+// file for the next replacement of the same target to clean up).
+int rememberTemporary(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        bool expected = false;
+        if (!namedTemporaries[i].used.compare_exchange_strong(expected, true)) continue;
+        std::memcpy(namedTemporaries[i].path, path.c_str(), path.size() + 1);
+        namedTemporaries[i].ready.store(true);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void forgetTemporary(int& slot) {
+    if (slot < 0) return;
+    namedTemporaries[slot].ready.store(false);
+    namedTemporaries[slot].used.store(false);
+    slot = -1;
+}
+
+// Removes temporary files of `target` that a process ended without a chance to clean up
+// (KILL, a power cut) left behind. A temporary file in use is locked by its writer; one whose
+// lock can be taken has none.
+void removeAbandonedTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target).empty() ? "." : folderOf(target);
+    const std::string name = nameOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, name)) continue;
+        const std::string path = folderOf(target) + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            (void)::unlink(path.c_str());
+        (void)::close(fd);
+    }
+    (void)::closedir(dir);
+}
+
+// An open file without a name in `folder` (Linux's O_TMPFILE), or -1 where the file system
+// or the platform has none. It is given its name only when complete, through /proc.
+int openUnnamed(const std::string& folder) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
 struct Target {
     std::string path; // symbolic links followed
     struct stat existing {};
@@ -135,26 +270,38 @@ FileReplacement::~FileReplacement() {
     abandon();
 }
 
-bool FileReplacement::begin(const std::string& path, const std::string& what, std::string* error) {
+bool FileReplacement::begin(const std::string& path, const std::string& what, std::string* error,
+                            Naming naming) {
     abandon();
     ignoreFileSizeSignal();
+    handleInterruptions();
     what_ = what;
     Target target;
     if (!inspectTarget(path, what, target, error)) return false;
     target_ = target.path;
     const struct stat& st = target.existing;
+    removeAbandonedTemporaries(target_);
 
-    const std::string name = nameOf(target_);
-    const std::size_t dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-    std::string pattern =
-        folderOf(target_) + "." + name.substr(0, kMaxBaseInTemporaryName) + "-XXXXXX" + extension;
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemps(buffer.data(), static_cast<int>(extension.size()));
-    if (fd < 0) return failCode(error, what + ": no temporary file can be made beside it", errno);
-    fd_ = fd;
-    temporary_ = buffer.data();
+    const std::string folder = folderOf(target_);
+    temporary_ = folder + temporaryName(nameOf(target_), randomLetters());
+    if (naming == Naming::WhenComplete) fd_ = openUnnamed(folder.empty() ? "." : folder);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) {
+        // A named temporary file: made with a fresh name, remembered for the signal handler.
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            temporary_ = folder + temporaryName(nameOf(target_), randomLetters());
+            fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ < 0) {
+            const int code = errno;
+            temporary_.clear();
+            return failCode(error, what + ": no temporary file can be made beside it", code);
+        }
+        slot_ = rememberTemporary(temporary_);
+    }
+    // Held while the file lives: the mark that it is in use, not abandoned.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
 
     if (target.exists) {
         // The replacement is the same file to its users: same permissions, same owner.
@@ -165,7 +312,7 @@ bool FileReplacement::begin(const std::string& path, const std::string& what, st
             return failCode(error, what + ": its permissions cannot be kept", code);
         }
     } else {
-        // mkstemp makes the file private; give it the mode a newly created file gets.
+        // Give it the mode a newly created file gets.
         const mode_t mask = ::umask(0);
         ::umask(mask);
         (void)::fchmod(fd_, static_cast<mode_t>(0666 & ~mask));
@@ -197,19 +344,19 @@ bool FileReplacement::commit(std::string* error) {
         abandon();
         return failCode(error, what_, code);
     }
+    if (unnamed_ && !giveName(error)) return false;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        const int code = errno;
-        abandon();
-        return failCode(error, what_, code);
-    }
+    // Closed only after the rename: the lock marks the named file as in use until then.
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int code = errno;
+        (void)::close(fd);
         abandon();
         return failCode(error, what_, code);
     }
+    forgetTemporary(slot_);
     temporary_.clear();
+    if (::close(fd) != 0) return failCode(error, what_, errno);
     // Make the rename itself last; a failure here leaves the new contents in place.
     const std::string folder = folderOf(target_).empty() ? "." : folderOf(target_);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -220,14 +367,40 @@ bool FileReplacement::commit(std::string* error) {
     return true;
 }
 
+bool FileReplacement::giveName(std::string* error) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string folder = folderOf(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Remembered first: a signal between the link and the rename still removes it.
+        slot_ = rememberTemporary(temporary_);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            unnamed_ = false;
+            return true;
+        }
+        const int code = errno;
+        forgetTemporary(slot_);
+        if (code != EEXIST) {
+            temporary_.clear();
+            abandon();
+            return failCode(error, what_ + ": the finished file cannot be given a name", code);
+        }
+        temporary_ = folder + temporaryName(nameOf(target_), randomLetters());
+    }
+    temporary_.clear();
+    abandon();
+    return failCode(error, what_ + ": the finished file cannot be given a name", EEXIST);
+}
+
 void FileReplacement::abandon() {
+    // A named file goes before its descriptor (and its lock) does.
+    if (!temporary_.empty() && !unnamed_) (void)::unlink(temporary_.c_str());
+    forgetTemporary(slot_);
+    temporary_.clear();
+    unnamed_ = false;
     if (fd_ >= 0) {
         (void)::close(fd_);
         fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        (void)::unlink(temporary_.c_str());
-        temporary_.clear();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -131,6 +132,93 @@ TEST_F(Replace, AnAbandonedReplacementLeavesNothing) {
     }
     EXPECT_EQ(contents(at("x.png")), "old");
     EXPECT_EQ(names(), (std::vector<std::string>{"x.png"}));
+}
+
+} // namespace
+
+namespace {
+
+// A name up to the 255-byte limit is written; the temporary file's name stays within it too,
+// whatever the extension.
+TEST_F(Replace, NamesUpToTheLimitAreWritten) {
+    for (const std::string& name :
+         {std::string(247, 'a') + ".ma", std::string(255, 'b'), "c." + std::string(253, 'x'),
+          std::string(200, 'd') + "." + std::string(54, 'e')}) {
+        for (const auto naming : {qel::files::FileReplacement::Naming::WhenComplete,
+                                  qel::files::FileReplacement::Naming::FromStart}) {
+            qel::files::FileReplacement file;
+            std::string error;
+            ASSERT_TRUE(file.begin(at(name), "scene", &error, naming)) << error;
+            EXPECT_LE(fs::path(file.temporaryPath()).filename().string().size(), 255u);
+            ASSERT_TRUE(file.write("data", 4, &error)) << error;
+            ASSERT_TRUE(file.commit(&error)) << error;
+            EXPECT_EQ(contents(at(name)), "data");
+            EXPECT_EQ(names(), std::vector<std::string>{name});
+            fs::remove(at(name));
+        }
+    }
+}
+
+// INT, TERM and HUP in the middle of a replacement: the temporary file goes, the old file
+// stays whole, and the process ends as the signal ends it.
+TEST_F(Replace, AnInterruptedReplacementLeavesNothing) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const auto naming : {qel::files::FileReplacement::Naming::WhenComplete,
+                                  qel::files::FileReplacement::Naming::FromStart}) {
+            put(at("x.exr"), "old");
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                qel::files::FileReplacement file;
+                std::string error;
+                if (!file.begin(at("x.exr"), "picture", &error, naming) ||
+                    !file.write("partial", 7, &error))
+                    ::_exit(2);
+                ::kill(::getpid(), signal);
+                ::_exit(3); // not reached
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), signal);
+            EXPECT_EQ(contents(at("x.exr")), "old");
+            EXPECT_EQ(names(), std::vector<std::string>{"x.exr"}) << "signal " << signal;
+        }
+    }
+}
+
+// A process killed outright cannot clean up: the next replacement of the same target removes
+// what it left, but never a temporary file another writer still holds, nor other files.
+TEST_F(Replace, TheNextReplacementRemovesWhatAKilledOneLeft) {
+    put(at("x.ma"), "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qel::files::FileReplacement file;
+        std::string error;
+        if (!file.begin(at("x.ma"), "scene", &error,
+                        qel::files::FileReplacement::Naming::FromStart) ||
+            !file.write("partial", 7, &error))
+            ::_exit(2);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(names().size(), 2u) << "the killed writer's temporary file";
+
+    qel::files::FileReplacement holder; // another writer's, in use
+    std::string error;
+    ASSERT_TRUE(
+        holder.begin(at("x.ma"), "scene", &error, qel::files::FileReplacement::Naming::FromStart))
+        << error;
+    const std::string held = fs::path(holder.temporaryPath()).filename().string();
+    put(at(".x.ma-other.ma"), "not a temporary name");
+    put(at(".y.ma-abcdef.ma"), "another target's");
+    ASSERT_TRUE(replaceFileContents(at("x.ma"), "new", "scene", &error)) << error;
+    EXPECT_EQ(contents(at("x.ma")), "new");
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{held, ".x.ma-other.ma", ".y.ma-abcdef.ma", "x.ma"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "attribute_values.h"
 
+#include "scene_file_grammar.h"
+
 #include <qelhost/plug_values.h>
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
@@ -14,6 +16,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace qel::batch {
 
@@ -32,7 +35,6 @@ Shape shapeOf(const MObject& attribute) {
     case MFnNumericData::kChar:
     case MFnNumericData::kShort:
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return Shape::Int;
     case MFnNumericData::kFloat:
         return Shape::Float;
@@ -56,6 +58,14 @@ std::vector<MObject> childrenOf(const MObject& attribute) {
     for (unsigned int i = 0; i < compound.numChildren(); ++i)
         out.push_back(compound.child(i));
     return out;
+}
+
+bool hasValueForm(const MObject& attribute) {
+    const Shape shape = shapeOf(attribute);
+    if (shape != Shape::Compound) return shape != Shape::Unsupported;
+    for (const MObject& child : childrenOf(attribute))
+        if (!isNumericLeaf(shapeOf(child))) return false;
+    return true;
 }
 
 namespace {
@@ -138,12 +148,22 @@ namespace {
 // attribute holds and the scene writer spells it back the same.
 constexpr double kFloatOverflow = 0x1.ffffffp127;
 
+// What an integer attribute's kind holds.
+std::pair<double, double> integerRange(const MObject& attribute) {
+    const MFnNumericData::Type type = MFnNumericAttribute(attribute).unitType();
+    if (type == MFnNumericData::kByte) return {0, UCHAR_MAX};
+    if (type == MFnNumericData::kChar) return {CHAR_MIN, CHAR_MAX};
+    if (type == MFnNumericData::kShort) return {SHRT_MIN, SHRT_MAX};
+    return {INT_MIN, INT_MAX};
+}
+
 std::string shown(double v) {
     return mel::Value::ofDouble(v).format();
 }
 
 double convertLeaf(const MObject& attribute, const std::string& plugName,
-                   const mel::Argument& argument, std::vector<std::string>* warnings) {
+                   const mel::Argument& argument, Limits limits,
+                   std::vector<std::string>* warnings) {
     const Shape shape = shapeOf(attribute);
     double v = 0.0;
     switch (shape) {
@@ -153,45 +173,53 @@ double convertLeaf(const MObject& attribute, const std::string& plugName,
         v = argument.asInt();
         break;
     case Shape::Float:
+    case Shape::Double:
+        // Infinity and NaN as the scene writer spells them: values the attribute may hold.
+        if (const auto special = scene_grammar::nonFiniteNumber(argument)) {
+            v = *special;
+            break;
+        }
         v = argument.asDouble();
-        if (std::fabs(v) >= kFloatOverflow)
+        if (shape == Shape::Float && std::fabs(v) >= kFloatOverflow)
             throw mel::MelError("Value " + argument.text() +
                                     " is too large for the float attribute " + plugName + ".",
                                 argument.line());
-        break;
-    case Shape::Double:
-        v = argument.asDouble();
         break;
     default:
         throw mel::MelError("The attribute " + plugName + " does not take a number.",
                             argument.line());
     }
-    MFnNumericAttribute fn(attribute);
-    double limit = 0.0;
-    if (fn.hasMin() && fn.getMin(limit) && v < limit) {
-        if (warnings)
-            warnings->push_back("Value " + argument.text() + " is below the minimum " +
-                                shown(limit) + " of " + plugName + "; clamped to it.");
-        v = limit;
+    if (limits == Limits::Clamp) {
+        MFnNumericAttribute fn(attribute);
+        double limit = 0.0;
+        if (fn.hasMin() && fn.getMin(limit) && v < limit) {
+            if (warnings)
+                warnings->push_back("Value " + argument.text() + " is below the minimum " +
+                                    shown(limit) + " of " + plugName + "; clamped to it.");
+            v = limit;
+        }
+        if (fn.hasMax() && fn.getMax(limit) && v > limit) {
+            if (warnings)
+                warnings->push_back("Value " + argument.text() + " is above the maximum " +
+                                    shown(limit) + " of " + plugName + "; clamped to it.");
+            v = limit;
+        }
     }
-    if (fn.hasMax() && fn.getMax(limit) && v > limit) {
-        if (warnings)
-            warnings->push_back("Value " + argument.text() + " is above the maximum " +
-                                shown(limit) + " of " + plugName + "; clamped to it.");
-        v = limit;
+    if (shape == Shape::Int) {
+        // The kind's own range bounds it too (a byte holds 0 to 255); a limit itself may lie
+        // beyond it.
+        const auto [lowest, highest] = integerRange(attribute);
+        if (v < lowest || v > highest) {
+            if (warnings && limits == Limits::Clamp)
+                warnings->push_back("Value " + argument.text() +
+                                    (v < lowest ? " is below the minimum " + shown(lowest)
+                                                : " is above the maximum " + shown(highest)) +
+                                    " that " + plugName + " holds; clamped to it.");
+            v = std::fmax(lowest, std::fmin(highest, v));
+        }
+        v = std::round(v);
     }
-    // A limit itself may lie beyond what an int holds.
-    if (shape == Shape::Int) v = std::round(std::fmax(INT_MIN, std::fmin(INT_MAX, v)));
     return v;
-}
-
-bool compoundTypeFits(const std::string& typeName, std::size_t children) {
-    for (const char* base : {"float", "double", "long", "short", "int"}) {
-        const std::string b(base);
-        if (typeName.size() == b.size() + 1 && typeName.compare(0, b.size(), b) == 0)
-            return static_cast<std::size_t>(typeName.back() - '0') == children;
-    }
-    return false;
 }
 
 } // namespace
@@ -207,12 +235,13 @@ std::string compoundTypeName(const MObject& attribute) {
         if (same && first == Shape::Float) base = "float";
         if (same && (first == Shape::Int || first == Shape::Bool)) base = "long";
     }
-    return base + std::to_string(children.size());
+    return scene_grammar::compoundTypeName(base, children.size());
 }
 
 PendingValue convertArguments(const MObject& attribute, const std::string& plugName,
                               const std::vector<mel::Argument>& arguments,
-                              const std::string* typeName, std::vector<std::string>* warnings) {
+                              const std::string* typeName, std::vector<std::string>* warnings,
+                              Limits limits) {
     const Shape shape = shapeOf(attribute);
     PendingValue value;
     if (shape == Shape::String) {
@@ -230,7 +259,7 @@ PendingValue convertArguments(const MObject& attribute, const std::string& plugN
         leaves = childrenOf(attribute);
         for (const MObject& c : leaves)
             if (!isNumericLeaf(shapeOf(c))) unsupported(plugName);
-        if (typeName && !compoundTypeFits(*typeName, leaves.size()))
+        if (typeName && scene_grammar::compoundTypeCount(*typeName) != leaves.size())
             throw mel::MelError("The type \"" + *typeName + "\" does not fit " + plugName +
                                 ", a compound of " + std::to_string(leaves.size()) +
                                 " values (-type \"" + compoundTypeName(attribute) + "\").");
@@ -252,7 +281,7 @@ PendingValue convertArguments(const MObject& attribute, const std::string& plugN
                                          ? plugName.substr(0, plugName.find('.') + 1) +
                                                qelhost::toStd(MFnAttribute(leaves[i]).name())
                                          : plugName;
-        value.numbers.push_back(convertLeaf(leaves[i], leafName, arguments[i], warnings));
+        value.numbers.push_back(convertLeaf(leaves[i], leafName, arguments[i], limits, warnings));
     }
     return value;
 }

@@ -19,6 +19,9 @@ enum class Shape { Bool, Int, Float, Double, String, Compound, Unsupported };
 Shape shapeOf(const MObject& attribute);
 bool isNumericLeaf(Shape shape);
 std::vector<MObject> childrenOf(const MObject& attribute);
+// Whether the attribute's value has a form in scripts and scene files: a number, a string, or
+// a compound of numbers.
+bool hasValueForm(const MObject& attribute);
 
 // The plug's current value, pulling through connections and dirty outputs first. A compound
 // gives its children's values in order; a string attribute without a string gives "".
@@ -33,13 +36,20 @@ struct PendingValue {
     std::string text;
 };
 
+enum class Limits {
+    Clamp, // values beyond a hard limit are clamped to it, with a warning
+    Keep,  // taken as they are: a snapshot puts back exactly what was there
+};
+
 // Checks `arguments` against the attribute: count, kind (booleans as true/false, on/off,
-// yes/no or numbers; integers written as such and in range) and the -type name when given
-// ("string" for a string attribute; e.g. "float3" or "long2" for a compound). Values beyond a
-// hard limit are clamped to it, with a warning added to `warnings`. Throws MelError.
+// yes/no or numbers; integers written as such and in range; floats and doubles also as
+// scene_file_grammar.h spells infinity and NaN) and the -type name when given ("string" for a
+// string attribute; e.g. "float3" or "long12" for a compound). Warnings go to `warnings`.
+// Throws MelError.
 PendingValue convertArguments(const MObject& attribute, const std::string& plugName,
                               const std::vector<mel::Argument>& arguments,
-                              const std::string* typeName, std::vector<std::string>* warnings);
+                              const std::string* typeName, std::vector<std::string>* warnings,
+                              Limits limits = Limits::Clamp);
 
 // Stores the value, whatever the attribute's flags (the caller decides who may write what).
 void writeValue(const MPlug& plug, const PendingValue& value);

@@ -49,11 +49,4 @@ std::optional<std::string> findPluginFile(const std::string& name) {
     return findPluginFile(name, searchPath ? searchPath : "", QEL_DEFAULT_PLUGIN_DIR);
 }
 
-bool isPluginName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name[0] == '-') return false;
-    for (const char c : name)
-        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-    return true;
-}
-
 } // namespace qel::batch

@@ -15,8 +15,4 @@ std::optional<std::string> findPluginFile(const std::string& name, const std::st
 // The same search with MAYA_PLUG_IN_PATH and the build's plug-in folder.
 std::optional<std::string> findPluginFile(const std::string& name);
 
-// Whether `name` names a plug-in as loadPlugin takes it by name (what a scene file's
-// `requires` may hold): no path, nothing that cannot stand in a file name.
-bool isPluginName(const std::string& name);
-
 } // namespace qel::batch

@@ -40,8 +40,6 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
     switch (child) {
     case MFnNumericData::kShort:
         return three ? MFnNumericData::k3Short : MFnNumericData::k2Short;
-    case MFnNumericData::kInt:
-        return three ? MFnNumericData::k3Int : MFnNumericData::k2Int;
     case MFnNumericData::kFloat:
         return three ? MFnNumericData::k3Float : MFnNumericData::k2Float;
     case MFnNumericData::kDouble:

@@ -77,10 +77,13 @@ void runDirtyWork(std::size_t base, unsigned int epoch) {
             pushDependents(work, node, a, epoch);
             break;
         case DirtyTask::Kind::MarkParent:
-            // A parent is out of date when a child is; its own dependents follow.
+            // A parent is out of date when a child is; its own dependents follow, and so does
+            // its parent when compounds nest.
             if (seen == epoch) break;
             markOne(node, a, epoch);
             pushDependents(work, node, a, epoch);
+            if (a->parent && a->parent->index >= 0 && node.visitEpoch(a->parent) != epoch)
+                work.push_back(DirtyTask{&node, a->parent, DirtyTask::Kind::MarkParent});
             break;
         case DirtyTask::Kind::Mark:
             if (seen == epoch) break;
@@ -103,11 +106,14 @@ void propagateDirty(NodeImpl& node, AttributeImpl* a) {
     std::vector<DirtyTask>& work = s.dirtyWork;
     const std::size_t base = work.size(); // an observer may start a pass of its own
     // A changed child changes its parent, and a changed parent all its children: each is
-    // passed on after the plug itself.
+    // passed on after the plug itself. A plug left out of date (a new connection into it)
+    // leaves its parents out of date too, so a read of the parent pulls the child.
     for (auto it = a->children.rbegin(); it != a->children.rend(); ++it)
         if ((*it)->index >= 0) work.push_back(DirtyTask{&node, it->get(), DirtyTask::Kind::From});
     if (a->parent && a->parent->index >= 0)
-        work.push_back(DirtyTask{&node, a->parent, DirtyTask::Kind::From});
+        work.push_back(
+            DirtyTask{&node, a->parent,
+                      node.isDirty(a) ? DirtyTask::Kind::MarkParent : DirtyTask::Kind::From});
     work.push_back(DirtyTask{&node, a, DirtyTask::Kind::From});
     runDirtyWork(base, epoch);
 }

@@ -52,7 +52,6 @@ int& NodeImpl::intRef(const AttributeImpl* a) {
     Slot& s = slot(a);
     switch (a->numericType) {
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return s.i;
     default:
         s.i = static_cast<int>(numeric(a));
@@ -133,7 +132,6 @@ double NodeImpl::numeric(const AttributeImpl* a) {
     case MFnNumericData::kShort:
         return s.sh;
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         return s.i;
     case MFnNumericData::kFloat:
         return s.f;
@@ -164,7 +162,6 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
         s.sh = static_cast<short>(value);
         break;
     case MFnNumericData::kLong:
-    case MFnNumericData::kInt:
         s.i = static_cast<int>(value);
         break;
     case MFnNumericData::kFloat:

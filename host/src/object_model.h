@@ -400,7 +400,6 @@ public:
             as = StoredAs::Bool;
             return &s.b;
         case MFnNumericData::kLong:
-        case MFnNumericData::kInt:
             as = StoredAs::Int;
             return &s.i;
         case MFnNumericData::kFloat:

@@ -187,13 +187,16 @@ TEST(HostStatus, ComparisonsAndCheckingMacros) {
     EXPECT_TRUE(asBool) << "converts to bool implicitly";
     st.clear();
     EXPECT_FALSE(st.error());
+    EXPECT_TRUE(MFAIL(MS::kNotFound));
+    EXPECT_FALSE(MFAIL(st));
 
     int reached = 0;
     testing::internal::CaptureStderr();
     EXPECT_EQ(passOn(MS::kInvalidParameter, reached), MS::kInvalidParameter);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(reached, 0);
-    EXPECT_NE(printed.find("host_api_values_test.cpp:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nAPI error detected in "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("host_api_values_test.cpp at line "), std::string::npos) << printed;
     EXPECT_NE(printed.find("kInvalidParameter"), std::string::npos) << printed;
     EXPECT_EQ(passOn(MS::kSuccess, reached), MS::kSuccess);
     EXPECT_EQ(reached, 1);

@@ -1,6 +1,7 @@
 // Evaluation context; the stand-in evaluates at the normal context only.
 #pragma once
 
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MDGContext {

@@ -1,6 +1,7 @@
 // A node's values as its compute sees them.
 #pragma once
 
+#include <maya/MDataHandle.h>
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 

@@ -3,7 +3,9 @@
 
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
+#include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MDataHandle {

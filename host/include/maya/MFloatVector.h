@@ -4,7 +4,7 @@
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
-#include <iosfwd>
+#define MFloatVector_kTol 1.0e-5F
 
 class QEL_HOST_API MFloatVector {
 public:
@@ -77,10 +77,10 @@ public:
     // The angle to `other` in radians; 0 when either has length 0.
     float angle(const MFloatVector& other) const;
     // Whether the distance to `other` is at most `tolerance`.
-    bool isEquivalent(const MFloatVector& other, float tolerance = 1.0e-5F) const;
+    bool isEquivalent(const MFloatVector& other, float tolerance = MFloatVector_kTol) const;
     // Whether the two point along one line (either way), within `tolerance` of the
     // normalized dot product's magnitude from 1.
-    bool isParallel(const MFloatVector& other, float tolerance = 1.0e-5F) const;
+    bool isParallel(const MFloatVector& other, float tolerance = MFloatVector_kTol) const;
 
     friend QEL_HOST_API std::ostream& operator<<(std::ostream& out, const MFloatVector& v);
 

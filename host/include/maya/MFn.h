@@ -896,9 +896,9 @@ public:
         kMute = 886,
         kConstraint = 887,
         kLast = 888,
-        kAttribute2Long = 889,
-        kAttribute3Long = 890,
-        kData2Long = 891,
-        kData3Long = 892
+        kAttribute2Long = kAttribute2Int,
+        kAttribute3Long = kAttribute3Int,
+        kData2Long = kData2Int,
+        kData3Long = kData3Int
     };
 };

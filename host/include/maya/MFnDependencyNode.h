@@ -3,6 +3,8 @@
 
 #include <maya/MFnBase.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MFnDependencyNode : public MFnBase {
@@ -16,10 +18,10 @@ public:
                       MStatus* ReturnStatus = NULL); // NOLINT: implicit, as the host's
 
     enum MAttrClass {
-        kGlobalDynamicAttr = 0,
-        kLocalDynamicAttr = 1,
-        kNormalAttr = 2,
-        kInvalidAttr = 3
+        kGlobalDynamicAttr = 1,
+        kLocalDynamicAttr = 2,
+        kNormalAttr = 3,
+        kInvalidAttr = 4
     };
 
     // Creates a node of a registered type through its creator, with the host's default name

@@ -24,18 +24,18 @@ public:
         k2Short = 5,
         k3Short = 6,
         kLong = 7,
-        kInt = 8,
-        k2Long = 9,
-        k2Int = 10,
-        k3Long = 11,
-        k3Int = 12,
-        kFloat = 13,
-        k2Float = 14,
-        k3Float = 15,
-        kDouble = 16,
-        k2Double = 17,
-        k3Double = 18,
-        kLast = 19
+        kInt = kLong,
+        k2Long = 8,
+        k2Int = k2Long,
+        k3Long = 9,
+        k3Int = k3Long,
+        kFloat = 10,
+        k2Float = 11,
+        k3Float = 12,
+        kDouble = 13,
+        k2Double = 14,
+        k3Double = 15,
+        kLast = 16
     };
 
 protected:

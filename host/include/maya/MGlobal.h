@@ -3,6 +3,8 @@
 
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MStringArray.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MGlobal {

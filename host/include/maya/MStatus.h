@@ -1,9 +1,8 @@
 // Result of a host call, and the macros that check one.
 #pragma once
 
+#include <maya/MIOStream.h>
 #include <maya/MTypes.h>
-
-#include <iosfwd>
 
 class QEL_HOST_API MStatus {
 public:
@@ -54,35 +53,31 @@ inline bool operator!=(const MStatus::MStatusCode code, const MStatus& status) {
 
 typedef MStatus MS;
 
-// Prints a failed status with the place of the check, and goes on.
+// True when a status is not success.
+#define MFAIL(_status) (MStatus::kSuccess != (_status))
+
+// Each check evaluates its argument once; a failure prints where it was detected and the
+// status (perror) on stderr. The host writes to an unqualified cerr, which only compiles where
+// a plug-in has brought the standard names in; std::cerr prints the same everywhere.
 #define CHECK_MSTATUS(_status)                                                                     \
     do {                                                                                           \
         MStatus _maStat = (_status);                                                               \
         if (MStatus::kSuccess != _maStat) {                                                        \
-            _maStat.perror(__FILE__ ":" QEL_MSTATUS_LINE_TEXT);                                    \
+            std::cerr << "\nAPI error detected in " << __FILE__ << " at line " << __LINE__         \
+                      << std::endl;                                                                \
+            _maStat.perror("");                                                                    \
         }                                                                                          \
     } while (0)
 
-// Prints a failed status with the place of the check, and returns `_retVal`.
 #define CHECK_MSTATUS_AND_RETURN(_status, _retVal)                                                 \
     do {                                                                                           \
         MStatus _maStat = (_status);                                                               \
         if (MStatus::kSuccess != _maStat) {                                                        \
-            _maStat.perror(__FILE__ ":" QEL_MSTATUS_LINE_TEXT);                                    \
+            std::cerr << "\nAPI error detected in " << __FILE__ << " at line " << __LINE__         \
+                      << std::endl;                                                                \
+            _maStat.perror("");                                                                    \
             return (_retVal);                                                                      \
         }                                                                                          \
     } while (0)
 
-// Prints a failed status with the place of the check, and returns that status.
-#define CHECK_MSTATUS_AND_RETURN_IT(_status)                                                       \
-    do {                                                                                           \
-        MStatus _maStat = (_status);                                                               \
-        if (MStatus::kSuccess != _maStat) {                                                        \
-            _maStat.perror(__FILE__ ":" QEL_MSTATUS_LINE_TEXT);                                    \
-            return _maStat;                                                                        \
-        }                                                                                          \
-    } while (0)
-
-#define QEL_MSTATUS_STRINGIZE(x) #x
-#define QEL_MSTATUS_LINE_STRING(x) QEL_MSTATUS_STRINGIZE(x)
-#define QEL_MSTATUS_LINE_TEXT QEL_MSTATUS_LINE_STRING(__LINE__)
+#define CHECK_MSTATUS_AND_RETURN_IT(_status) CHECK_MSTATUS_AND_RETURN((_status), (_status))

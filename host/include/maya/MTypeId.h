@@ -1,6 +1,7 @@
 // Numeric identifier of a node type.
 #pragma once
 
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MTypeId {

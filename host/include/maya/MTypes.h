@@ -62,7 +62,7 @@ public:
         kPreTransform = 2,
         kPostTransform = 3,
         kWorld = 4,
-        kObject = 5,
-        kLast = 6
+        kObject = kPreTransform,
+        kLast = 5
     };
 };

@@ -17,7 +17,9 @@ What counts as a difference:
     declared nor listed in the omissions file (or listed there and declared after all);
   - a private special member of the manifest (copy assignment, operator&, constructors,
     destructor) that is public here through its absence (the implicit one is public);
-  - MApiVersion other than a non-const char array with C linkage.
+  - MApiVersion other than a non-const char array with C linkage;
+  - a header that does not bring in a header its API-500 counterpart includes (of those
+    provided here), so code relying on what a header brings in would not compile.
 Notes (printed, not failing): friend classes that differ, deleted members the manifest
 does not declare.
 """
@@ -39,7 +41,18 @@ BASIC_HEADERS = {"MTypes.h", "MStatus.h"}
 
 # Macros the SDK's headers define that plug-ins use.
 KNOWN_MACROS = {"MAYA_API_VERSION", "PLUGIN_EXPORT", "CHECK_MSTATUS", "CHECK_MSTATUS_AND_RETURN",
-                "CHECK_MSTATUS_AND_RETURN_IT", "NULL"}
+                "CHECK_MSTATUS_AND_RETURN_IT", "NULL", "MFAIL", "IOS_REF", "MFloatVector_kTol",
+                "MFloatMatrix_kTol", "MVector_kTol", "MPoint_kTol", "MFloatPoint_kTol",
+                "MMatrix_kTol"}
+
+# The tolerance macros' values in API 500 (the manifest shows the defaults they give).
+TOLERANCE_MACROS = {"MFloatVector_kTol": 1.0e-5, "MFloatMatrix_kTol": 1.0e-5,
+                    "MVector_kTol": 1.0e-10, "MPoint_kTol": 1.0e-10, "MFloatPoint_kTol": 1.0e-10,
+                    "MMatrix_kTol": 1.0e-10}
+
+# Macros of our headers by value, so that a default argument spelled by a macro compares by
+# what it stands for (set by check()).
+MACRO_VALUES = {}
 
 SPECIAL_PRIVATE_NAMES = {"operator=", "operator&"}
 
@@ -149,7 +162,7 @@ def canon_default(text, type_, enumerators):
     """One spelling for a default argument: null pointers, numbers by value, enumerators bare."""
     if text is None:
         return None
-    t = squeeze(text)
+    t = squeeze(MACRO_VALUES.get(text.strip(), text))
     pointer = squeeze(type_).endswith("*")
     if pointer and t in ("NULL", "nullptr", "0", "__null", "0L", "(void*)0"):
         return "<null>"
@@ -245,7 +258,7 @@ class Manifest:
         self.enumerators = set()
         for header, h in data["headers"].items():
             entry = {"classes": {}, "functions": {}, "typedefs": h.get("typedefs", {}),
-                     "enums": h.get("enums", {})}
+                     "enums": h.get("enums", {}), "includes": h.get("includes", [])}
             for cname, c in h.get("classes", {}).items():
                 mc = ManifestClass(header, cname, c)
                 entry["classes"][cname] = mc
@@ -258,6 +271,17 @@ class Manifest:
                 name, ftype = text.split(" ", 1)
                 entry["functions"][free_function_key(name, ftype)] = text
             self.headers[header] = entry
+
+    def included_headers(self, header):
+        """The SDK headers a source including `header` reads, by the manifest's includes."""
+        seen, todo = set(), [header]
+        while todo:
+            for inc in self.headers.get(todo.pop(), {}).get("includes", []):
+                if inc not in seen:
+                    seen.add(inc)
+                    todo.append(inc)
+        seen.discard(header)
+        return seen
 
     def needed_headers(self, header):
         """The headers a header must include for its own declarations: those of its bases
@@ -985,6 +1009,13 @@ def propagate_virtual(headers):
 
 def check(manifest, headers, omissions):
     report = Report()
+    MACRO_VALUES.clear()
+    MACRO_VALUES.update({n: v for n, (_, v) in headers.macros.items() if v})
+    for name, value in sorted(TOLERANCE_MACROS.items()):
+        mine = headers.macros.get(name)
+        if mine is not None and (mine[1] is None or parse_number(mine[1]) is None
+                                 or abs(parse_number(mine[1]) - value) > value * 1e-6):
+            report.diff(mine[0], "", "%s is %s; API 500: %g" % (name, mine[1], value))
     for e in omissions.errors:
         report.diff("", "", e)
     for h, cls, text in headers.problems:
@@ -1084,14 +1115,26 @@ def check(manifest, headers, omissions):
         if name not in KNOWN_MACROS:
             report.note(hname, "", "macro not known from API 500: %s" % name)
 
+    # Includes: what API 500's header includes (those provided here) must be read by a source
+    # including ours, so code relying on what a header brings in compiles.
+    for hname in sorted(ours_headers):
+        reached = headers.reach.get(hname)
+        if reached is None or hname not in manifest.headers:
+            continue
+        for inc in manifest.headers[hname]["includes"]:
+            if inc != hname and inc in ours_headers and inc not in reached:
+                report.diff(hname, "", "does not bring in %s, which API 500's %s includes" % (
+                    inc, hname))
+
     # Complete types: a header may make complete what its own classes need (bases, classes
-    # whose members its declarations name); what else it brings in, API 500's header may
-    # not (the manifest cannot tell what it includes), so it is noted.
+    # whose members its declarations name) and what API 500's header includes; what else it
+    # brings in, API 500's header does not, so it is noted.
     for hname in sorted(ours_headers):
         reached = headers.reach.get(hname)
         if not reached or hname not in manifest.headers:
             continue
-        allowed = manifest.needed_headers(hname) | BASIC_HEADERS
+        allowed = (manifest.needed_headers(hname) | manifest.included_headers(hname)
+                   | BASIC_HEADERS)
         extra = sorted(c.name for c in headers.classes.values()
                        if c.header in reached - allowed - {hname})
         if extra:

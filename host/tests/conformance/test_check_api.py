@@ -67,7 +67,7 @@ private:
 
 
 def run(header_text, members=None, enums=None, omissions=(), extra_headers=None,
-        manifest_extra=None):
+        manifest_extra=None, includes=()):
     with tempfile.TemporaryDirectory() as tmp:
         maya = os.path.join(tmp, "include", "maya")
         os.makedirs(maya)
@@ -78,7 +78,8 @@ def run(header_text, members=None, enums=None, omissions=(), extra_headers=None,
                 f.write(text)
         headers = {"MThing.h": {"classes": {"MThing": {
             "bases": [], "members": BASE_MEMBERS if members is None else members,
-            "enums": BASE_ENUM if enums is None else enums}}, "functions": [], "enums": {}}}
+            "enums": BASE_ENUM if enums is None else enums}}, "functions": [], "enums": {},
+            "includes": list(includes)}}
         headers.update(manifest_extra or {})
         with open(os.path.join(tmp, "manifest.json"), "w") as f:
             json.dump({"include": "maya/", "headers": headers}, f)
@@ -260,6 +261,38 @@ class CheckerTest(unittest.TestCase):
                            extra_headers={"MOther.h": "#pragma once\nclass MOther {};\n"})
         self.assertEqual(diffs, [])
         self.assertEqual(notes, ["makes complete: MOther; its declarations need only the basic headers"])
+
+    def test_includes_of_the_host_header_must_be_brought_in(self):
+        # API 500's MThing.h includes MOther.h (which we provide) and MGone.h (which we do not).
+        other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
+                              "functions": [], "enums": {}, "includes": []}}
+        cases = [
+            ("#include <cstddef>", ["does not bring in MOther.h, which API 500's MThing.h includes"]),
+            ("#include <cstddef>\n#include <maya/MOther.h>", []),
+        ]
+        for includes, expected in cases:
+            with self.subTest(includes):
+                manifest_extra = dict(other)
+                text = MATCHING.replace("#include <cstddef>", includes)
+                diffs, notes = run(text, manifest_extra=manifest_extra,
+                                   extra_headers={"MOther.h": "#pragma once\nclass MOther {};\n"},
+                                   includes=["MOther.h", "MGone.h"])
+                self.assertEqual(diffs, expected)
+                self.assertEqual(notes, [], "what the host's header includes may be complete")
+
+    def test_a_default_spelled_by_a_tolerance_macro_compares_by_its_value(self):
+        members = [member("method", "near(float = 9.99999974E-6) const", returns="bool")]
+        cases = [("1.0e-5F", []),
+                 ("1.0e-4F", ["MFloatVector_kTol is 1.0e-4F; API 500: 1e-05",
+                              "default of parameter 1 of near(float = 9.99999974E-6) const: "
+                              "MFloatVector_kTol; API 500: 9.99999974E-6"])]
+        for value, expected in cases:
+            with self.subTest(value):
+                text = ("#pragma once\n#define MFloatVector_kTol %s\n"
+                        "class MThing { public: bool near(float t = MFloatVector_kTol) const; };\n"
+                        % value)
+                diffs, _ = run(text, members=members, enums={})
+                self.assertEqual(sorted(diffs), sorted(expected))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,58 @@
+// The forms a scene file's lines, names and values take, in one place: the writer writes by
+// these rules and the reader reads by them, so whatever the writer emits the reader accepts.
+//
+//   //Maya ASCII qelhost scene               header (the reader checks its first 12 bytes)
+//   requires "PLUGIN" "VERSION";             any plug-in name a library's file name gives
+//   createNode TYPE -n "NODE";               TYPE bare when an identifier, else quoted
+//   setAttr ".ATTR" [-type "TYPE"] VALUE...;
+//   connectAttr "NODE.ATTR" "NODE.ATTR";
+//   // End of NAME                           closing line
+//
+// Values: finite numbers in the shortest form that reads back the same (floats at single
+// precision); the non-finite ones as the quoted words "inf", "-inf", "nan" and "-nan" (a bare
+// `-inf` would read as a flag). A compound's -type is its kind of number and its child count,
+// any count: "float3", "long2", "double12".
+#pragma once
+
+#include "mel_command.h"
+#include "mel_value.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel::batch::scene_grammar {
+
+inline constexpr std::string_view kHeaderPrefix = "//Maya ASCII";
+inline constexpr std::string_view kHeaderLine = "//Maya ASCII qelhost scene";
+inline constexpr std::string_view kClosingPrefix = "// End of";
+
+// The statements a scene file holds, with the flags each takes.
+extern const mel::CommandSpec kRequires;
+extern const mel::CommandSpec kCreateNode;
+extern const mel::CommandSpec kSetAttr;
+extern const mel::CommandSpec kConnectAttr;
+
+// A MEL string literal of `text`, quotes included.
+std::string quoted(const std::string& text);
+
+// A node type after createNode: bare when it reads back as one word, else quoted.
+std::string nodeTypeText(const std::string& type);
+
+// Whether `name` may stand in a `requires` line: every name a plug-in's file name gives (its
+// file name without the library suffix), nothing that could be a path.
+bool isPluginName(const std::string& name);
+
+// A number, or a compound's numbers joined by single spaces, as a value in a setAttr line.
+std::string valueText(const mel::Value& value);
+
+// The value of a non-finite number as the writer spells it; nothing for any other argument.
+std::optional<double> nonFiniteNumber(const mel::Argument& argument);
+
+// The -type name of a compound: its kind of number ("float", "double", "long") and its count.
+std::string compoundTypeName(const std::string& base, std::size_t children);
+// The child count a compound -type name declares ("float12" -> 12); nothing when it is none.
+std::optional<std::size_t> compoundTypeCount(const std::string& typeName);
+
+} // namespace qel::batch::scene_grammar
