@@ -7,6 +7,8 @@
 #include <qelhost/scene.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace qel::batch {
 
@@ -39,17 +41,19 @@ CommandResult createNodeCommand(Session& session, const CommandArgs& args) {
 
 CommandResult deleteCommand(Session& session, const CommandArgs& args) {
     SceneDocument& doc = session.document;
-    // Every name is checked first, so a bad one deletes nothing.
+    // Every name is checked first, so a bad one deletes nothing. A node named twice goes once;
+    // the names seen are kept in a set, as one command may name hundreds of thousands.
     std::vector<MObject> doomed;
     std::vector<std::uint32_t> doomedUnknown;
+    std::unordered_set<std::string> seen;
     for (const mel::Argument& a : args.positional()) {
         const std::uint32_t unknown = findUnknown(doc, a.text());
         if (unknown != kNone) {
-            doomedUnknown.push_back(unknown);
+            if (seen.insert(a.text()).second) doomedUnknown.push_back(unknown);
             continue;
         }
         const MObject node = requireNode(a.text());
-        if (std::find(doomed.begin(), doomed.end(), node) == doomed.end()) doomed.push_back(node);
+        if (seen.insert(nodeName(node)).second) doomed.push_back(node);
     }
     for (std::uint32_t n : doomedUnknown)
         doc.deleteNode(n);

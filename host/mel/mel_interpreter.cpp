@@ -797,7 +797,11 @@ bool Interpreter::runFileAt(const std::string& path, bool display) {
         error(text::cannotReadFile(path, reason));
         return false;
     }
-    return runText(*content, std::make_shared<const Origin>(Origin{path, true}), display, nullptr);
+    // Editors on Windows often start UTF-8 text with a byte-order mark: it is no part of the
+    // script.
+    std::string_view script = *content;
+    if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);
+    return runText(script, std::make_shared<const Origin>(Origin{path, true}), display, nullptr);
 }
 
 bool Interpreter::runText(std::string_view text, const std::shared_ptr<const Origin>& origin,

@@ -62,6 +62,10 @@ std::string expectedBoolean(std::string_view arg) {
 std::string integerOutOfRange(std::string_view arg) {
     return "Integer out of range: " + std::string(arg);
 }
+std::string numberTooLarge(std::string_view arg) {
+    return "Number out of range: " + std::string(arg) +
+           " is larger than the largest number, 1.7976931348623157e+308";
+}
 
 std::string cannotConvert(std::string_view from, std::string_view to) {
     return "Cannot convert data of type " + std::string(from) + " to type " + std::string(to) + ".";

@@ -25,6 +25,7 @@ std::string expectedInteger(std::string_view argument);
 std::string expectedNumber(std::string_view argument);
 std::string expectedBoolean(std::string_view argument);
 std::string integerOutOfRange(std::string_view argument);
+std::string numberTooLarge(std::string_view argument);
 
 // Values and operators.
 std::string cannotConvert(std::string_view fromType, std::string_view toType);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 namespace qel::imaging {
@@ -92,7 +93,11 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
     else
         return fail(error, what + " cannot be read: " + std::strerror(errno));
 
-    auto input = OIIO::ImageInput::open(path);
+    // A map's energy is what its file stores: never scaled by an alpha channel, which is
+    // ignored (readers that associate alpha by default, as PNG's does, are told not to).
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto input = OIIO::ImageInput::open(path, &config);
     if (!input)
         return fail(error, what + " is not in a format OpenImageIO can read (" +
                                oneLine(OIIO::geterror()) + ")");
@@ -101,6 +106,13 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
         return fail(error, what + " holds deep or volume data, not a flat image");
     if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0)
         return fail(error, what + " holds no pixels");
+    // A reader gives a size its header declares beyond an int as the largest int.
+    if (spec.width == std::numeric_limits<int>::max() ||
+        spec.height == std::numeric_limits<int>::max())
+        return fail(error, what + " is too large: " + std::to_string(spec.width) + " x " +
+                               std::to_string(spec.height) +
+                               " pixels or more, as its header declares, more than the " +
+                               std::to_string(kMaxPixels) + " this program handles");
     if (!checkImageSize(spec.width, spec.height, what, error)) return false;
 
     const int channels = spec.nchannels >= 3 ? 3 : 1;

@@ -54,6 +54,53 @@ TEST_F(Binary, AnOutputThatCannotBeWrittenFails) {
     }
 }
 
+// A broken plug-in file is an error naming the file and what is wrong, never a crash inside
+// the system loader; what was printed before a library is loaded is out even if it crashes.
+TEST_F(Binary, BrokenPluginFilesAreErrors) {
+    const std::string plugin = read(QEL_PLUGIN_DIR "/QEL_upstreamNodes.so");
+    ASSERT_GT(plugin.size(), 5000u);
+    auto patched = [&](std::size_t at, std::string bytes) {
+        std::string p = plugin;
+        p.replace(at, bytes.size(), bytes);
+        return p;
+    };
+    struct Broken {
+        const char* what;
+        std::string contents;
+        std::string reason;
+    };
+    const Broken broken[] = {
+        {"cut short", plugin.substr(0, 5000),
+         "the file is cut short: 5000 bytes, but its segment "},
+        {"cut inside its header", plugin.substr(0, 40),
+         "the file is cut short: 40 bytes, less than its ELF header"},
+        {"cut inside its program headers", plugin.substr(0, 100),
+         "the file is cut short: 100 bytes, but its program headers end at byte "},
+        {"empty", "", "it is not a shared library (no ELF header)"},
+        {"text", "not a library\n", "it is not a shared library (no ELF header)"},
+        {"32-bit", patched(4, "\x01"), "it is a 32-bit library; this host is 64-bit"},
+        {"another machine", patched(18, std::string("\xb7\x00", 2)),
+         "it is built for AArch64; this host runs on x86-64"},
+    };
+    for (const Broken& b : broken) {
+        write("t.so", b.contents);
+        const Outcome o =
+            runBinary("-c 'print \"before\\n\"; loadPlugin \"./t.so\";' -c 'print \"after\\n\";'");
+        EXPECT_EQ(o.status, 1) << b.what;
+        EXPECT_EQ(o.out, "before\nafter\n") << b.what;
+        const std::string expected =
+            "// Error: line 1: Unable to load plug-in \"./t.so\": " + b.reason;
+        EXPECT_EQ(o.err.substr(0, expected.size()), expected) << b.what << "\n" << o.err;
+    }
+
+    const std::string command = std::string("'") + QELHOST_BINARY +
+                                "' -c 'print \"before\\n\"; loadPlugin qelAbortsOnLoad;' "
+                                ">out.txt 2>err.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_FALSE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    EXPECT_EQ(read("out.txt"), "before\n");
+}
+
 TEST_F(Binary, ExitStatus) {
     write("ok.mel", "print \"ok\";");
     EXPECT_EQ(runBinary("ok.mel -c 'ls;'").status, 0);
