@@ -516,6 +516,8 @@ public:
             if (!in_.runFileAt(*script, /*display=*/false)) throw Failure{};
             if (auto p = procedure(name)) return callProcedure(e, *p);
         }
+        if (in_.hostCalls_ > 0 && in_.fileAccess_)
+            fail(text::cannotFindProcedureForHost(name, scriptPath));
         fail(text::cannotFindProcedure(name));
     }
 
@@ -541,6 +543,8 @@ private:
         if (e.operands.size() != 1) fail(text::wrongArgumentCount(e.text));
         Restore<int> silence(in_.quiet_, in_.quiet_ + (quiet ? 1 : 0));
         const Expr& argument = *e.operands[0];
+        // Errors shown inside are the script's to handle (the host's exit status ignores them).
+        Restore<std::size_t> catching(in_.catching_, in_.catching_ + 1);
         // `catch "COMMANDS"`: this host's older form runs the string's commands.
         if (e.syntax == CallSyntax::Command && argument.kind == ExprKind::Literal &&
             argument.literal.type() == DataType::String)
@@ -736,6 +740,13 @@ bool Interpreter::hasCommand(std::string_view name) const {
     return commands_.find(name) != commands_.end();
 }
 
+std::vector<std::string> Interpreter::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : commands_)
+        names.push_back(entry.first);
+    return names;
+}
+
 bool Interpreter::hasProcedure(std::string_view name) const {
     return procedures_.find(name) != procedures_.end();
 }
@@ -769,8 +780,22 @@ std::shared_ptr<const Interpreter::Origin> Interpreter::inPlaceOrigin() const {
 }
 
 Evaluation Interpreter::evaluateInPlace(std::string_view text) {
+    struct Count {
+        std::size_t& calls;
+        ~Count() { --calls; }
+    } count{++catching_};
     Evaluation result;
     result.ok = runText(text, inPlaceOrigin(), /*display=*/false, &result.value);
+    return result;
+}
+
+Evaluation Interpreter::evaluateForHost(std::string_view text, bool display) {
+    struct Count {
+        std::size_t& calls;
+        ~Count() { --calls; }
+    } count{++hostCalls_};
+    Evaluation result;
+    result.ok = runText(text, inPlaceOrigin(), display, &result.value);
     return result;
 }
 

@@ -59,6 +59,8 @@ public:
     // of the same name.
     void registerCommand(const std::string& name, CommandSpec spec, CommandHandler handler);
     bool hasCommand(std::string_view name) const;
+    // Every command registered, in name order (for a program's help).
+    std::vector<std::string> commandNames() const;
     bool hasProcedure(std::string_view name) const; // a global one
 
     // One script: a syntax error runs nothing, a failing statement ends it. Returns success.
@@ -71,6 +73,14 @@ public:
     // For catch "COMMANDS" and eval: runs text as part of the statement now running, without
     // echo; its messages are located at that statement (its file and line).
     Evaluation evaluateInPlace(std::string_view text);
+    // Whether a catch is running (evaluateInPlace): errors shown inside it are the script's to
+    // handle.
+    bool catching() const { return catching_ > 0; }
+    // For commands a plug-in runs through the host API: in place, as evaluateInPlace, so their
+    // messages point at the script's statement that led to them, echoing results only when
+    // display is on. A procedure not found then says where NAME.mel was looked for: the
+    // plug-in's user did not write the call and may not know the script path matters.
+    Evaluation evaluateForHost(std::string_view text, bool display);
     // The `source` command: finds `name` (see findSourceFile; MAYA_SCRIPT_PATH is read at each
     // call) and runs it without echo.
     CommandResult source(const std::string& name);
@@ -148,6 +158,8 @@ private:
     std::size_t maxStringBytes_ = kDefaultMaxStringBytes;
     int quiet_ = 0; // inside catchQuiet: errors are not printed
     bool fileAccess_ = true;
+    std::size_t hostCalls_ = 0; // evaluateForHost runs in progress
+    std::size_t catching_ = 0;  // evaluateInPlace runs in progress
     CommandGuard guard_;
 };
 

@@ -40,6 +40,13 @@ std::string unterminatedComment() {
 std::string cannotFindProcedure(std::string_view name) {
     return "Cannot find procedure " + quoted(name) + ".";
 }
+std::string cannotFindProcedureForHost(std::string_view name, const char* scriptPath) {
+    std::string where = scriptPath && *scriptPath
+                            ? "in the folders of MAYA_SCRIPT_PATH (" + quoted(scriptPath) + ")"
+                            : "anywhere: MAYA_SCRIPT_PATH is not set";
+    return cannotFindProcedure(name) + " A plug-in called it; no " + std::string(name) +
+           ".mel was found " + where + ".";
+}
 std::string invalidFlag(std::string_view flag) {
     return "Invalid flag: " + std::string(flag);
 }

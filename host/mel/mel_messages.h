@@ -18,6 +18,9 @@ std::string unterminatedComment();
 
 // Command lookup and argument binding.
 std::string cannotFindProcedure(std::string_view name);
+// The same for a call a plug-in made, saying where NAME.mel was looked for (`scriptPath` is
+// MAYA_SCRIPT_PATH's value; null when it is not set).
+std::string cannotFindProcedureForHost(std::string_view name, const char* scriptPath);
 std::string invalidFlag(std::string_view flagAsWritten);
 std::string flagNeedsValues(std::string_view flagAsWritten, int count);
 std::string wrongArgumentCount(std::string_view command);
