@@ -83,8 +83,8 @@ bool writeScanlineBlocks(OIIO::ImageOutput& output, const EnergyImage& image) {
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
 // that declares a huge image over a few bytes of data fails at its first band, having
 // reserved (not touched) the memory for the rest.
-bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::string* error) {
-    const std::string what = "energy map " + quoted(path);
+bool readImageOrThrow(const std::string& path, const std::string& what, EnergyImage& image,
+                      std::string* error) {
     std::error_code ec;
     if (!fs::exists(fs::status(path, ec))) return fail(error, what + " does not exist");
     if (!files::checkRegularInput(path, what, error)) return false;
@@ -159,14 +159,20 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
 
 } // namespace
 
-bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
+bool readImage(const std::string& path, const std::string& noun, EnergyImage& image,
+               std::string* error) {
+    const std::string what = noun + " " + quoted(path);
     try {
-        return readEnergyMapOrThrow(path, image, error);
+        return readImageOrThrow(path, what, image, error);
     } catch (const std::bad_alloc&) {
-        return fail(error, "energy map " + quoted(path) + " is too large to hold in memory");
+        return fail(error, what + " is too large to hold in memory");
     } catch (const std::exception& e) {
-        return fail(error, "energy map " + quoted(path) + " cannot be read: " + e.what());
+        return fail(error, what + " cannot be read: " + e.what());
     }
+}
+
+bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
+    return readImage(path, "energy map", image, error);
 }
 
 bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,
