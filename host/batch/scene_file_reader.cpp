@@ -77,8 +77,8 @@ std::optional<SceneMessage> Parser::statement(const RawStatement& raw,
         if (parsed.positional.size() != 2)
             return error(raw, "requires takes a plug-in name and a version");
         const std::string plugin = parsed.positional[0].text();
-        if (plugin == "maya") { // the application itself
-            doc_.addStatement(raw, StatementKind::Other, kNone);
+        if (plugin == "maya") { // the application itself: nothing to load
+            doc_.addStatement(raw, StatementKind::Requires, kNone);
             return std::nullopt;
         }
         if (!scene_grammar::isPluginName(plugin))
@@ -327,7 +327,12 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
         if (s.kind == StatementKind::ConnectAttr) {
             const DocNode* a = s.refs[0] == kNone ? nullptr : &doc.nodes()[s.refs[0]];
             const DocNode* b = s.refs[1] == kNone ? nullptr : &doc.nodes()[s.refs[1]];
-            if (!a || !b || !a->known || !b->known) continue;
+            if (!a || !b || !a->known || !b->known) {
+                // Into a plug-in's node from elsewhere: reading what it feeds is checked.
+                if (s.refs[1] != kNone ? (b && b->known) : (a && a->known))
+                    doc.unknownFeedsKnown = true;
+                continue;
+            }
         }
         const std::string_view body = doc.statementText(s);
         (void)tokenizeStatement(body, &tokens);

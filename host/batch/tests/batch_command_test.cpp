@@ -257,7 +257,7 @@ TEST_F(Attributes, SetAndGet) {
          "// Error: line 3: No object matches name: s.nothing //\n",
          false},
         {"an unterminated string runs nothing", shader + "setAttr s.Gamma 1;\nprint \"abc;", "",
-         "// Error: line 3: Unterminated string //\n", false},
+         "// Error: line 3, column 7: Unterminated string //\n", false},
     };
     for (const Case& c : cases)
         check(c, kLoadAll);
@@ -319,7 +319,7 @@ TEST_F(Language, ProceduresSourceAndErrors) {
          "// Error: line 2: Cannot find procedure \"nothing\". //\n", false},
         {"an unknown flag", "ls -bogus;", "", "// Error: line 1: Invalid flag: -bogus //\n", false},
         {"a syntax error runs nothing", "print \"a\";\nls -type;;\n}", "",
-         "// Error: line 3: Syntax error //\n", false},
+         "// Error: line 3, column 1: Syntax error near \"}\" //\n", false},
         {"a flag without its value", "createNode QEL_fluxSurface -n;", "",
          "// Error: line 1: Flag -n needs a value //\n", false},
         {"the product's scripts are found by name (MAYA_SCRIPT_PATH)",
