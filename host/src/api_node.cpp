@@ -5,6 +5,7 @@
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MObjectArray.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPxNode.h>
@@ -361,6 +362,35 @@ MFnDependencyNode::MAttrClass MFnDependencyNode::attributeClass(const MObject& a
         return kInvalidAttr;
     }
     return kNormalAttr;
+}
+
+namespace {
+
+// An attribute's neighbours by attributeAffects, one way or the other (`forward`: those it
+// affects), when it belongs to the function set's node.
+MStatus affectNeighbours(const MObject& node, const MObject& attribute, bool forward,
+                         MObjectArray& out) {
+    MStatus status;
+    auto* n = liveNode(node, &status);
+    qelhost::AttributeImpl* a = qelhost::attributeOf(attribute);
+    if (!n) return status;
+    if (!a || !n->type()->owns(a)) return MStatus::kInvalidParameter;
+    out.clear();
+    for (const MObject& o : forward ? qelhost::affects(attribute) : qelhost::affectedBy(attribute))
+        out.append(o);
+    return MStatus::kSuccess;
+}
+
+} // namespace
+
+MStatus MFnDependencyNode::getAffectedAttributes(const MObject& attribute,
+                                                 MObjectArray& affectedAttributes) const {
+    return affectNeighbours(fnObject(*this), attribute, true, affectedAttributes);
+}
+
+MStatus MFnDependencyNode::getAffectedByAttributes(const MObject& attribute,
+                                                   MObjectArray& affectedByAttributes) const {
+    return affectNeighbours(fnObject(*this), attribute, false, affectedByAttributes);
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus) const {

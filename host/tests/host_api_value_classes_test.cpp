@@ -3,18 +3,27 @@
 #include <maya/MAngle.h>
 #include <maya/MColor.h>
 #include <maya/MDistance.h>
+#include <maya/MDoubleArray.h>
+#include <maya/MFloatArray.h>
 #include <maya/MFloatMatrix.h>
 #include <maya/MFloatPoint.h>
+#include <maya/MFloatPointArray.h>
 #include <maya/MFloatVector.h>
+#include <maya/MFloatVectorArray.h>
+#include <maya/MIntArray.h>
 #include <maya/MMatrix.h>
+#include <maya/MObjectArray.h>
 #include <maya/MPoint.h>
+#include <maya/MPointArray.h>
 #include <maya/MTime.h>
 #include <maya/MVector.h>
+#include <maya/MVectorArray.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -270,6 +279,89 @@ TEST(HostValueClasses, TimeArithmeticAcrossUnits) {
     t -= MTime(0.16, MTime::kSeconds);
     EXPECT_NEAR(t.value(), 10.0, 1e-12);
     EXPECT_DOUBLE_EQ((t * 3.0).value(), (t / (1.0 / 3.0)).value());
+}
+
+} // namespace
+
+namespace {
+
+template <typename A> std::string printed(const A& array) {
+    std::ostringstream out;
+    out << array;
+    return out.str();
+}
+
+TEST(HostArrays, EditsAndTheirFailures) {
+    MIntArray a;
+    EXPECT_EQ(a.length(), 0u);
+    EXPECT_TRUE(a.append(3));
+    EXPECT_TRUE(a.insert(1, 0)) << "before the first";
+    EXPECT_TRUE(a.insert(7, 2)) << "at the end";
+    EXPECT_FALSE(a.insert(9, 4)) << "past the end";
+    EXPECT_EQ(printed(a), "[1, 3, 7]");
+    EXPECT_TRUE(a.set(5, 1));
+    EXPECT_EQ(a.set(5, 3), MStatus::kInvalidParameter) << "no element 3";
+    EXPECT_TRUE(a.remove(0));
+    EXPECT_FALSE(a.remove(2));
+    EXPECT_EQ(printed(a), "[5, 7]");
+    EXPECT_TRUE(a.setLength(4));
+    EXPECT_EQ(printed(a), "[5, 7, 0, 0]") << "grown with zeros";
+    MIntArray copy(a);
+    a[0] = 9;
+    EXPECT_EQ(copy[0], 5) << "a copy is its own";
+    EXPECT_TRUE(copy.copy(a));
+    EXPECT_EQ(copy[0], 9);
+    EXPECT_TRUE(a.clear());
+    EXPECT_EQ(a.length(), 0u);
+    EXPECT_EQ(MIntArray(3, 4)[2], 4);
+    a.setSizeIncrement(16);
+    EXPECT_EQ(a.sizeIncrement(), 16u);
+}
+
+TEST(HostArrays, PrecisionsAndRows) {
+    const float floats[] = {0.5f, 0.25f};
+    MDoubleArray d(floats, 2);
+    EXPECT_EQ(d[1], 0.25);
+    EXPECT_TRUE(d.set(1.5f, 0));
+    double doubles[2];
+    d.get(doubles);
+    EXPECT_EQ(doubles[0], 1.5);
+    MFloatArray f(doubles, 2);
+    float back[2];
+    f.get(back);
+    EXPECT_EQ(back[1], 0.25f);
+    EXPECT_EQ(MFloatArray(2, 1.5f)[1], 1.5f);
+
+    const double rows3[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    MVectorArray v(rows3, 2);
+    EXPECT_EQ(v[1], MVector(4, 5, 6));
+    MFloatVectorArray fv(rows3, 2);
+    EXPECT_EQ(fv[0], MFloatVector(1, 2, 3));
+    EXPECT_FALSE(fv.set(MFloatVector::xAxis, 2)) << "the float-vector array answers with bool";
+    float outRows[2][3];
+    EXPECT_TRUE(fv.get(outRows));
+    EXPECT_EQ(outRows[1][2], 6.0f);
+    EXPECT_EQ(printed(fv), "[[1, 2, 3], [4, 5, 6]]");
+
+    MPointArray p(2);
+    EXPECT_EQ(p[1], MPoint::origin);
+    EXPECT_TRUE(p.append(1, 2, 3));
+    EXPECT_TRUE(p.set(0, 7, 8, 9, 2));
+    EXPECT_EQ(p[0], MPoint(7, 8, 9, 2));
+    double xyzw[4] = {1, 1, 1, 1};
+    EXPECT_TRUE(p.set(xyzw, 1));
+    float pointRows[3][4];
+    EXPECT_TRUE(p.get(pointRows));
+    EXPECT_EQ(pointRows[2][2], 3.0f);
+    MFloatPointArray fp(pointRows, 3);
+    EXPECT_EQ(fp[0], MFloatPoint(7, 8, 9, 2));
+    EXPECT_TRUE(fp.setLength(4));
+    EXPECT_EQ(fp[3], MFloatPoint::origin) << "grown with the origin";
+
+    MObjectArray objects(2);
+    EXPECT_TRUE(objects[1].isNull());
+    EXPECT_TRUE(objects.append(MObject::kNullObj));
+    EXPECT_EQ(objects.length(), 3u);
 }
 
 } // namespace
