@@ -1,5 +1,6 @@
 #include "env_flow.h"
 
+#include "message_text.h"
 #include "toggle_rule.h"
 #include "utf.h"
 
@@ -16,9 +17,10 @@ namespace {
 constexpr std::array<const char16_t*, 5> kEnvironmentPath = {
     u"SYSTEM", u"CurrentControlSet", u"Control", u"Session Manager", u"Environment"};
 
-// Every failure line has this one shape, which the README describes.
+// Every failure line has this one shape, which the README describes; the name is escaped,
+// so the line stays one line whatever the name holds.
 void report(std::ostream& errors, const std::u16string& name, const std::string& what) {
-    errors << ("envedit: " + utf8FromUtf16(name) + ": " + what + "\n");
+    errors << ("envedit: " + messageText(name) + ": " + what + "\n");
 }
 
 std::string typeName(std::uint32_t type) {
@@ -41,27 +43,32 @@ std::string typeName(std::uint32_t type) {
 // Returns false, after reporting why, when the variable had to be left as it was.
 bool togglePair(EnvStore& store, KeyHandle key, const std::u16string& name,
                 const std::u16string& value, std::ostream& errors) {
-    const ValueSize size = store.queryValueSize(key, name);
-    // Only a missing variable counts as empty: taking any other failure for empty would
-    // overwrite the variable with the value alone.
-    if (size.outcome == SizeOutcome::Failed) {
-        report(errors, name, "cannot query the variable: " + store.describeError(size.error));
-        return false;
-    }
-    const bool present = size.outcome == SizeOutcome::Found;
-    const std::uint32_t type = present ? size.type : kTypeSz;
-    if (type != kTypeSz && type != kTypeExpandSz) {
-        report(errors, name,
-               "left unchanged: its registry type " + typeName(type) + " does not hold text");
-        return false;
-    }
-
+    // Another program may change the variable between measuring and reading it: measure and
+    // read again, a few times, before giving up.
+    bool present = false;
+    std::uint32_t type = kTypeSz;
     std::u16string text;
-    if (present && size.byteCount != 0) {
+    for (int attempt = 1;; ++attempt) {
+        const ValueSize size = store.queryValueSize(key, name);
+        // Only a missing variable counts as empty: taking any other failure for empty would
+        // overwrite the variable with the value alone.
+        if (size.outcome == SizeOutcome::Failed) {
+            report(errors, name, "cannot query the variable: " + store.describeError(size.error));
+            return false;
+        }
+        present = size.outcome == SizeOutcome::Found;
+        type = present ? size.type : kTypeSz;
+        if (type != kTypeSz && type != kTypeExpandSz) {
+            report(errors, name,
+                   "left unchanged: its registry type " + typeName(type) + " does not hold text");
+            return false;
+        }
+        if (!present || size.byteCount == 0) break;
+
         std::vector<unsigned char> buffer(size.byteCount);
         const ValueRead read = store.readValue(key, name, buffer.data(), buffer.size());
-        // The variable grew or vanished since the size query: the buffer holds nothing usable.
-        if (read.error != 0) {
+        if (read.outcome == ReadOutcome::Changed && attempt < kReadAttempts) continue;
+        if (read.outcome != ReadOutcome::Read) {
             report(errors, name, "cannot read the variable: " + store.describeError(read.error));
             return false;
         }
@@ -81,6 +88,7 @@ bool togglePair(EnvStore& store, KeyHandle key, const std::u16string& name,
         }
         if (nul != std::u16string::npos) units.resize(nul);
         text = std::move(units);
+        break;
     }
 
     const ToggleResult toggled = toggleValue(text, value);
@@ -114,12 +122,25 @@ bool togglePair(EnvStore& store, KeyHandle key, const std::u16string& name,
 } // namespace
 
 int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::ostream& errors) {
+    // The turn is held from the first key open to the last close: no other run reads a
+    // variable between this run's read and its write.
+    const Turn turn = store.beginTurn(kTurnTimeoutMs);
+    std::string turnFailure;
+    if (turn.outcome == TurnOutcome::TimedOut) {
+        turnFailure = "left unchanged: another program still held " + store.turnObjectName() +
+                      " after " + std::to_string(kTurnTimeoutMs / 1000) + " s of waiting";
+    } else if (turn.outcome == TurnOutcome::Failed) {
+        turnFailure =
+            "cannot take " + store.turnObjectName() + ": " + store.describeError(turn.error);
+    }
+
     std::vector<KeyHandle> opened;
     opened.reserve(kEnvironmentPath.size());
     std::string path = "HKEY_LOCAL_MACHINE";
     SystemError openError = 0;
     KeyHandle parent = store.machineRoot();
     for (const char16_t* level : kEnvironmentPath) {
+        if (!turnFailure.empty()) break;
         path += '\\';
         path += utf8FromUtf16(level);
         const OpenedKey key = store.openKey(parent, level);
@@ -130,13 +151,15 @@ int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::os
         opened.push_back(key.key);
         parent = key.key;
     }
+    if (turnFailure.empty() && openError != 0)
+        turnFailure = "cannot open " + path + ": " + store.describeError(openError);
 
     bool allDone = true;
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         const std::u16string& name = args[i];
         const std::u16string& value = args[i + 1];
-        if (openError != 0) {
-            report(errors, name, "cannot open " + path + ": " + store.describeError(openError));
+        if (!turnFailure.empty()) {
+            report(errors, name, turnFailure);
             allDone = false;
             continue;
         }
@@ -149,6 +172,8 @@ int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::os
     }
 
     std::for_each(opened.rbegin(), opened.rend(), [&store](KeyHandle key) { store.closeKey(key); });
+    if (turn.outcome == TurnOutcome::Taken) store.endTurn();
+    // Outside the turn: the broadcast may wait seconds for slow windows.
     store.broadcastEnvironmentChange();
     return allDone ? kExitSuccess : kExitFailure;
 }

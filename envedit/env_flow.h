@@ -3,6 +3,7 @@
 #include "env_store.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,11 +14,20 @@ namespace envedit {
 // counted.
 inline constexpr std::size_t kMaxVariableLength = 32767;
 
+// How long a run waits for its turn at the environment key. A turn lasts as long as the
+// run's registry work (milliseconds a pair), so only a run that hangs, or a program that
+// holds the mutex for its own reasons, makes a run wait this long.
+inline constexpr std::uint32_t kTurnTimeoutMs = 60000;
+
+// How often a pair measures and reads its variable when it keeps changing in between.
+inline constexpr int kReadAttempts = 5;
+
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 
 // Toggles the value of each (variable name, value) pair of `args`, the arguments after the
-// program name, in the machine-wide environment, then broadcasts the change. A pair that
+// program name, in the machine-wide environment, in its turn with other runs, then
+// broadcasts the change. A pair that
 // cannot be done leaves its variable as it was and is reported as one line on `errors`;
 // the other pairs still run. Returns the exit status: kExitFailure when any pair was not
 // done, kExitSuccess otherwise. The arguments are UTF-16; the report lines are UTF-8.

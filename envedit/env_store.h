@@ -34,9 +34,27 @@ struct ValueSize {
     SystemError error;
 };
 
+enum class ReadOutcome {
+    Read,    // `byteCount` bytes of the buffer hold the stored data
+    Changed, // the variable grew or vanished since it was measured: measure it again
+    Failed,  // anything else; see `error`
+};
+
 struct ValueRead {
-    SystemError error; // 0: `byteCount` bytes of the buffer hold the stored data
+    ReadOutcome outcome;
+    SystemError error; // 0 when read
     std::size_t byteCount;
+};
+
+enum class TurnOutcome {
+    Taken,    // this run's turn, until endTurn()
+    TimedOut, // another run kept its turn for the whole wait
+    Failed,   // the turn could not be asked for; see `error`
+};
+
+struct Turn {
+    TurnOutcome outcome;
+    SystemError error;
 };
 
 // Names and texts are UTF-16, as the registry keeps them; byte counts count bytes.
@@ -46,6 +64,14 @@ struct ValueRead {
 class EnvStore {
 public:
     virtual ~EnvStore() = default;
+
+    // Runs take turns at the environment key, so that none rewrites a variable from a text
+    // that another has changed since it was read. Waits at most `timeoutMs` for the turn;
+    // a taken turn is held until endTurn().
+    virtual Turn beginTurn(std::uint32_t timeoutMs) = 0;
+    virtual void endTurn() = 0;
+    // What the runs take turns with, as a message names it.
+    virtual std::string turnObjectName() const = 0;
 
     // HKEY_LOCAL_MACHINE; never closed.
     virtual KeyHandle machineRoot() = 0;

@@ -8,11 +8,15 @@ namespace {
 
 static_assert(win32::kErrorSuccess == ERROR_SUCCESS);
 static_assert(win32::kErrorFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(win32::kErrorMoreData == ERROR_MORE_DATA);
 static_assert(win32::kKeyReadWrite == (KEY_READ | KEY_WRITE));
 static_assert(win32::kHwndBroadcast == 0xFFFF); // HWND_BROADCAST, a pointer constant
 static_assert(win32::kWmSettingChange == WM_SETTINGCHANGE);
 static_assert(win32::kSmtoAbortIfHung == SMTO_ABORTIFHUNG);
+static_assert(win32::kWaitObject0 == WAIT_OBJECT_0 && win32::kWaitAbandoned == WAIT_ABANDONED &&
+              win32::kWaitTimeout == WAIT_TIMEOUT && win32::kWaitFailed == WAIT_FAILED);
 static_assert(kTypeSz == REG_SZ && kTypeExpandSz == REG_EXPAND_SZ);
+static_assert(sizeof(ObjectHandle) == sizeof(HANDLE));
 static_assert(sizeof(KeyHandle) == sizeof(HKEY) && sizeof(std::uint32_t) == sizeof(DWORD));
 // wchar_t is UTF-16 here, so the texts pass as they are.
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -71,6 +75,27 @@ std::intptr_t SystemWin32Calls::sendMessageTimeout(std::uintptr_t window, std::u
                             reinterpret_cast<LPARAM>(lParamText), flags, timeoutMs, &reply);
     *result = reply;
     return sent;
+}
+
+ObjectHandle SystemWin32Calls::createMutex(const char16_t* name, long* error) {
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, wide(name));
+    *error = mutex == nullptr ? static_cast<long>(GetLastError()) : 0;
+    return reinterpret_cast<ObjectHandle>(mutex);
+}
+
+std::uint32_t SystemWin32Calls::waitForSingleObject(ObjectHandle object, std::uint32_t timeoutMs,
+                                                    long* error) {
+    const DWORD result = WaitForSingleObject(reinterpret_cast<HANDLE>(object), timeoutMs);
+    *error = result == WAIT_FAILED ? static_cast<long>(GetLastError()) : 0;
+    return result;
+}
+
+bool SystemWin32Calls::releaseMutex(ObjectHandle mutex) {
+    return ReleaseMutex(reinterpret_cast<HANDLE>(mutex)) != FALSE;
+}
+
+bool SystemWin32Calls::closeHandle(ObjectHandle object) {
+    return CloseHandle(reinterpret_cast<HANDLE>(object)) != FALSE;
 }
 
 std::u16string SystemWin32Calls::formatSystemMessage(long error) {

@@ -20,6 +20,11 @@ public:
                                      std::uintptr_t wParam, const char* lParamText,
                                      std::uint32_t flags, std::uint32_t timeoutMs,
                                      std::uintptr_t* result) override;
+    ObjectHandle createMutex(const char16_t* name, long* error) override;
+    std::uint32_t waitForSingleObject(ObjectHandle object, std::uint32_t timeoutMs,
+                                      long* error) override;
+    bool releaseMutex(ObjectHandle mutex) override;
+    bool closeHandle(ObjectHandle object) override;
     std::u16string formatSystemMessage(long error) override;
 };
 

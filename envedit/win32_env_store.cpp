@@ -1,5 +1,6 @@
 #include "win32_env_store.h"
 
+#include "message_text.h"
 #include "utf.h"
 
 #include <algorithm>
@@ -17,6 +18,37 @@ std::uint32_t toDword(std::size_t size) {
 }
 
 } // namespace
+
+Win32EnvStore::~Win32EnvStore() {
+    endTurn();
+}
+
+Turn Win32EnvStore::beginTurn(std::uint32_t timeoutMs) {
+    long error = 0;
+    const ObjectHandle mutex = calls_.createMutex(kTurnMutexName, &error);
+    if (mutex == 0) return {TurnOutcome::Failed, error};
+    const std::uint32_t waited = calls_.waitForSingleObject(mutex, timeoutMs, &error);
+    // Abandoned: a run ended without giving its turn back. Each value it wrote was written
+    // whole, so the key is as consistent as after any run; the turn is ours now.
+    if (waited == win32::kWaitObject0 || waited == win32::kWaitAbandoned) {
+        turnMutex_ = mutex;
+        return {TurnOutcome::Taken, 0};
+    }
+    calls_.closeHandle(mutex);
+    if (waited == win32::kWaitTimeout) return {TurnOutcome::TimedOut, 0};
+    return {TurnOutcome::Failed, waited == win32::kWaitFailed ? error : static_cast<long>(waited)};
+}
+
+void Win32EnvStore::endTurn() {
+    if (turnMutex_ == 0) return;
+    calls_.releaseMutex(turnMutex_);
+    calls_.closeHandle(turnMutex_);
+    turnMutex_ = 0;
+}
+
+std::string Win32EnvStore::turnObjectName() const {
+    return "the mutex " + utf8FromUtf16(kTurnMutexName);
+}
 
 OpenedKey Win32EnvStore::openKey(KeyHandle parent, const std::u16string& subKey) {
     KeyHandle key = 0;
@@ -43,7 +75,11 @@ ValueRead Win32EnvStore::readValue(KeyHandle key, const std::u16string& name, un
                                    std::size_t capacity) {
     std::uint32_t byteCount = toDword(capacity);
     const long status = calls_.regQueryValueEx(key, name.c_str(), nullptr, buffer, &byteCount);
-    return {status, byteCount};
+    if (status == win32::kErrorSuccess) return {ReadOutcome::Read, status, byteCount};
+    // Grown past the buffer, or gone, since the size query.
+    if (status == win32::kErrorMoreData || status == win32::kErrorFileNotFound)
+        return {ReadOutcome::Changed, status, 0};
+    return {ReadOutcome::Failed, status, 0};
 }
 
 SystemError Win32EnvStore::setValue(KeyHandle key, const std::u16string& name, std::uint32_t type,
@@ -73,15 +109,16 @@ void Win32EnvStore::broadcastEnvironmentChange() {
 
 std::string Win32EnvStore::describeError(SystemError error) const {
     // The system's texts end in a line break and some hold more: the report is one line.
-    std::string message;
-    for (const char c : utf8FromUtf16(calls_.formatSystemMessage(error))) {
-        const bool lineBreak = c == '\r' || c == '\n';
+    std::u16string text;
+    for (const char16_t c : calls_.formatSystemMessage(error)) {
+        const bool lineBreak = c == u'\r' || c == u'\n';
         if (!lineBreak) {
-            message.push_back(c);
-        } else if (!message.empty() && message.back() != ' ') {
-            message.push_back(' ');
+            text.push_back(c);
+        } else if (!text.empty() && text.back() != u' ') {
+            text.push_back(u' ');
         }
     }
+    std::string message = messageText(text);
     message.erase(message.find_last_not_of(' ') + 1);
     if (message.empty()) message = "unknown error";
     return message + " (error " + std::to_string(error) + ")";

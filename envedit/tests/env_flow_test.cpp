@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -16,11 +17,13 @@ namespace {
 using testing::FakeEnvStore;
 using Value = FakeEnvStore::Value;
 
-const std::vector<std::string> kOpenAll = {"open SYSTEM", "open CurrentControlSet", "open Control",
-                                           "open Session Manager", "open Environment"};
+// The turn is held from before the first open to after the last close.
+const std::vector<std::string> kOpenAll = {
+    "begin turn",   "open SYSTEM",          "open CurrentControlSet",
+    "open Control", "open Session Manager", "open Environment"};
 const std::vector<std::string> kCloseAll = {"close Environment", "close Session Manager",
-                                            "close Control", "close CurrentControlSet",
-                                            "close SYSTEM"};
+                                            "close Control",     "close CurrentControlSet",
+                                            "close SYSTEM",      "end turn"};
 
 struct Outcome {
     int status;
@@ -35,6 +38,7 @@ Outcome run(FakeEnvStore& store, const std::vector<std::string>& args) {
     std::ostringstream errors;
     const int status = runEnvedit(store, wideArgs, errors);
     EXPECT_TRUE(store.allKeysClosed());
+    EXPECT_TRUE(store.turnEnded());
     EXPECT_FALSE(store.calls.empty());
     if (!store.calls.empty()) {
         EXPECT_EQ(store.calls.back(), "broadcast");
@@ -139,8 +143,8 @@ TEST(EnvFlow, KeyThatCannotBeOpenedChangesNothingAndIsReportedForEachPair) {
         EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
         EXPECT_EQ(store.value("Q"), std::nullopt);
         // Opened up to the failing level, then closed innermost first.
-        std::vector<std::string> expected(kOpenAll.begin(), kOpenAll.begin() + failing + 1);
-        expected.insert(expected.end(), kCloseAll.end() - failing, kCloseAll.end());
+        std::vector<std::string> expected(kOpenAll.begin(), kOpenAll.begin() + failing + 2);
+        expected.insert(expected.end(), kCloseAll.end() - failing - 1, kCloseAll.end());
         expected.push_back("broadcast");
         EXPECT_EQ(store.calls, expected);
 
@@ -168,20 +172,9 @@ TEST(EnvFlow, AFailedPairLeavesItsVariableAndTheOthersStillRun) {
         {"size query fails", path, "C:\\Tools",
          [](FakeEnvStore& s) { s.sizeQueryErrors["P"] = FakeEnvStore::kAccessDenied; }, path,
          "envedit: P: cannot query the variable: fake error 5\n"},
-        {"variable grows before the read", path, "C:\\Tools",
-         [&](FakeEnvStore& s) {
-             s.afterSizeQuery = [&](FakeEnvStore& self, const std::string& name) {
-                 if (name == "P") self.values["P"] = grown;
-             };
-         },
-         grown, "envedit: P: cannot read the variable: fake error 234\n"},
-        {"variable vanishes before the read", path, "C:\\Tools",
-         [](FakeEnvStore& s) {
-             s.afterSizeQuery = [](FakeEnvStore& self, const std::string& name) {
-                 if (name == "P") self.values.erase("P");
-             };
-         },
-         std::nullopt, "envedit: P: cannot read the variable: fake error 2\n"},
+        {"read fails", path, "C:\\Tools",
+         [](FakeEnvStore& s) { s.readErrors["P"] = FakeEnvStore::kAccessDenied; }, path,
+         "envedit: P: cannot read the variable: fake error 5\n"},
         {"store fails", path, "C:\\New",
          [](FakeEnvStore& s) { s.setErrors["P"] = FakeEnvStore::kAccessDenied; }, path,
          "envedit: P: cannot store the new text: fake error 5\n"},
@@ -339,6 +332,99 @@ TEST(EnvFlow, HalfAUnitAfterTheTextIsNeverDropped) {
               "envedit: ODD: left unchanged: its 7 stored bytes end in half a UTF-16 character\n");
     EXPECT_EQ(store.value("ODD"), odd);
     EXPECT_EQ(store.value("ODD_AFTER_NUL"), FakeEnvStore::text("A;B;D"));
+}
+
+TEST(EnvFlow, AVariableChangedBetweenMeasureAndReadIsMeasuredAgain) {
+    const Value path = FakeEnvStore::text("C:\\Windows;C:\\Tools");
+    struct Row {
+        const char* change;
+        // Runs after each successful size query of P, as another program would change it.
+        std::function<void(FakeEnvStore&, int query)> changeAfterQuery;
+        std::optional<Value> after;
+        std::string error;
+        int reads;
+    };
+    const std::vector<Row> rows = {
+        {"grows once",
+         [](FakeEnvStore& s, int query) {
+             if (query == 1) s.values["P"] = FakeEnvStore::text("C:\\Windows;C:\\Tools;C:\\More");
+         },
+         FakeEnvStore::text("C:\\Windows;;C:\\More"), "", 2},
+        {"vanishes", [](FakeEnvStore& s, int) { s.values.erase("P"); },
+         FakeEnvStore::text("C:\\Tools"), "", 1},
+        {"grows on every measure, one time fewer than the attempts",
+         [](FakeEnvStore& s, int query) {
+             if (query < kReadAttempts) s.values["P"].bytes.insert(0, "x\0", 2);
+         },
+         FakeEnvStore::text(std::string(kReadAttempts - 1, 'x') + "C:\\Windows;"), "",
+         kReadAttempts},
+        {"grows on every measure",
+         [](FakeEnvStore& s, int) { s.values["P"].bytes.insert(0, "x\0", 2); },
+         FakeEnvStore::text(std::string(kReadAttempts, 'x') + "C:\\Windows;C:\\Tools"),
+         "envedit: P: cannot read the variable: fake error 234\n", kReadAttempts},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        FakeEnvStore store;
+        store.values["P"] = path;
+        int queries = 0;
+        store.afterSizeQuery = [&](FakeEnvStore& self, const std::string& name) {
+            if (name == "P") row.changeAfterQuery(self, ++queries);
+        };
+        const Outcome outcome = run(store, {"P", "C:\\Tools", "Q", "x"});
+        EXPECT_EQ(outcome.status, row.error.empty() ? kExitSuccess : kExitFailure);
+        EXPECT_EQ(outcome.errors, row.error);
+        EXPECT_EQ(store.value("P"), row.after);
+        EXPECT_EQ(store.value("Q"), FakeEnvStore::text("x"));
+        EXPECT_EQ(std::count(store.calls.begin(), store.calls.end(), "read P"), row.reads);
+    }
+}
+
+TEST(EnvFlow, RunsTakeTurnsAndARunWithoutItsTurnChangesNothing) {
+    FakeEnvStore taken;
+    run(taken, {"P", "A"});
+    EXPECT_EQ(taken.turnTimeoutMs, kTurnTimeoutMs);
+
+    struct Row {
+        TurnOutcome turn;
+        std::string what;
+    };
+    const std::vector<Row> rows = {
+        {TurnOutcome::TimedOut,
+         "left unchanged: another program still held the fake mutex after 60 s of waiting"},
+        {TurnOutcome::Failed, "cannot take the fake mutex: fake error 5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeEnvStore store;
+        store.turnOutcome = row.turn;
+        store.values["P"] = FakeEnvStore::text("A");
+        const Outcome outcome = run(store, {"P", "B", "Q", "C", "R"});
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.errors, "envedit: P: " + row.what + "\nenvedit: Q: " + row.what + "\n");
+        EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
+        EXPECT_EQ(store.value("Q"), std::nullopt);
+        // No key is opened outside a turn, and the broadcast is still sent.
+        EXPECT_EQ(store.calls, (std::vector<std::string>{"begin turn", "broadcast"}));
+
+        FakeEnvStore idle;
+        idle.turnOutcome = row.turn;
+        const Outcome idleOutcome = run(idle, {"P"});
+        EXPECT_EQ(idleOutcome.status, kExitSuccess);
+        EXPECT_EQ(idleOutcome.errors, "");
+    }
+}
+
+TEST(EnvFlow, AReportStaysOneLineWhateverTheNameHolds) {
+    FakeEnvStore store;
+    const std::string forged =
+        "A\nenvedit: PATH: left unchanged: forged\r\x1B[2K\t\x7F\u0085\u2028Ж";
+    store.sizeQueryErrors[forged] = FakeEnvStore::kAccessDenied;
+    const Outcome outcome = run(store, {forged, "B"});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.errors,
+              "envedit: A\\x0Aenvedit: PATH: left unchanged: forged\\x0D\\x1B[2K\\x09\\x7F\\x85"
+              "\\u2028Ж: cannot query the variable: fake error 5\n");
 }
 
 } // namespace

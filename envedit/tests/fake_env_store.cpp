@@ -38,9 +38,25 @@ std::optional<FakeEnvStore::Value> FakeEnvStore::value(const std::string& name) 
     return found->second;
 }
 
+Turn FakeEnvStore::beginTurn(std::uint32_t timeoutMs) {
+    calls.push_back("begin turn");
+    turnTimeoutMs = timeoutMs;
+    EXPECT_TRUE(openKeys_.empty()) << "turn begun with keys open";
+    if (turnOutcome == TurnOutcome::Taken) inTurn_ = true;
+    return {turnOutcome, turnOutcome == TurnOutcome::Failed ? kAccessDenied : 0};
+}
+
+void FakeEnvStore::endTurn() {
+    calls.push_back("end turn");
+    EXPECT_TRUE(inTurn_) << "turn ended that was not taken";
+    EXPECT_TRUE(openKeys_.empty()) << "turn ended with keys open";
+    inTurn_ = false;
+}
+
 OpenedKey FakeEnvStore::openKey(KeyHandle parent, const std::u16string& wideSubKey) {
     const std::string subKey = utf8FromUtf16(wideSubKey);
     calls.push_back("open " + subKey);
+    EXPECT_TRUE(inTurn_) << "opened " << subKey << " outside the run's turn";
     EXPECT_TRUE(parent == kRoot || openKeys_.count(parent) != 0)
         << "opened " << subKey << " below a key that is not open";
     if (failOpenOf == subKey) return {kAccessDenied, 0};
@@ -62,6 +78,7 @@ void FakeEnvStore::closeKey(KeyHandle key) {
 }
 
 void FakeEnvStore::expectEnvironmentKey(KeyHandle key) const {
+    EXPECT_TRUE(inTurn_) << "value access outside the run's turn";
     const auto found = openKeys_.find(key);
     EXPECT_TRUE(found != openKeys_.end() && found->second == "Environment")
         << "value access through a key other than the open environment key";
@@ -86,12 +103,14 @@ ValueRead FakeEnvStore::readValue(KeyHandle key, const std::u16string& wideName,
     calls.push_back("read " + name);
     expectEnvironmentKey(key);
     if (readOfThrowsBadAlloc == name) throw std::bad_alloc();
+    if (const auto error = readErrors.find(name); error != readErrors.end())
+        return {ReadOutcome::Failed, error->second, 0};
     const auto found = values.find(name);
-    if (found == values.end()) return {kFileNotFound, 0};
+    if (found == values.end()) return {ReadOutcome::Changed, kFileNotFound, 0};
     const std::string& bytes = found->second.bytes;
-    if (bytes.size() > capacity) return {kMoreData, bytes.size()};
+    if (bytes.size() > capacity) return {ReadOutcome::Changed, kMoreData, 0};
     std::copy(bytes.begin(), bytes.end(), buffer);
-    return {0, bytes.size()};
+    return {ReadOutcome::Read, 0, bytes.size()};
 }
 
 SystemError FakeEnvStore::setValue(KeyHandle key, const std::u16string& wideName,

@@ -49,15 +49,24 @@ public:
     // Faults.
     std::optional<std::string> failOpenOf; // sub-key whose open fails with kAccessDenied
     std::map<std::string, SystemError> sizeQueryErrors;
+    std::map<std::string, SystemError> readErrors;
     std::map<std::string, SystemError> setErrors;
     std::map<std::string, SystemError> deleteErrors;
     // Runs after a successful size query, as another process would change the variable.
     std::function<void(FakeEnvStore&, const std::string& name)> afterSizeQuery;
     std::optional<std::string> readOfThrowsBadAlloc; // as when its buffer cannot be had
+    TurnOutcome turnOutcome = TurnOutcome::Taken;    // what beginTurn answers
 
     std::optional<Value> value(const std::string& name) const;
     bool allKeysClosed() const { return openKeys_.empty(); }
+    bool turnEnded() const { return !inTurn_; }
 
+    // The timeout beginTurn was given, 0 before it is called.
+    std::uint32_t turnTimeoutMs = 0;
+
+    Turn beginTurn(std::uint32_t timeoutMs) override;
+    void endTurn() override;
+    std::string turnObjectName() const override { return "the fake mutex"; }
     KeyHandle machineRoot() override { return kRoot; }
     OpenedKey openKey(KeyHandle parent, const std::u16string& subKey) override;
     void closeKey(KeyHandle key) override;
@@ -77,6 +86,7 @@ private:
 
     void expectEnvironmentKey(KeyHandle key) const;
 
+    bool inTurn_ = false;
     KeyHandle nextKey_ = 100;
     std::map<KeyHandle, std::string> openKeys_; // handle -> sub-key name
     std::set<KeyHandle> everOpened_;

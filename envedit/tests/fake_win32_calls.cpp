@@ -82,6 +82,35 @@ std::intptr_t FakeWin32Calls::sendMessageTimeout(std::uintptr_t, std::uint32_t, 
     return 1;
 }
 
+ObjectHandle FakeWin32Calls::createMutex(const char16_t*, long* error) {
+    *error = 0;
+    const ObjectHandle mutex = nextObject_++;
+    mutexes_[mutex] = false;
+    return mutex;
+}
+
+std::uint32_t FakeWin32Calls::waitForSingleObject(ObjectHandle object, std::uint32_t, long* error) {
+    *error = 0;
+    const auto found = mutexes_.find(object);
+    if (found == mutexes_.end()) {
+        *error = kErrorInvalidHandle;
+        return win32::kWaitFailed;
+    }
+    found->second = true;
+    return win32::kWaitObject0;
+}
+
+bool FakeWin32Calls::releaseMutex(ObjectHandle mutex) {
+    const auto found = mutexes_.find(mutex);
+    if (found == mutexes_.end() || !found->second) return false;
+    found->second = false;
+    return true;
+}
+
+bool FakeWin32Calls::closeHandle(ObjectHandle object) {
+    return mutexes_.erase(object) != 0;
+}
+
 std::u16string FakeWin32Calls::formatSystemMessage(long error) {
     std::u16string text = u"Fake system text for error ";
     for (const char c : std::to_string(error))
@@ -91,6 +120,10 @@ std::u16string FakeWin32Calls::formatSystemMessage(long error) {
 
 std::unique_ptr<Win32Calls> makeWin32Backend() {
     return std::make_unique<FakeWin32Calls>();
+}
+
+bool backendIsTheSystem() {
+    return false;
 }
 
 } // namespace envedit::testing

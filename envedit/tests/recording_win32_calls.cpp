@@ -109,6 +109,55 @@ std::intptr_t RecordingWin32Calls::sendMessageTimeout(std::uintptr_t window, std
     return sent;
 }
 
+ObjectHandle RecordingWin32Calls::createMutex(const char16_t* name, long* error) {
+    Call call{Function::CreateMutex};
+    call.name = name;
+    call.status = injected(call);
+    *error = call.status;
+    if (call.status == 0) {
+        call.object = inner_.createMutex(name, error);
+        call.status = *error;
+    }
+    calls.push_back(call);
+    return call.object;
+}
+
+std::uint32_t RecordingWin32Calls::waitForSingleObject(ObjectHandle object, std::uint32_t timeoutMs,
+                                                       long* error) {
+    Call call{Function::WaitForSingleObject};
+    call.object = object;
+    call.timeoutMs = timeoutMs;
+    std::uint32_t result = 0;
+    *error = 0;
+    if (waitResult) {
+        result = *waitResult;
+        if (result == win32::kWaitFailed) *error = 5;
+    } else {
+        result = inner_.waitForSingleObject(object, timeoutMs, error);
+    }
+    call.status = static_cast<long>(result);
+    calls.push_back(call);
+    return result;
+}
+
+bool RecordingWin32Calls::releaseMutex(ObjectHandle mutex) {
+    Call call{Function::ReleaseMutex};
+    call.object = mutex;
+    const bool released = inner_.releaseMutex(mutex);
+    call.status = released ? 0 : 1;
+    calls.push_back(call);
+    return released;
+}
+
+bool RecordingWin32Calls::closeHandle(ObjectHandle object) {
+    Call call{Function::CloseHandle};
+    call.object = object;
+    const bool closed = inner_.closeHandle(object);
+    call.status = closed ? 0 : 1;
+    calls.push_back(call);
+    return closed;
+}
+
 std::u16string RecordingWin32Calls::formatSystemMessage(long error) {
     Call call{Function::FormatMessage};
     call.error = error;

@@ -22,6 +22,10 @@ public:
         RegCloseKey,
         SendMessageTimeout,
         FormatMessage,
+        CreateMutex,
+        WaitForSingleObject,
+        ReleaseMutex,
+        CloseHandle,
     };
 
     struct Call {
@@ -40,11 +44,12 @@ public:
         std::uintptr_t wParam = 0;
         std::string lParamText{};
         std::uint32_t flags = 0;
-        std::uint32_t timeoutMs = 0;
-        long error = 0;            // FormatMessage
-        long status = 0;           // what the call returned
-        KeyHandle opened = 0;      // RegOpenKeyEx: the key it gave
-        std::uint32_t typeOut = 0; // RegQueryValueEx: what it gave back
+        std::uint32_t timeoutMs = 0; // and WaitForSingleObject
+        ObjectHandle object = 0;     // the mutex: made, waited for, released or closed
+        long error = 0;              // FormatMessage
+        long status = 0;             // what the call returned
+        KeyHandle opened = 0;        // RegOpenKeyEx: the key it gave
+        std::uint32_t typeOut = 0;   // RegQueryValueEx: what it gave back
         std::uint32_t byteCountOut = 0;
 
         bool isSizeQuery() const { return function == Function::RegQueryValueEx && !withData; }
@@ -56,6 +61,8 @@ public:
     std::vector<Call> calls;
     // Fails a call, before it reaches `inner`, with the error it returns (0: let it through).
     std::function<long(const Call&)> fault;
+    // Answers WaitForSingleObject in place of `inner` (kWaitFailed with ERROR_ACCESS_DENIED).
+    std::optional<std::uint32_t> waitResult;
     // Stands in for the system's text of every error.
     std::optional<std::u16string> messageText;
 
@@ -74,6 +81,11 @@ public:
                                      std::uintptr_t wParam, const char* lParamText,
                                      std::uint32_t flags, std::uint32_t timeoutMs,
                                      std::uintptr_t* result) override;
+    ObjectHandle createMutex(const char16_t* name, long* error) override;
+    std::uint32_t waitForSingleObject(ObjectHandle object, std::uint32_t timeoutMs,
+                                      long* error) override;
+    bool releaseMutex(ObjectHandle mutex) override;
+    bool closeHandle(ObjectHandle object) override;
     std::u16string formatSystemMessage(long error) override;
 
 private:

@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace envedit {
@@ -152,13 +155,30 @@ TEST_F(Win32EnvStoreTest, OpensEachLevelForReadAndWriteClosesInnermostFirstAndBr
     std::vector<Function> functions;
     for (const Call& call : calls.calls)
         functions.push_back(call.function);
-    EXPECT_EQ(functions, (std::vector<Function>{Function::RegOpenKeyEx, Function::RegOpenKeyEx,
-                                                Function::RegOpenKeyEx, Function::RegOpenKeyEx,
-                                                Function::RegOpenKeyEx, Function::RegQueryValueEx,
-                                                Function::RegSetValueEx, Function::RegCloseKey,
-                                                Function::RegCloseKey, Function::RegCloseKey,
-                                                Function::RegCloseKey, Function::RegCloseKey,
-                                                Function::SendMessageTimeout}));
+    EXPECT_EQ(functions,
+              (std::vector<Function>{
+                  Function::CreateMutex, Function::WaitForSingleObject, Function::RegOpenKeyEx,
+                  Function::RegOpenKeyEx, Function::RegOpenKeyEx, Function::RegOpenKeyEx,
+                  Function::RegOpenKeyEx, Function::RegQueryValueEx, Function::RegSetValueEx,
+                  Function::RegCloseKey, Function::RegCloseKey, Function::RegCloseKey,
+                  Function::RegCloseKey, Function::RegCloseKey, Function::ReleaseMutex,
+                  Function::CloseHandle, Function::SendMessageTimeout}));
+
+    // The turn: one mutex of one name for every run, waited for at most a minute, given
+    // back after the last close.
+    const Call& create = calls.calls[0];
+    EXPECT_EQ(create.name, u"Global\\QEL_envedit_environment");
+    EXPECT_NE(create.object, 0u);
+    const Call& wait = calls.calls[1];
+    EXPECT_EQ(wait.object, create.object);
+    EXPECT_EQ(wait.timeoutMs, 60000u);
+    EXPECT_EQ(wait.status, 0); // WAIT_OBJECT_0
+    for (const Function function : {Function::ReleaseMutex, Function::CloseHandle}) {
+        const std::vector<Call> done = calls.callsOf(function);
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0].object, create.object);
+        EXPECT_EQ(done[0].status, 0);
+    }
 
     const std::vector<Call> opens = calls.callsOf(Function::RegOpenKeyEx);
     const std::vector<Call> closes = calls.callsOf(Function::RegCloseKey);
@@ -176,7 +196,7 @@ TEST_F(Win32EnvStoreTest, OpensEachLevelForReadAndWriteClosesInnermostFirstAndBr
         parent = opens[level].opened;
     }
 
-    const Call& query = calls.calls[5];
+    const Call& query = calls.calls[7];
     EXPECT_EQ(query.key, parent);
     EXPECT_EQ(query.name, u"W32T_OPEN");
     EXPECT_TRUE(query.wantsType);
@@ -281,7 +301,12 @@ TEST_F(Win32EnvStoreTest, ReadSetAndDeleteResultsArePassedOn) {
     EXPECT_EQ(buffer, bytesOf(u"Ж;B"));
     // A buffer too small for the stored bytes, as when the variable grew since the size query.
     const ValueRead tooSmall = store.readValue(key, u"W32T_RW", data, 6);
+    EXPECT_EQ(tooSmall.outcome, ReadOutcome::Changed);
     EXPECT_EQ(tooSmall.error, kErrorMoreData);
+    // Gone since the size query: measured again too.
+    const ValueRead gone = store.readValue(key, u"W32T_ABSENT", data, buffer.size());
+    EXPECT_EQ(gone.outcome, ReadOutcome::Changed);
+    EXPECT_EQ(gone.error, 2);
 
     for (const long status : {kErrorAccessDenied, kErrorMoreData}) {
         SCOPED_TRACE(status);
@@ -290,7 +315,10 @@ TEST_F(Win32EnvStoreTest, ReadSetAndDeleteResultsArePassedOn) {
                                call.function == Function::RegDeleteValue;
             return call.isRead() || write ? status : 0;
         };
-        EXPECT_EQ(store.readValue(key, u"W32T_RW", data, buffer.size()).error, status);
+        const ValueRead failed = store.readValue(key, u"W32T_RW", data, buffer.size());
+        EXPECT_EQ(failed.outcome,
+                  status == kErrorMoreData ? ReadOutcome::Changed : ReadOutcome::Failed);
+        EXPECT_EQ(failed.error, status);
         EXPECT_EQ(store.setValue(key, u"W32T_RW", kTypeSz, u"X"), status);
         EXPECT_EQ(store.deleteValue(key, u"W32T_RW"), status);
     }
@@ -362,6 +390,80 @@ TEST_F(Win32EnvStoreTest, SystemErrorTextsComeOnOneLine) {
     EXPECT_EQ(store.describeError(1234), "unknown error (error 1234)");
     calls.messageText = u"Ошибка.\r\n";
     EXPECT_EQ(store.describeError(5), "Ошибка. (error 5)");
+}
+
+TEST_F(Win32EnvStoreTest, WaitResultsMapToATurnTakenTimedOutOrFailed) {
+    struct Row {
+        std::uint32_t waitResult;
+        TurnOutcome outcome;
+        long error;
+    };
+    const std::vector<Row> rows = {
+        {win32::kWaitObject0, TurnOutcome::Taken, 0},
+        // A run ended without giving its turn back; its writes were each whole.
+        {win32::kWaitAbandoned, TurnOutcome::Taken, 0},
+        {win32::kWaitTimeout, TurnOutcome::TimedOut, 0},
+        {win32::kWaitFailed, TurnOutcome::Failed, kErrorAccessDenied},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.waitResult);
+        calls.calls.clear();
+        calls.waitResult = row.waitResult;
+        const Turn turn = store.beginTurn(1234);
+        EXPECT_EQ(turn.outcome, row.outcome);
+        EXPECT_EQ(turn.error, row.error);
+        ASSERT_EQ(calls.callsOf(Function::WaitForSingleObject).size(), 1u);
+        EXPECT_EQ(calls.callsOf(Function::WaitForSingleObject)[0].timeoutMs, 1234u);
+        calls.waitResult.reset();
+        if (row.outcome == TurnOutcome::Taken) store.endTurn();
+        // Released only when it was taken; closed either way.
+        EXPECT_EQ(calls.callsOf(Function::ReleaseMutex).size(),
+                  row.outcome == TurnOutcome::Taken ? 1u : 0u);
+        ASSERT_EQ(calls.callsOf(Function::CloseHandle).size(), 1u);
+        EXPECT_EQ(calls.callsOf(Function::CloseHandle)[0].object,
+                  calls.callsOf(Function::CreateMutex)[0].object);
+    }
+
+    calls.calls.clear();
+    calls.fault = [](const Call& call) {
+        return call.function == Function::CreateMutex ? kErrorAccessDenied : 0L;
+    };
+    const Turn refused = store.beginTurn(1234);
+    EXPECT_EQ(refused.outcome, TurnOutcome::Failed);
+    EXPECT_EQ(refused.error, kErrorAccessDenied);
+    EXPECT_TRUE(calls.callsOf(Function::WaitForSingleObject).empty());
+    EXPECT_EQ(store.turnObjectName(), "the mutex Global\\QEL_envedit_environment");
+}
+
+TEST_F(Win32EnvStoreTest, ARunWaitsForTheTurnAnotherHolds) {
+    if (!testing::backendIsTheSystem()) GTEST_SKIP() << "the fake's mutex is always free";
+    // Another thread holds the mutex as another run would, until told to give it back; it
+    // gives up by itself after a minute, so that a wait without bound ends the test too.
+    std::promise<bool> holding;
+    std::promise<void> giveBack;
+    std::thread holder([&] {
+        long error = 0;
+        const ObjectHandle mutex = backend->createMutex(Win32EnvStore::kTurnMutexName, &error);
+        const bool held =
+            mutex != 0 && backend->waitForSingleObject(mutex, 0, &error) == win32::kWaitObject0;
+        holding.set_value(held);
+        if (held) {
+            giveBack.get_future().wait_for(std::chrono::minutes(1));
+            backend->releaseMutex(mutex);
+        }
+        if (mutex != 0) backend->closeHandle(mutex);
+    });
+    if (!holding.get_future().get()) {
+        holder.join();
+        FAIL() << "the other thread could not take the mutex";
+    }
+    const Turn waited = store.beginTurn(200);
+    EXPECT_EQ(waited.outcome, TurnOutcome::TimedOut);
+    giveBack.set_value();
+    holder.join();
+    const Turn taken = store.beginTurn(60000);
+    EXPECT_EQ(taken.outcome, TurnOutcome::Taken);
+    store.endTurn();
 }
 
 } // namespace

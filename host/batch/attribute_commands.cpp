@@ -3,6 +3,7 @@
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "scene_lookup.h"
+#include "unknown_nodes.h"
 
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
@@ -14,7 +15,28 @@ namespace qel::batch {
 
 namespace {
 
-CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
+// "NODE.ATTR" naming an unknown node: the node, and the attribute as written.
+std::uint32_t unknownPlug(const SceneDocument& doc, const std::string& plug,
+                          std::string* attribute) {
+    const std::size_t dot = plug.find('.');
+    if (dot == std::string::npos) return kNone;
+    const std::uint32_t node = findUnknown(doc, std::string_view(plug).substr(0, dot));
+    if (node != kNone) *attribute = plug.substr(dot + 1);
+    return node;
+}
+
+CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpreter& in) {
+    std::string attribute;
+    const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
+    if (unknown != kNone) {
+        const std::vector<mel::Argument> values(args.positional().begin() + 1,
+                                                args.positional().end());
+        std::string typeName;
+        if (args.has("type")) typeName = args.value("type").text();
+        setStoredValue(session.document, unknown, attribute, values,
+                       args.has("type") ? &typeName : nullptr);
+        return CommandResult::ok();
+    }
     const MPlug plug = requirePlug(args.at(0).text());
     const std::string name = qelhost::toStd(plug.name());
     if (!qelhost::isWritable(plug.attribute()))
@@ -34,7 +56,11 @@ CommandResult setAttrCommand(const CommandArgs& args, Interpreter& in) {
     return CommandResult::ok();
 }
 
-CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
+CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
+    std::string attribute;
+    const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
+    if (unknown != kNone)
+        return CommandResult::ok(storedValue(session.document, unknown, attribute));
     return CommandResult::ok(readValue(requirePlug(args.at(0).text())));
 }
 
@@ -42,8 +68,14 @@ CommandResult getAttrCommand(const CommandArgs& args, Interpreter&) {
 
 void registerAttributeCommands(Session& session) {
     Interpreter& in = session.interpreter();
-    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1}, setAttrCommand);
-    in.registerCommand("getAttr", CommandSpec{{}, 1, 1}, getAttrCommand);
+    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1},
+                       [&session](const CommandArgs& args, Interpreter& interpreter) {
+                           return setAttrCommand(session, args, interpreter);
+                       });
+    in.registerCommand("getAttr", CommandSpec{{}, 1, 1},
+                       [&session](const CommandArgs& args, Interpreter&) {
+                           return getAttrCommand(session, args);
+                       });
 }
 
 } // namespace qel::batch

@@ -16,7 +16,7 @@ namespace qel::batch {
 bool Session::changesTheScene(std::string_view command) const {
     static const std::set<std::string_view> changing = {"createNode",  "delete",         "setAttr",
                                                         "connectAttr", "disconnectAttr", "file",
-                                                        "loadPlugin",  "unloadPlugin"};
+                                                        "loadPlugin",  "unloadPlugin",   "rename"};
     return changing.count(command) != 0 || sceneChanging_.count(command) != 0;
 }
 
@@ -58,6 +58,7 @@ void Session::releaseHoldsFor(const std::string& plugin) {
 void Session::newScene() {
     releaseAllHolds();
     qelhost::clearScene();
+    document = SceneDocument();
     sceneName.clear();
 }
 

@@ -10,6 +10,7 @@
 
 #include "mel_host_bridge.h"
 #include "mel_interpreter.h"
+#include "scene_document.h"
 
 #include <functional>
 #include <iosfwd>
@@ -37,6 +38,8 @@ public:
 
     // The scene's file name ("" until named by file -rename or -open).
     std::string sceneName;
+    // The file the scene was opened from, and its unknown nodes (empty for a new scene).
+    SceneDocument document;
 
     // What a tool keeps of the scene or of a plug-in beyond the host's nodes (a hold on a
     // table a plug-in made, say): given back when the scene goes and before the plug-in does.

@@ -6,6 +6,7 @@
 #include "scene_file_writer.h"
 #include "scene_open.h"
 
+#include <memory>
 #include <new>
 
 namespace qel::batch {
@@ -51,8 +52,8 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
         std::string error;
         try {
             if (!files::replaceFileContents(session.sceneName,
-                                            writeScene(session.sceneName, SceneContent::Storable),
-                                            what, &error))
+                                            writeScene(session.document, session.sceneName), what,
+                                            &error))
                 return CommandResult::error(error);
         } catch (const std::bad_alloc&) {
             // The scene's text is built in memory first; the file is then untouched.
@@ -68,7 +69,8 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
     if (!text)
         return CommandResult::error("Cannot read the scene file \"" + path + "\": " + reason + ".");
     std::string error;
-    if (!openScene(session, *text, path, &error)) return CommandResult::error(error);
+    if (!openScene(session, std::make_shared<const std::string>(std::move(*text)), path, &error))
+        return CommandResult::error(error);
     return CommandResult::ok(Value::ofString(path));
 }
 

@@ -2,6 +2,7 @@
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "scene_lookup.h"
+#include "unknown_nodes.h"
 
 #include <qelhost/scene.h>
 
@@ -11,72 +12,188 @@ namespace qel::batch {
 
 namespace {
 
-CommandResult createNodeCommand(const CommandArgs& args, Interpreter&) {
+std::string_view nodePart(std::string_view plug) {
+    return plug.substr(0, plug.find('.'));
+}
+
+// The document's node the host node came from, kNone for a node made since.
+std::uint32_t fileNodeOf(const SceneDocument& doc, const MObject& node) {
+    const std::uint32_t at = doc.find(nodeName(node));
+    return at != kNone && doc.nodes()[at].object == node ? at : kNone;
+}
+
+CommandResult createNodeCommand(Session& session, const CommandArgs& args) {
     const std::string type = args.at(0).text();
     const std::string name = args.has("name") ? args.value("name").text() : std::string();
     std::string error;
     const MObject node = qelhost::createNode(type, name, &error);
     if (node.isNull()) return CommandResult::error(error);
+    // An unknown node may have the name the host gave: as the host does, the new node takes
+    // the next free one.
+    const std::string made = nodeName(node);
+    if (nameTaken(session.document, made) && session.document.find(made) != kNone &&
+        !qelhost::renameNode(node, freeName(session.document, made), &error))
+        return CommandResult::error(error);
     return CommandResult::ok(Value::ofString(nodeName(node)));
 }
 
-CommandResult deleteCommand(const CommandArgs& args, Interpreter&) {
+CommandResult deleteCommand(Session& session, const CommandArgs& args) {
+    SceneDocument& doc = session.document;
     // Every name is checked first, so a bad one deletes nothing.
     std::vector<MObject> doomed;
+    std::vector<std::uint32_t> doomedUnknown;
     for (const mel::Argument& a : args.positional()) {
+        const std::uint32_t unknown = findUnknown(doc, a.text());
+        if (unknown != kNone) {
+            doomedUnknown.push_back(unknown);
+            continue;
+        }
         const MObject node = requireNode(a.text());
         if (std::find(doomed.begin(), doomed.end(), node) == doomed.end()) doomed.push_back(node);
     }
+    for (std::uint32_t n : doomedUnknown)
+        doc.deleteNode(n);
     for (const MObject& node : doomed) {
+        const std::uint32_t fileNode = fileNodeOf(doc, node);
         std::string error;
         if (!qelhost::deleteNode(node, &error)) return CommandResult::error(error);
+        doc.connectionsChanged = true;
+        if (fileNode != kNone) doc.deleteNode(fileNode);
     }
     return CommandResult::ok();
 }
 
-CommandResult lsCommand(const CommandArgs& args, Interpreter&) {
+// Nodes in the order made: the file's (known and unknown), then those made since.
+CommandResult lsCommand(Session& session, const CommandArgs& args) {
+    const SceneDocument& doc = session.document;
     const bool byType = args.has("type");
     const std::string type = byType ? args.value("type").text() : std::string();
     std::vector<std::string> names;
-    for (const MObject& node : qelhost::nodes()) {
-        if (byType && nodeTypeName(node) != type) continue;
-        const std::string name = nodeName(node);
+    auto consider = [&](const std::string& name, const std::string& nodeType) {
+        if (byType && nodeType != type) return;
         if (args.size() > 0 &&
             std::none_of(args.positional().begin(), args.positional().end(),
                          [&](const mel::Argument& a) { return a.text() == name; }))
-            continue;
+            return;
         names.push_back(name);
+    };
+    for (std::uint32_t i = 0; i < doc.nodes().size(); ++i) {
+        const DocNode& n = doc.nodes()[i];
+        if (n.deleted) continue;
+        if (n.known) {
+            if (!n.object.isNull() && qelhost::findNode(nodeName(n.object)) == n.object)
+                consider(nodeName(n.object), nodeTypeName(n.object));
+        } else {
+            consider(doc.displayName(i), doc.typeName(n));
+        }
     }
+    for (const MObject& node : qelhost::nodes())
+        if (doc.empty() || fileNodeOf(doc, node) == kNone)
+            consider(nodeName(node), nodeTypeName(node));
     return CommandResult::ok(Value::ofStrings(names));
 }
 
-CommandResult connectCommand(const CommandArgs& args, Interpreter&) {
-    const MPlug source = requirePlug(args.at(0).text());
-    const MPlug destination = requirePlug(args.at(1).text());
+CommandResult connectCommand(Session& session, const CommandArgs& args) {
+    SceneDocument& doc = session.document;
+    const std::string source = args.at(0).text(), destination = args.at(1).text();
+    if (findUnknown(doc, nodePart(source)) != kNone ||
+        findUnknown(doc, nodePart(destination)) != kNone) {
+        // The host's end must be a plug it has.
+        if (findUnknown(doc, nodePart(source)) == kNone) (void)requirePlug(source);
+        if (findUnknown(doc, nodePart(destination)) == kNone) (void)requirePlug(destination);
+        keepConnection(doc, source, destination, args.has("force"));
+        return CommandResult::ok();
+    }
+    const MPlug sourcePlug = requirePlug(source);
+    const MPlug destinationPlug = requirePlug(destination);
     std::string error;
-    if (!qelhost::connect(source, destination, args.has("force"), &error))
+    if (!qelhost::connect(sourcePlug, destinationPlug, args.has("force"), &error))
         return CommandResult::error(error);
+    doc.connectionsChanged = true;
     return CommandResult::ok();
 }
 
-CommandResult disconnectCommand(const CommandArgs& args, Interpreter&) {
-    const MPlug source = requirePlug(args.at(0).text());
-    const MPlug destination = requirePlug(args.at(1).text());
+CommandResult disconnectCommand(Session& session, const CommandArgs& args) {
+    SceneDocument& doc = session.document;
+    const std::string source = args.at(0).text(), destination = args.at(1).text();
+    if (findUnknown(doc, nodePart(source)) != kNone ||
+        findUnknown(doc, nodePart(destination)) != kNone) {
+        dropConnection(doc, source, destination);
+        return CommandResult::ok();
+    }
+    const MPlug sourcePlug = requirePlug(source);
+    const MPlug destinationPlug = requirePlug(destination);
     std::string error;
-    if (!qelhost::disconnect(source, destination, &error)) return CommandResult::error(error);
+    if (!qelhost::disconnect(sourcePlug, destinationPlug, &error))
+        return CommandResult::error(error);
+    doc.connectionsChanged = true;
     return CommandResult::ok();
+}
+
+CommandResult nodeTypeCommand(Session& session, const CommandArgs& args) {
+    const std::string name(nodePart(args.at(0).text()));
+    const std::uint32_t unknown = findUnknown(session.document, name);
+    if (unknown != kNone)
+        return CommandResult::ok(
+            Value::ofString(session.document.typeName(session.document.nodes()[unknown])));
+    return CommandResult::ok(Value::ofString(nodeTypeName(requireNode(name))));
+}
+
+CommandResult objExistsCommand(Session& session, const CommandArgs& args) {
+    const std::string& name = args.at(0).text();
+    if (name.find('.') != std::string::npos) {
+        if (findUnknown(session.document, nodePart(name)) != kNone)
+            return CommandResult::ok(Value::ofBool(true));
+        std::string error;
+        return CommandResult::ok(Value::ofBool(!qelhost::findPlug(name, &error).isNull()));
+    }
+    bool ambiguous = false;
+    const bool inFile = session.document.find(name, &ambiguous) != kNone || ambiguous;
+    return CommandResult::ok(Value::ofBool(inFile || !qelhost::findNode(name).isNull()));
+}
+
+CommandResult renameCommand(Session& session, const CommandArgs& args) {
+    SceneDocument& doc = session.document;
+    const std::string& from = args.at(0).text();
+    const std::string& to = args.at(1).text();
+    if (to.empty() || to.find_first_of("|.: \t\"") != std::string::npos)
+        return CommandResult::error("Invalid node name: \"" + to + "\"");
+    const std::uint32_t unknown = findUnknown(doc, from);
+    if (unknown != kNone) {
+        if (doc.nodes()[unknown].name == to) return CommandResult::ok(Value::ofString(to));
+        const std::string name = freeName(doc, to);
+        doc.renameNode(unknown, name);
+        return CommandResult::ok(Value::ofString(name));
+    }
+    const MObject node = requireNode(from);
+    const std::uint32_t fileNode = fileNodeOf(doc, node);
+    if (nodeName(node) == to) return CommandResult::ok(Value::ofString(to));
+    std::string error;
+    if (!qelhost::renameNode(node, freeName(doc, to), &error)) return CommandResult::error(error);
+    if (fileNode != kNone) doc.renameNode(fileNode, nodeName(node));
+    return CommandResult::ok(Value::ofString(nodeName(node)));
 }
 
 } // namespace
 
 void registerNodeCommands(Session& session) {
     Interpreter& in = session.interpreter();
+    auto with = [&session](CommandResult (*handler)(Session&, const CommandArgs&)) {
+        return [&session, handler](const CommandArgs& args, Interpreter&) {
+            return handler(session, args);
+        };
+    };
     in.registerCommand("createNode", CommandSpec{{{"name", "n", 1}, {"skipSelect", "ss", 0}}, 1, 1},
-                       createNodeCommand);
-    in.registerCommand("delete", CommandSpec{{}, 1}, deleteCommand);
-    in.registerCommand("ls", CommandSpec{{{"type", "typ", 1}}}, lsCommand);
-    in.registerCommand("connectAttr", CommandSpec{{{"force", "f", 0}}, 2, 2}, connectCommand);
-    in.registerCommand("disconnectAttr", CommandSpec{{}, 2, 2}, disconnectCommand);
+                       with(createNodeCommand));
+    in.registerCommand("delete", CommandSpec{{}, 1}, with(deleteCommand));
+    in.registerCommand("ls", CommandSpec{{{"type", "typ", 1}}}, with(lsCommand));
+    in.registerCommand("connectAttr",
+                       CommandSpec{{{"force", "f", 0}, {"nextAvailable", "na", 0}}, 2, 2},
+                       with(connectCommand));
+    in.registerCommand("disconnectAttr", CommandSpec{{}, 2, 2}, with(disconnectCommand));
+    in.registerCommand("nodeType", CommandSpec{{}, 1, 1}, with(nodeTypeCommand));
+    in.registerCommand("objExists", CommandSpec{{}, 1, 1}, with(objExistsCommand));
+    in.registerCommand("rename", CommandSpec{{}, 2, 2}, with(renameCommand));
 }
 
 } // namespace qel::batch

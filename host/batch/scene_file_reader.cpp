@@ -1,10 +1,8 @@
 #include "scene_file_reader.h"
 
 #include "scene_file_grammar.h"
-
-#include "mel_parser.h"
-#include "plugin_search.h"
 #include "scene_lookup.h"
+#include "scene_statements.h"
 
 #include <qelhost/scene.h>
 #include <qelhost/strings.h>
@@ -14,6 +12,7 @@
 #include <maya/MString.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qel::batch {
 
@@ -23,104 +22,244 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// The last line holding anything but white space, and its number.
-std::string_view lastLine(std::string_view text, std::size_t* number) {
-    std::size_t line = 1;
-    std::string_view last;
-    std::size_t lastNumber = 1;
+// Whether the text after the last statement holds the closing line.
+bool hasClosingLine(std::string_view tail) {
     std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view l = text.substr(start, end - start);
-        if (l.find_first_not_of(" \t\r") != std::string_view::npos) {
-            last = l;
-            lastNumber = line;
-        }
-        ++line;
+    while (start < tail.size()) {
+        const std::size_t end = std::min(tail.find('\n', start), tail.size());
+        std::string_view line = tail.substr(start, end - start);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (startsWith(line, scene_grammar::kClosingPrefix)) return true;
         start = end + 1;
     }
-    *number = lastNumber;
-    return last;
+    return false;
 }
 
-// "NODE.ATTR" split at its first dot; false when either part is empty.
-bool splitPlug(const std::string& plug, std::string* node, std::string* attribute) {
+class Parser {
+public:
+    Parser(ScenePlan& plan) : plan_(plan), doc_(plan.document) {}
+
+    std::optional<SceneMessage> statement(const RawStatement& raw,
+                                          const std::vector<SceneToken>& tokens);
+    bool hasReferences() const { return hasReferences_; }
+
+private:
+    std::optional<SceneMessage> error(const RawStatement& raw, std::string message) {
+        return SceneMessage{raw.line, std::move(message)};
+    }
+    // The node a name in a statement stands for: a shared `:name` the file never creates is
+    // made here, as an unknown node of no known type. kNone when there is none.
+    std::uint32_t node(std::string_view name) {
+        bool ambiguous = false;
+        const std::uint32_t found = doc_.find(name, &ambiguous);
+        if (found != kNone || ambiguous) return found;
+        if (!name.empty() && name[0] == ':' && name.find('|') == std::string_view::npos)
+            return doc_.addNode(std::string(name.substr(1)), {}, kNone, /*shared=*/true);
+        return kNone;
+    }
+
+    ScenePlan& plan_;
+    SceneDocument& doc_;
+    std::uint32_t current_ = kNone; // the node statements without a node name are about
+    bool hasReferences_ = false;
+};
+
+std::optional<SceneMessage> Parser::statement(const RawStatement& raw,
+                                              const std::vector<SceneToken>& tokens) {
+    const std::string_view text = doc_.text();
+    const std::string_view command = rawTokenText(text, tokens.front());
+    const std::vector<mel::Argument> args = statementArguments(text, tokens);
+    const StatementCommand kind = statementCommand(command);
+    switch (kind) {
+    case StatementCommand::Requires: {
+        const ParsedFlags parsed = parseFlags(args, kind);
+        if (parsed.positional.size() != 2)
+            return error(raw, "requires takes a plug-in name and a version");
+        const std::string plugin = parsed.positional[0].text();
+        if (plugin == "maya") { // the application itself
+            doc_.addStatement(raw, StatementKind::Other, kNone);
+            return std::nullopt;
+        }
+        if (!scene_grammar::isPluginName(plugin))
+            return error(raw, "Not a plug-in name: \"" + plugin + "\"");
+        plan_.requirements.push_back({plugin, parsed.positional[1].text(), raw.line});
+        doc_.addStatement(raw, StatementKind::Requires, kNone);
+        return std::nullopt;
+    }
+    case StatementCommand::CreateNode: {
+        const ParsedFlags parsed = parseFlags(args, kind);
+        if (parsed.positional.size() != 1) return error(raw, "createNode takes one node type");
+        const mel::Argument* name = parsed.flag("name");
+        if (!name) return error(raw, "createNode needs -n NAME in a scene file");
+        const std::string& type = parsed.positional[0].text();
+        std::uint32_t parent = kNone;
+        if (const mel::Argument* p = parsed.flag("parent")) {
+            bool ambiguous = false;
+            parent = doc_.find(p->text(), &ambiguous);
+            if (parent == kNone)
+                return error(raw, "createNode -p names " + p->text() +
+                                      (ambiguous ? ", which more than one node matches"
+                                                 : ", a node not created before"));
+        }
+        const bool shared = parsed.flag("shared") != nullptr;
+        std::string nodeName = name->text();
+        if (!nodeName.empty() && nodeName[0] == ':') nodeName.erase(0, 1);
+        if (nodeName.empty() || nodeName.find_first_of("|.") != std::string::npos)
+            return error(raw, "Invalid node name \"" + name->text() + "\"");
+        // A node the file referred to as `:name` before creating it is that node; any other
+        // of the same name must have another parent.
+        const std::string full =
+            (parent == kNone ? std::string() : doc_.path(parent)) + "|" + nodeName;
+        std::uint32_t made = doc_.find(full);
+        if (made != kNone && doc_.nodes()[made].type != kNone)
+            return error(raw, "A second node named " + nodeName);
+        if (made == kNone)
+            made = doc_.addNode(nodeName, type, parent, shared);
+        else
+            doc_.nodes()[made].shared = true;
+        doc_.setNodeType(made, type);
+        current_ = made;
+        doc_.addStatement(raw, StatementKind::CreateNode, made);
+        doc_.lastNodeStatement = static_cast<std::uint32_t>(doc_.statements().size() - 1);
+        return std::nullopt;
+    }
+    case StatementCommand::Select: {
+        const ParsedFlags parsed = parseFlags(args, kind);
+        current_ = kNone;
+        if (parsed.positional.empty()) {
+            doc_.addStatement(raw, StatementKind::Other, kNone);
+            return std::nullopt;
+        }
+        const std::uint32_t target = node(parsed.positional[0].text());
+        if (target == kNone && !hasReferences_)
+            return error(raw, "select names " + parsed.positional[0].text() +
+                                  ", a node the file does not create");
+        current_ = target;
+        doc_.addStatement(raw, target == kNone ? StatementKind::Other : StatementKind::Select,
+                          target);
+        if (target != kNone)
+            doc_.lastNodeStatement = static_cast<std::uint32_t>(doc_.statements().size() - 1);
+        return std::nullopt;
+    }
+    case StatementCommand::SetAttr:
+    case StatementCommand::NodeStatement: {
+        std::uint32_t owner = current_;
+        if (kind == StatementCommand::SetAttr) {
+            const SetAttrParts parts = setAttrParts(args);
+            if (parts.target.empty()) return error(raw, "setAttr names no attribute");
+            if (parts.target[0] == '.') {
+                if (current_ == kNone)
+                    return error(raw, "setAttr \"" + parts.target + "\" before any createNode");
+                if (parts.target.size() == 1) return error(raw, "setAttr names no attribute");
+            } else {
+                std::string_view nodeName, attribute;
+                if (!splitPlug(parts.target, &nodeName, &attribute))
+                    return error(raw, "Not an attribute name: \"" + parts.target + "\"");
+                owner = node(nodeName);
+                if (owner == kNone) {
+                    if (!hasReferences_)
+                        return error(raw, "setAttr names " + std::string(nodeName) +
+                                              ", a node not created before");
+                    doc_.addStatement(raw, StatementKind::Other, kNone);
+                    return std::nullopt;
+                }
+            }
+        } else if (current_ == kNone) {
+            return error(raw, std::string(command) + " before any createNode");
+        }
+        doc_.addStatement(raw, StatementKind::NodeValue, owner);
+        if (doc_.lastNodeStatement != kNone && owner == current_)
+            doc_.lastNodeStatement = static_cast<std::uint32_t>(doc_.statements().size() - 1);
+        return std::nullopt;
+    }
+    case StatementCommand::ConnectAttr:
+    case StatementCommand::Relationship:
+    case StatementCommand::Parent: {
+        const ParsedFlags parsed = parseFlags(args, kind);
+        if (kind == StatementCommand::ConnectAttr && parsed.positional.size() != 2)
+            return error(raw, "connectAttr takes two attribute names");
+        const std::uint32_t index =
+            doc_.addStatement(raw,
+                              kind == StatementCommand::ConnectAttr ? StatementKind::ConnectAttr
+                                                                    : StatementKind::Reference,
+                              kNone);
+        // A relationship's first argument is its kind, not a node.
+        const std::size_t first = kind == StatementCommand::Relationship ? 1 : 0;
+        for (std::size_t i = first; i < parsed.positional.size(); ++i) {
+            const std::string& name = parsed.positional[i].text();
+            std::string_view nodeName = name, attribute;
+            if (kind != StatementCommand::Parent && !splitPlug(name, &nodeName, &attribute)) {
+                if (kind == StatementCommand::ConnectAttr)
+                    return error(raw, "Not an attribute name: \"" + name + "\"");
+                nodeName = name;
+            }
+            const std::uint32_t target = node(nodeName);
+            if (target == kNone) {
+                // Nodes of a referenced file are not here: kept by name.
+                if (kind == StatementCommand::ConnectAttr && !hasReferences_)
+                    return error(raw, "connectAttr names " + std::string(nodeName) +
+                                          ", a node the file does not create");
+                continue;
+            }
+            doc_.addReference(index, target);
+        }
+        return std::nullopt;
+    }
+    case StatementCommand::File:
+        for (const mel::Argument& a : args)
+            if (a.kind() == mel::TokenKind::Flag &&
+                (a.text() == "-r" || a.text() == "-reference" || a.text() == "-rdi" ||
+                 a.text() == "-referenceDepthInfo"))
+                hasReferences_ = true;
+        [[fallthrough]];
+    case StatementCommand::Other:
+        doc_.addStatement(raw, StatementKind::Other, kNone);
+        return std::nullopt;
+    case StatementCommand::Procedure:
+        return error(raw, "A scene file holds no procedures");
+    case StatementCommand::Unknown:
+        break;
+    }
+    return error(raw, "Unexpected statement \"" + std::string(command) + "\"");
+}
+
+} // namespace
+
+bool splitPlug(std::string_view plug, std::string_view* node, std::string_view* attribute) {
     const std::size_t dot = plug.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == plug.size()) return false;
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == plug.size()) return false;
     *node = plug.substr(0, dot);
     *attribute = plug.substr(dot + 1);
     return true;
 }
 
-std::optional<SceneMessage> parseStatement(const mel::Invocation& call, ScenePlan* plan) {
-    if (call.name == "requires") {
-        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kRequires);
-        const std::string plugin = args.at(0).text();
-        if (plugin == "maya") return std::nullopt; // the application itself
-        if (!scene_grammar::isPluginName(plugin))
-            return SceneMessage{call.line, "Not a plug-in name: \"" + plugin + "\""};
-        plan->requirements.push_back({plugin, args.at(1).text(), call.line});
-    } else if (call.name == "createNode") {
-        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kCreateNode);
-        if (!args.has("name"))
-            return SceneMessage{call.line, "createNode needs -n NAME in a scene file"};
-        plan->nodes.push_back({args.at(0).text(), args.value("name").text(), call.line});
-    } else if (call.name == "setAttr") {
-        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kSetAttr);
-        PlannedValue v;
-        v.line = call.line;
-        const std::string target = args.at(0).text();
-        if (startsWith(target, ".")) {
-            if (plan->nodes.empty())
-                return SceneMessage{call.line, "setAttr \"" + target + "\" before any createNode"};
-            v.node = plan->nodes.back().name;
-            v.attribute = target.substr(1);
-            if (v.attribute.empty()) return SceneMessage{call.line, "setAttr names no attribute"};
-        } else if (!splitPlug(target, &v.node, &v.attribute)) {
-            return SceneMessage{call.line, "Not an attribute name: \"" + target + "\""};
-        }
-        v.hasType = args.has("type");
-        if (v.hasType) v.typeName = args.value("type").text();
-        v.arguments.assign(args.positional().begin() + 1, args.positional().end());
-        plan->values.push_back(std::move(v));
-    } else if (call.name == "connectAttr") {
-        const mel::CommandArgs args = mel::bindArguments(call, scene_grammar::kConnectAttr);
-        plan->connections.push_back({args.at(0).text(), args.at(1).text(), call.line});
-    } else {
-        return SceneMessage{call.line, "Unexpected statement \"" + call.name + "\""};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan) {
+std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, ScenePlan* plan) {
     *plan = ScenePlan{};
-    if (!startsWith(text, scene_grammar::kHeaderPrefix))
+    plan->document = SceneDocument(text);
+    SceneStatementReader reader(*text);
+    if (!startsWith(std::string_view(*text).substr(reader.start()), scene_grammar::kHeaderPrefix))
         return SceneMessage{1, "Not a scene file: the first line is not \"//Maya ASCII ...\""};
-    std::size_t lastNumber = 1;
-    if (!startsWith(lastLine(text, &lastNumber), scene_grammar::kClosingPrefix))
-        return SceneMessage{lastNumber, "The file ends early: its closing \"// End of\" "
-                                        "line is missing (cut short?)"};
-    // Statement by statement: a file of millions of them never exists whole as a script. A
-    // syntax error anywhere still comes before a statement the subset does not take.
-    std::optional<SceneMessage> problem;
-    const auto syntax = mel::parseEach(text, [&](mel::Statement& statement) {
-        const auto* call = std::get_if<mel::Invocation>(&statement);
-        if (!call) {
-            const auto& def = std::get<mel::ProcedureDefinition>(statement);
-            problem = SceneMessage{def.line, "A scene file holds no procedures"};
-            return false;
-        }
+    plan->document.setStart(reader.start());
+    Parser parser(*plan);
+    RawStatement raw;
+    std::vector<SceneToken> tokens;
+    while (reader.next(&raw, &tokens)) {
         try {
-            problem = parseStatement(*call, plan);
+            if (auto e = parser.statement(raw, tokens)) return e;
         } catch (const mel::MelError& e) {
-            problem = SceneMessage{e.line() != 0 ? e.line() : call->line, e.what()};
+            return SceneMessage{e.line() != 0 ? e.line() : raw.line, e.what()};
+        } catch (const std::length_error& e) {
+            return SceneMessage{raw.line, std::string("The file is too large: ") + e.what()};
         }
-        return !problem;
-    });
-    if (syntax) return SceneMessage{syntax->line, syntax->message};
-    return problem;
+    }
+    if (const auto& e = reader.error()) return SceneMessage{e->line, e->message};
+    plan->document.setTail(reader.position());
+    if (!hasClosingLine(plan->document.tailText()))
+        plan->warnings.push_back(
+            {raw.line, "The file has no closing \"// End of\" line; it may have been cut short "
+                       "after its last statement"});
+    return std::nullopt;
 }
 
 namespace {
@@ -150,92 +289,148 @@ private:
 
 std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings) {
+    SceneDocument& doc = plan.document;
     AttributeTables attributes;
-    std::unordered_map<std::string, std::string> typeOf; // node name -> type
-    for (const PlannedNode& n : plan.nodes) {
-        if (!qelhost::nodeTypeExists(n.type))
-            return SceneMessage{n.line, "Unknown node type " + n.type};
+    std::unordered_map<std::string, bool> typeKnown;
+    auto isKnown = [&typeKnown](const std::string& type) {
+        auto it = typeKnown.find(type);
+        if (it == typeKnown.end())
+            it = typeKnown.emplace(type, qelhost::nodeTypeExists(type)).first;
+        return it->second;
+    };
+    plan.values.clear();
+    plan.connections.clear();
+    for (DocNode& n : doc.nodes()) {
+        n.known = n.type != kNone && isKnown(doc.typeName(n));
+        if (!n.known) continue;
+        const std::uint32_t createdAt = n.first;
+        const std::size_t line = doc.statements()[createdAt].line;
         if (!mel::isIdentifier(n.name))
-            return SceneMessage{n.line, "Invalid node name \"" + n.name + "\""};
-        if (!typeOf.emplace(n.name, n.type).second)
-            return SceneMessage{n.line, "A second node named " + n.name};
+            return SceneMessage{line, "Invalid node name \"" + n.name + "\""};
+        if (doc.find(n.name) == kNone) return SceneMessage{line, "A second node named " + n.name};
     }
-    for (PlannedValue& v : plan.values) {
-        const auto node = typeOf.find(v.node);
-        if (node == typeOf.end())
-            return SceneMessage{v.line, "setAttr names " + v.node + ", a node not created before"};
-        const MObject attribute = attributes.find(node->second, v.attribute);
-        const std::string plugName = v.node + "." + v.attribute;
-        if (attribute.isNull()) return SceneMessage{v.line, "No attribute " + plugName};
+    std::vector<SceneToken> tokens;
+    std::unordered_map<std::uint32_t, std::unordered_set<std::string>> dynamic; // addAttr'd
+    const std::vector<DocStatement>& statements = doc.statements();
+    for (std::uint32_t i = 0; i < statements.size(); ++i) {
+        const DocStatement& s = statements[i];
+        if (s.kind != StatementKind::NodeValue && s.kind != StatementKind::ConnectAttr) continue;
+        if (s.kind == StatementKind::NodeValue && !doc.nodes()[s.owner].known) continue;
+        if (s.kind == StatementKind::ConnectAttr) {
+            const DocNode* a = s.refs[0] == kNone ? nullptr : &doc.nodes()[s.refs[0]];
+            const DocNode* b = s.refs[1] == kNone ? nullptr : &doc.nodes()[s.refs[1]];
+            if (!a || !b || !a->known || !b->known) continue;
+        }
+        const std::string_view body = doc.statementText(s);
+        (void)tokenizeStatement(body, &tokens);
+        const std::vector<mel::Argument> args = statementArguments(body, tokens);
+        const std::string_view command = rawTokenText(body, tokens.front());
+        if (s.kind == StatementKind::ConnectAttr) {
+            const ParsedFlags parsed = parseFlags(args, StatementCommand::ConnectAttr);
+            PlannedConnection c;
+            c.statement = i;
+            c.source = s.refs[0];
+            c.destination = s.refs[1] == kNone ? s.refs[0] : s.refs[1];
+            for (int end = 0; end < 2; ++end) {
+                const std::string& plug = parsed.positional[end].text();
+                std::string_view nodeName, attributeName;
+                (void)splitPlug(plug, &nodeName, &attributeName);
+                const std::uint32_t at = doc.find(nodeName);
+                if (end == 0) c.source = at;
+                if (end == 1) c.destination = at;
+                const DocNode& n = doc.nodes()[at];
+                const std::string attrName(attributeName);
+                const MObject attribute = attributes.find(doc.typeName(n), attrName);
+                if (attribute.isNull()) return SceneMessage{s.line, "No attribute " + plug};
+                MFnAttribute fn(attribute);
+                const bool fits = end == 0 ? fn.isReadable() && fn.isConnectable()
+                                           : qelhost::isWritable(attribute) && fn.isConnectable();
+                if (!fits)
+                    return SceneMessage{s.line, "The attribute " + plug + " cannot be connected"};
+                (end == 0 ? c.sourceAttribute : c.destinationAttribute) = attrName;
+            }
+            plan.connections.push_back(std::move(c));
+            continue;
+        }
+        const DocNode& n = doc.nodes()[s.owner];
+        if (command == "addAttr") {
+            // A dynamic attribute the host cannot give a node of a plug-in's type: its
+            // statements stay as written.
+            const ParsedFlags parsed = parseFlags(args, StatementCommand::NodeStatement);
+            for (const char* flag : {"longName", "shortName"})
+                if (const mel::Argument* a = parsed.flag(flag)) dynamic[s.owner].insert(a->text());
+            continue;
+        }
+        if (command != "setAttr") continue;
+        SetAttrParts parts = setAttrParts(args);
+        std::string attributeName = parts.target;
+        if (attributeName[0] == '.') {
+            attributeName.erase(0, 1);
+        } else {
+            std::string_view nodeName, attribute;
+            (void)splitPlug(parts.target, &nodeName, &attribute);
+            attributeName = std::string(attribute);
+        }
+        const auto added = dynamic.find(s.owner);
+        if (added != dynamic.end() && added->second.count(attributeName)) continue;
+        const MObject attribute = attributes.find(doc.typeName(n), attributeName);
+        const std::string plugName = n.name + "." + attributeName;
+        if (attribute.isNull()) return SceneMessage{s.line, "No attribute " + plugName};
+        if (parts.values.empty() && !parts.hasType) continue; // flags only: kept as written
         if (!snapshot && !MFnAttribute(attribute).isStorable())
-            return SceneMessage{v.line, "The attribute " + plugName + " is not storable"};
+            return SceneMessage{s.line, "The attribute " + plugName + " is not storable"};
+        PlannedValue v;
+        v.statement = i;
+        v.node = s.owner;
+        v.attribute = attributeName;
+        v.hasType = parts.hasType;
+        v.typeName = parts.typeName;
+        v.arguments = std::move(parts.values);
         std::vector<std::string> clamped;
         try {
             v.value = convertArguments(attribute, plugName, v.arguments,
                                        v.hasType ? &v.typeName : nullptr, &clamped,
                                        snapshot ? Limits::Keep : Limits::Clamp);
         } catch (const mel::MelError& e) {
-            return SceneMessage{v.line, e.what()};
+            return SceneMessage{s.line, e.what()};
         }
         if (warnings)
             for (std::string& w : clamped)
-                warnings->push_back({v.line, std::move(w)});
-    }
-    for (const PlannedConnection& c : plan.connections) {
-        for (const std::string* end : {&c.source, &c.destination}) {
-            std::string nodeName, attributeName;
-            if (!splitPlug(*end, &nodeName, &attributeName))
-                return SceneMessage{c.line, "Not an attribute name: \"" + *end + "\""};
-            const auto node = typeOf.find(nodeName);
-            if (node == typeOf.end())
-                return SceneMessage{c.line, "connectAttr names " + nodeName +
-                                                ", a node the file does not create"};
-            const MObject attribute = attributes.find(node->second, attributeName);
-            if (attribute.isNull()) return SceneMessage{c.line, "No attribute " + *end};
-            MFnAttribute fn(attribute);
-            const bool fits = end == &c.source
-                                  ? fn.isReadable() && fn.isConnectable()
-                                  : qelhost::isWritable(attribute) && fn.isConnectable();
-            if (!fits)
-                return SceneMessage{c.line, "The attribute " + *end + " cannot be connected"};
-        }
+                warnings->push_back({s.line, std::move(w)});
+        plan.values.push_back(std::move(v));
     }
     return std::nullopt;
 }
 
-std::optional<SceneMessage> buildScene(const ScenePlan& plan) {
-    std::unordered_map<std::string, MObject> made; // the file's node names -> nodes
-    for (const PlannedNode& n : plan.nodes) {
+std::optional<SceneMessage> buildScene(ScenePlan& plan) {
+    SceneDocument& doc = plan.document;
+    for (DocNode& n : doc.nodes()) {
+        if (!n.known) continue;
+        const std::size_t line = doc.statements()[n.first].line;
         std::string error;
-        const MObject node = qelhost::createNode(n.type, n.name, &error);
-        if (node.isNull()) return SceneMessage{n.line, error};
+        const MObject node = qelhost::createNode(doc.typeName(n), n.name, &error);
+        if (node.isNull()) return SceneMessage{line, error};
         if (nodeName(node) != n.name)
-            return SceneMessage{n.line, "The node " + n.name + " was made as " + nodeName(node) +
-                                            ": its name was taken while the file opened"};
-        made[n.name] = node;
+            return SceneMessage{line, "The node " + n.name + " was made as " + nodeName(node) +
+                                          ": its name was taken while the file opened"};
+        n.object = node;
     }
-    auto madeNode = [&made](const std::string& name) {
-        const auto it = made.find(name);
-        return it == made.end() ? MObject() : it->second;
-    };
     for (const PlannedValue& v : plan.values) {
         MStatus status;
-        const MPlug plug =
-            MFnDependencyNode(madeNode(v.node)).findPlug(qelhost::toMString(v.attribute), &status);
-        if (!status || plug.isNull()) return SceneMessage{v.line, "No attribute " + v.attribute};
+        const MPlug plug = MFnDependencyNode(doc.nodes()[v.node].object)
+                               .findPlug(qelhost::toMString(v.attribute), &status);
+        if (!status || plug.isNull())
+            return SceneMessage{doc.statements()[v.statement].line, "No attribute " + v.attribute};
         writeValue(plug, v.value);
     }
     for (const PlannedConnection& c : plan.connections) {
-        std::string node, attribute;
-        (void)splitPlug(c.source, &node, &attribute);
-        const MPlug source =
-            MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
-        (void)splitPlug(c.destination, &node, &attribute);
-        const MPlug destination =
-            MFnDependencyNode(madeNode(node)).findPlug(qelhost::toMString(attribute));
+        const MPlug source = MFnDependencyNode(doc.nodes()[c.source].object)
+                                 .findPlug(qelhost::toMString(c.sourceAttribute));
+        const MPlug destination = MFnDependencyNode(doc.nodes()[c.destination].object)
+                                      .findPlug(qelhost::toMString(c.destinationAttribute));
         std::string error;
         if (!qelhost::connect(source, destination, false, &error))
-            return SceneMessage{c.line, error};
+            return SceneMessage{doc.statements()[c.statement].line, error};
     }
     return std::nullopt;
 }

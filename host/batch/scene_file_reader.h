@@ -1,13 +1,16 @@
-// Reads a scene file of the subset scene_file_writer.h describes. Reading goes in three steps
-// so that a bad file changes nothing: parse the text into a plan (structure only), validate
-// the plan against the node types registered now (converting every value), and only then
-// build it into an empty scene.
+// Reads a scene file in the host's ASCII format. Reading goes in three steps so that a bad
+// file changes nothing: parse the text into a plan (the document of every statement, and the
+// nodes it makes), validate the plan against the node types registered now (nodes of other
+// types stay unknown nodes; values for the others are converted), and only then build it
+// into an empty scene.
 #pragma once
 
 #include "attribute_values.h"
 #include "mel_command.h"
+#include "scene_document.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,38 +29,35 @@ struct PlannedRequirement {
     std::size_t line = 0;
 };
 
-struct PlannedNode {
-    std::string type;
-    std::string name;
-    std::size_t line = 0;
-};
-
+// A value for a node of a registered type.
 struct PlannedValue {
-    std::string node;      // a node of the plan
+    std::uint32_t statement = kNone;
+    std::uint32_t node = kNone;
     std::string attribute; // as written: long or short name
     std::string typeName;  // the -type given, if any
     bool hasType = false;
     std::vector<mel::Argument> arguments;
-    std::size_t line = 0;
     PendingValue value; // filled by validateScene
 };
 
+// A connection between two nodes of registered types.
 struct PlannedConnection {
-    std::string source;      // NODE.ATTR
-    std::string destination; // NODE.ATTR
-    std::size_t line = 0;
+    std::uint32_t statement = kNone;
+    std::uint32_t source = kNone, destination = kNone; // nodes
+    std::string sourceAttribute, destinationAttribute;
 };
 
 struct ScenePlan {
+    SceneDocument document;
     std::vector<PlannedRequirement> requirements;
-    std::vector<PlannedNode> nodes;
     std::vector<PlannedValue> values;
     std::vector<PlannedConnection> connections;
+    std::vector<SceneMessage> warnings; // e.g. a missing closing line
 };
 
-// Structure only: the header and closing lines, statements the subset knows, their flags and
-// argument counts. No host lookups.
-std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan);
+// Structure only: the header line, the statements of the format, their flags, the nodes and
+// what each statement is about. No host lookups.
+std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, ScenePlan* plan);
 
 // Node types, node names, attributes, values (clamped at hard limits, with a warning) and
 // connection ends. A `snapshot` (SceneContent::Snapshot, restored after a failed open) may set
@@ -65,8 +65,12 @@ std::optional<SceneMessage> parseScene(std::string_view text, ScenePlan* plan);
 std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings);
 
-// Creates the nodes through their creators, sets the values and makes the connections. Stops
-// at the first failure, leaving what was built so far for the caller to clear.
-std::optional<SceneMessage> buildScene(const ScenePlan& plan);
+// Creates the known nodes through their creators, sets the values and makes the connections.
+// Stops at the first failure, leaving what was built so far for the caller to clear.
+std::optional<SceneMessage> buildScene(ScenePlan& plan);
+
+// "NODE.ATTR" split at the first dot after the node's name (a path's '|' parts and namespaces
+// belong to the node); false when either part is empty.
+bool splitPlug(std::string_view plug, std::string_view* node, std::string_view* attribute);
 
 } // namespace qel::batch

@@ -1,8 +1,11 @@
 #include "scene_file_writer.h"
 
 #include "attribute_values.h"
+#include "scene_document.h"
 #include "scene_file_grammar.h"
+#include "scene_file_reader.h"
 #include "scene_lookup.h"
+#include "scene_statements.h"
 
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
@@ -15,8 +18,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace qel::batch {
 
@@ -107,23 +112,29 @@ bool fedByConnection(MPlug plug) {
     return true;
 }
 
+// The statement that gives the attribute its value, without indentation or line end; empty
+// when none is written (the default, or a value that comes from a connection; a compound fed
+// only in part is still written).
+std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& written) {
+    const MPlug plug = fn.findPlug(written.attribute);
+    if (fedByConnection(plug)) return {};
+    const mel::Value value = readValue(plug);
+    if (identical(value, written.defaultValue)) return {};
+    return "setAttr \"." + written.longName + "\" " + written.typePrefix + valueText(value) + ";";
+}
+
 void writeValues(std::ostream& out, const MObject& node,
                  const std::vector<WrittenAttribute>& attributes) {
     MFnDependencyNode fn(node);
     for (const WrittenAttribute& written : attributes) {
-        const MPlug plug = fn.findPlug(written.attribute);
-        // Its value comes from the connection; a compound fed only in part is still written.
-        if (fedByConnection(plug)) continue;
-        const mel::Value value = readValue(plug);
-        if (identical(value, written.defaultValue)) continue;
-        out << "\tsetAttr \"." << written.longName << "\" " << written.typePrefix
-            << valueText(value) << ";\n";
+        const std::string statement = valueStatement(fn, written);
+        if (!statement.empty()) out << "\t" << statement << "\n";
     }
 }
 
 } // namespace
 
-std::string writeScene(const std::string& sceneName, SceneContent content) {
+std::string writeHostScene(const std::string& sceneName, SceneContent content) {
     std::ostringstream out;
     const std::string name = commentText(sceneName.empty() ? "untitled" : sceneName);
     out << scene_grammar::kHeaderLine << "\n";
@@ -153,6 +164,266 @@ std::string writeScene(const std::string& sceneName, SceneContent content) {
             << scene_grammar::quoted(qelhost::toStd(destination.name())) << ";\n";
     out << scene_grammar::kClosingPrefix << " " << name << "\n";
     return out.str();
+}
+
+namespace {
+
+using TypeAttributes = std::map<std::string, std::vector<WrittenAttribute>>;
+
+const std::vector<WrittenAttribute>& attributesOf(TypeAttributes& cache, const std::string& type) {
+    auto it = cache.find(type);
+    if (it == cache.end())
+        it = cache.emplace(type, writtenAttributes(type, SceneContent::Storable)).first;
+    return it->second;
+}
+
+std::uint64_t hashText(const std::string& text) {
+    return std::hash<std::string>{}(text);
+}
+
+bool alive(const MObject& node) {
+    return !node.isNull() && qelhost::findNode(nodeName(node)) == node;
+}
+
+// The top-level attribute a statement of a known node sets, or null.
+MObject attributeSetBy(std::string_view statement, const std::string& type) {
+    std::vector<SceneToken> tokens;
+    if (!tokenizeStatement(statement, &tokens) || rawTokenText(statement, tokens[0]) != "setAttr")
+        return MObject();
+    const SetAttrParts parts = setAttrParts(statementArguments(statement, tokens));
+    if (parts.values.empty() && !parts.hasType) return MObject();
+    std::string_view name = parts.target;
+    if (!name.empty() && name[0] == '.') {
+        name.remove_prefix(1);
+    } else {
+        std::string_view node;
+        if (!splitPlug(parts.target, &node, &name)) return MObject();
+    }
+    MObject attribute = qelhost::findAttribute(type, std::string(name));
+    while (!attribute.isNull() && !MFnAttribute(attribute).parent().isNull())
+        attribute = MFnAttribute(attribute).parent();
+    return attribute;
+}
+
+// The plug-ins a requires statement names.
+std::string requiredPlugin(std::string_view statement) {
+    std::vector<SceneToken> tokens;
+    if (!tokenizeStatement(statement, &tokens)) return {};
+    const ParsedFlags parsed =
+        parseFlags(statementArguments(statement, tokens), StatementCommand::Requires);
+    return parsed.positional.empty() ? std::string() : parsed.positional[0].text();
+}
+
+// "NODE.LONGNAME" of a connection end a statement names, for nodes of registered types.
+std::string connectionEnd(const SceneDocument& doc, const std::string& plug) {
+    std::string_view node, attribute;
+    if (!splitPlug(plug, &node, &attribute)) return {};
+    const std::uint32_t at = doc.find(node);
+    if (at == kNone) return {};
+    const MObject a = qelhost::findAttribute(doc.typeName(doc.nodes()[at]), std::string(attribute));
+    return a.isNull() ? std::string() : doc.nodes()[at].name + "." + longName(a);
+}
+
+} // namespace
+
+void noteBaselines(SceneDocument& doc) {
+    doc.baselines.clear();
+    TypeAttributes cache;
+    for (DocNode& n : doc.nodes()) {
+        if (!n.known || n.object.isNull()) continue;
+        const std::vector<WrittenAttribute>& attributes = attributesOf(cache, doc.typeName(n));
+        n.baseline = static_cast<std::uint32_t>(doc.baselines.size());
+        MFnDependencyNode fn(n.object);
+        for (const WrittenAttribute& a : attributes)
+            doc.baselines.push_back(hashText(valueStatement(fn, a)));
+    }
+}
+
+std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
+    if (doc.empty()) return writeHostScene(sceneName, SceneContent::Storable);
+    auto& nodes = doc.nodes();
+    const auto& statements = doc.statements();
+    const std::string_view lineEnd = doc.lineEnd();
+
+    // What happened to the host's nodes since they were read: deleted or renamed.
+    std::unordered_map<std::string, std::uint32_t> fileNodeOf; // host nodes the file made
+    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+        DocNode& n = nodes[i];
+        if (!n.known || n.deleted) continue;
+        if (!alive(n.object)) {
+            doc.deleteNode(i);
+            continue;
+        }
+        const std::string now = nodeName(n.object);
+        if (now != n.name) doc.renameNode(i, now);
+    }
+
+    // Statements written anew (a value, name or connection a command changed) or left out
+    // (nullopt), and values set since on attributes the file left at their defaults.
+    std::unordered_map<std::uint32_t, std::optional<std::string>> changed;
+    std::unordered_map<std::uint32_t, std::vector<std::string>> appended; // by node
+    TypeAttributes cache;
+    for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+        const DocNode& n = nodes[i];
+        if (!n.known || n.deleted || n.baseline == kNone) continue;
+        const std::string& type = doc.typeName(n);
+        const std::vector<WrittenAttribute>& attributes = attributesOf(cache, type);
+        MFnDependencyNode fn(n.object);
+        std::vector<std::pair<std::size_t, std::string>> differing;
+        for (std::size_t k = 0; k < attributes.size(); ++k) {
+            std::string now = valueStatement(fn, attributes[k]);
+            if (hashText(now) != doc.baselines[n.baseline + k])
+                differing.emplace_back(k, std::move(now));
+        }
+        if (differing.empty()) continue;
+        std::vector<bool> placed(differing.size(), false);
+        for (std::uint32_t s = n.first; s != kNone; s = statements[s].nextOfOwner) {
+            if (statements[s].kind != StatementKind::NodeValue || statements[s].added) continue;
+            const MObject attribute = attributeSetBy(doc.statementText(statements[s]), type);
+            if (attribute.isNull()) continue;
+            for (std::size_t d = 0; d < differing.size(); ++d) {
+                if (!(attributes[differing[d].first].attribute == attribute)) continue;
+                if (placed[d] || differing[d].second.empty())
+                    changed[s] = std::nullopt;
+                else
+                    changed[s] = differing[d].second;
+                placed[d] = true;
+            }
+        }
+        for (std::size_t d = 0; d < differing.size(); ++d)
+            if (!placed[d] && !differing[d].second.empty())
+                appended[i].push_back(differing[d].second);
+    }
+    // Connections between the host's nodes: the file's that still stand, then the new ones.
+    std::vector<std::pair<MPlug, MPlug>> hostConnections;
+    std::vector<bool> hostConnectionWritten;
+    if (doc.connectionsChanged) {
+        hostConnections = qelhost::connections();
+        hostConnectionWritten.assign(hostConnections.size(), false);
+        std::unordered_map<std::string, std::size_t> byEnds;
+        for (std::size_t c = 0; c < hostConnections.size(); ++c)
+            byEnds.emplace(qelhost::toStd(hostConnections[c].first.name()) + " " +
+                               qelhost::toStd(hostConnections[c].second.name()),
+                           c);
+        std::vector<SceneToken> tokens;
+        for (std::uint32_t s = 0; s < statements.size(); ++s) {
+            const DocStatement& st = statements[s];
+            if (st.kind != StatementKind::ConnectAttr || st.added || st.dropped) continue;
+            if (st.refs[0] == kNone || !nodes[st.refs[0]].known ||
+                (st.refs[1] != kNone && !nodes[st.refs[1]].known))
+                continue;
+            const std::string_view text = doc.statementText(st);
+            if (!tokenizeStatement(text, &tokens)) continue;
+            const ParsedFlags parsed =
+                parseFlags(statementArguments(text, tokens), StatementCommand::ConnectAttr);
+            if (parsed.positional.size() != 2) continue;
+            const auto it = byEnds.find(connectionEnd(doc, parsed.positional[0].text()) + " " +
+                                        connectionEnd(doc, parsed.positional[1].text()));
+            if (it == byEnds.end()) {
+                changed[s] = std::nullopt;
+            } else {
+                hostConnectionWritten[it->second] = true;
+                byEnds.erase(it);
+            }
+        }
+    }
+
+    std::set<std::string> requiredNow;
+    std::uint32_t lastRequires = kNone, firstNode = kNone;
+    for (std::uint32_t s = 0; s < statements.size(); ++s) {
+        if (statements[s].kind == StatementKind::Requires) {
+            lastRequires = s;
+            requiredNow.insert(requiredPlugin(doc.statementText(statements[s])));
+        }
+        if (firstNode == kNone && statements[s].kind == StatementKind::CreateNode) firstNode = s;
+    }
+    // Nodes made since the file opened, and the plug-ins whose types they have.
+    std::vector<MObject> newNodes;
+    std::set<std::string> typesInUse;
+    for (const MObject& node : qelhost::nodes()) {
+        const std::string name = nodeName(node);
+        const std::uint32_t at = doc.find(name);
+        if (at != kNone && nodes[at].object == node) continue;
+        newNodes.push_back(node);
+        typesInUse.insert(nodeTypeName(node));
+    }
+    std::string newRequires;
+    for (const qelhost::PluginInfo& p : qelhost::plugins())
+        if (!requiredNow.count(p.name) &&
+            std::any_of(p.nodeTypes.begin(), p.nodeTypes.end(),
+                        [&](const std::string& t) { return typesInUse.count(t) != 0; }))
+            newRequires += "requires " + scene_grammar::quoted(p.name) + " " +
+                           scene_grammar::quoted(p.version) + ";" + std::string(lineEnd);
+    auto writeNewNodes = [&](std::string& out) {
+        for (const MObject& node : newNodes) {
+            const std::vector<WrittenAttribute>& attributes =
+                attributesOf(cache, nodeTypeName(node));
+            out += "createNode " + scene_grammar::nodeTypeText(nodeTypeName(node)) + " -n " +
+                   scene_grammar::quoted(nodeName(node)) + ";";
+            out += lineEnd;
+            MFnDependencyNode fn(node);
+            for (const WrittenAttribute& a : attributes) {
+                const std::string statement = valueStatement(fn, a);
+                if (statement.empty()) continue;
+                out += "\t" + statement;
+                out += lineEnd;
+            }
+        }
+    };
+
+    std::string out;
+    out.reserve(doc.text().size() + 4096);
+    out += doc.text().substr(0, doc.start());
+    auto emit = [&](std::uint32_t s) {
+        const auto it = changed.find(s);
+        if (it == changed.end())
+            doc.writeStatement(out, statements[s]);
+        else if (it->second)
+            doc.writeStatement(out, statements[s], &*it->second);
+    };
+    if (lastRequires == kNone && firstNode == kNone) out += newRequires;
+    bool newNodesWritten = false;
+    for (std::uint32_t s = 0; s < statements.size(); ++s) {
+        const DocStatement& st = statements[s];
+        if (s == firstNode && lastRequires == kNone) out += newRequires;
+        const std::uint32_t owner = st.owner;
+        if (st.added && owner != kNone && !statements[nodes[owner].first].added) continue;
+        const bool gone =
+            st.dropped || (owner != kNone && nodes[owner].deleted) || doc.namesDeletedNode(s);
+        if (!gone) emit(s);
+        if (s == lastRequires) out += newRequires;
+        if (owner != kNone && !nodes[owner].deleted && !st.added &&
+            (st.nextOfOwner == kNone || statements[st.nextOfOwner].added)) {
+            for (std::uint32_t a = st.nextOfOwner; a != kNone; a = statements[a].nextOfOwner)
+                if (!statements[a].dropped) emit(a);
+            const auto more = appended.find(owner);
+            if (more != appended.end())
+                for (const std::string& text : more->second) {
+                    out += "\t" + text;
+                    out += lineEnd;
+                }
+        }
+        if (s == doc.lastNodeStatement) {
+            writeNewNodes(out);
+            newNodesWritten = true;
+        }
+    }
+    if (!newNodesWritten) writeNewNodes(out);
+    for (std::size_t c = 0; c < hostConnections.size(); ++c) {
+        if (hostConnectionWritten[c]) continue;
+        out += "connectAttr " +
+               scene_grammar::quoted(qelhost::toStd(hostConnections[c].first.name())) + " " +
+               scene_grammar::quoted(qelhost::toStd(hostConnections[c].second.name())) + ";";
+        out += lineEnd;
+    }
+    const std::string_view tail = doc.tailText();
+    out += tail;
+    if (tail.find("// End of") == std::string_view::npos) {
+        if (!out.empty() && out.back() != '\n') out += lineEnd;
+        out += "// End of " + commentText(sceneName.empty() ? "untitled" : sceneName);
+        out += lineEnd;
+    }
+    return out;
 }
 
 } // namespace qel::batch

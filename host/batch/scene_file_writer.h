@@ -18,6 +18,8 @@
 
 namespace qel::batch {
 
+class SceneDocument;
+
 enum class SceneContent {
     // What a saved file holds: storable attributes that are not fed by a connection.
     Storable,
@@ -26,6 +28,22 @@ enum class SceneContent {
     Snapshot,
 };
 
-std::string writeScene(const std::string& sceneName, SceneContent content);
+// The host's nodes and connections alone, in the form above (a new scene's save, and the
+// snapshot a failed open puts back).
+std::string writeHostScene(const std::string& sceneName, SceneContent content);
+
+// What a save writes. A scene opened from a file writes that file's statements in their
+// order, verbatim except where a command changed what they say: a changed value's statement
+// is written anew in the form above (or left out when the value is back at its default, or
+// added after its node's last statement when the file had none); a deleted node's statements
+// and the connections and references naming it are left out; a renamed node's name is
+// replaced where statements name it; nodes, plug-ins and connections that are new are added
+// in the form above (nodes after the file's last node, connections at the end). The closing
+// line is added when the file had none. Without a file, writeHostScene's form.
+std::string writeScene(SceneDocument& document, const std::string& sceneName);
+
+// Notes the values of the document's nodes of registered types as they stand once the file
+// is open, so that a save can tell which ones a command changed.
+void noteBaselines(SceneDocument& document);
 
 } // namespace qel::batch

@@ -4,16 +4,18 @@
 // in-memory snapshot of it.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <string_view>
 
 namespace qel::batch {
 
 class Session;
 
 // `fileName` names the file in messages. Returns success; on failure *error says where and
-// why. Clamped values and plug-in version mismatches are reported as warnings.
-bool openScene(Session& session, std::string_view text, const std::string& fileName,
-               std::string* error);
+// why. Clamped values, plug-in version mismatches, plug-ins not found (their nodes stay
+// unknown nodes) and a missing closing line are reported as warnings.
+// The text becomes the open scene's document (see scene_document.h), held without a copy.
+bool openScene(Session& session, std::shared_ptr<const std::string> text,
+               const std::string& fileName, std::string* error);
 
 } // namespace qel::batch

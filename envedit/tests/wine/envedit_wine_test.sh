@@ -344,6 +344,54 @@ case_failure_lines() {
     expect_exported AFTER REG_SZ 'C:\Tools'
 }
 
+# Runs at once on one variable, as an installer's parallel steps start them: a few long runs
+# together, and one-pair runs one after another meanwhile. They take turns, so every value
+# each of them added is there, and each says so truthfully.
+case_concurrent_runs() {
+    local runs=6 pairs=150 singles=15 run pair pids=() args expected=() status
+    run_wine reg delete "$KEY" /v C_SHARED /f >/dev/null 2>&1 || true
+    for ((run = 0; run < runs; run++)); do
+        args=()
+        for ((pair = 0; pair < pairs; pair++)); do
+            args+=(C_SHARED "C:\\Run$run\\Dir$pair")
+            expected+=("C:\\Run$run\\Dir$pair")
+        done
+        "$WINE" "$ENVEDIT_EXE" "${args[@]}" </dev/null >"$WORK/stdout.$run" 2>"$WORK/stderr.$run" &
+        pids+=($!)
+    done
+    for ((pair = 0; pair < singles; pair++)); do
+        expected+=("C:\\Single\\Dir$pair")
+        run_envedit C_SHARED "C:\\Single\\Dir$pair"
+        [[ $STATUS == 0 && -z $STDERR ]] ||
+            fail "one-pair run $pair: exit status $STATUS, stderr [$STDERR]"
+    done
+    for ((run = 0; run < runs; run++)); do
+        status=0
+        wait "${pids[run]}" || status=$?
+        [[ $status == 0 && ! -s $WORK/stderr.$run && ! -s $WORK/stdout.$run ]] ||
+            fail "run $run of $pairs pairs: exit status $status, stderr [$(tr -d '\r' <"$WORK/stderr.$run")]"
+    done
+    read_key
+    local -A present=()
+    local entry missing=0 empty=0 entries
+    IFS=';' read -r -a entries <<<"${VALUES[C_SHARED]:-}"
+    for entry in "${entries[@]}"; do
+        if [[ -z $entry ]]; then
+            empty=$((empty + 1))
+            continue
+        fi
+        [[ -z ${present[$entry]+set} ]] || fail "$entry is in the variable twice"
+        present[$entry]=1
+    done
+    ((empty == 0)) || fail "C_SHARED holds $empty empty entries"
+    for entry in "${expected[@]}"; do
+        [[ -n ${present[$entry]+set} ]] || missing=$((missing + 1))
+    done
+    ((missing == 0)) || fail "$missing of ${#expected[@]} values are missing from C_SHARED"
+    ((${#entries[@]} == ${#expected[@]})) ||
+        fail "C_SHARED holds ${#entries[@]} entries, expected ${#expected[@]}"
+}
+
 # The Win32 store's own tests, over the system's functions in this prefix.
 case_win32_store() {
     : "${WIN32_TESTS_EXE:?}"

@@ -8,4 +8,8 @@ std::unique_ptr<Win32Calls> makeWin32Backend() {
     return std::make_unique<SystemWin32Calls>();
 }
 
+bool backendIsTheSystem() {
+    return true;
+}
+
 } // namespace envedit::testing

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -42,7 +43,8 @@ qel::batch::Session& session() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto text =
+        std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
     qel::batch::ScenePlan plan;
     (void)qel::batch::parseScene(text, &plan);
 
@@ -50,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qelhost::clearCommandLog(); // the host records every command a plug-in runs
     std::string error;
     if (!qel::batch::openScene(s, text, "fuzz.ma", &error)) return 0;
-    const std::string written =
-        qel::batch::writeScene("fuzz.ma", qel::batch::SceneContent::Storable);
-    if (!qel::batch::openScene(s, written, "written.ma", &error)) std::abort();
+    // What opened saves, reopens, and saves again to the same bytes.
+    const std::string written = qel::batch::writeScene(s.document, "fuzz.ma");
+    if (!qel::batch::openScene(s, std::make_shared<const std::string>(written), "written.ma",
+                               &error))
+        std::abort();
+    if (qel::batch::writeScene(s.document, "fuzz.ma") != written) std::abort();
     return 0;
 }

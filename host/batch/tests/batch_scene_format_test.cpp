@@ -1,0 +1,284 @@
+// Scene files as the host writes them: every construct of the format opens; nodes of types no
+// loaded plug-in registers stay as unknown nodes that commands can read and change; a save
+// writes the file's statements back in order and verbatim except where a command changed them.
+#include "batch_test_support.h"
+
+namespace qel::batch {
+namespace {
+
+using testing_support::BatchTest;
+using testing_support::Case;
+using testing_support::kLoadAll;
+
+using SceneFormat = BatchTest;
+
+// Our own scene in the host's format, with each construct once: header comments, requires
+// (the application, a plug-in that is here, one that is not, -nodeType), currentUnit,
+// fileInfo, references, shared nodes created with -s and named as `:name`, DAG parents and a
+// short name used twice, flags before the attribute, typed values (double3, string joined over
+// lines, float2 over lines, componentList, polyFaces, attributeAlias), element names and
+// ranges, dynamic attributes, lockNode, rename -uid, connections with -na, to shared nodes and
+// to a referenced file's node, relationship, parent, and the QEL shader wired to a shading group.
+const std::string kRoom =
+    "//Maya ASCII 7.0 scene\n"
+    "//Name: room.ma\n"
+    "//Last modified: Mon, Dec 14, 2026 10:00:00 PM\n"
+    "requires maya \"7.0\";\n"
+    "requires \"QEL_fluxSurface\" \"1.0\";\n"
+    "requires -nodeType \"ghostNode\" \"QEL_absentPlugin\" \"2.1\";\n"
+    "currentUnit -l centimeter -a degree -t film;\n"
+    "fileInfo \"application\" \"maya\";\n"
+    "fileInfo \"product\" \"Maya Unlimited 7.0\";\n"
+    "file -rdi 1 -ns \"prop\" -rfn \"propRN\" \"/props/prop.ma\";\n"
+    "file -r -ns \"prop\" -dr 1 -rfn \"propRN\" \"/props/prop.ma\";\n"
+    "createNode transform -s -n \"persp\";\n"
+    "\tsetAttr \".v\" no;\n"
+    "\tsetAttr \".t\" -type \"double3\" 28 21 28 ;\n"
+    "createNode camera -s -n \"perspShape\" -p \"persp\";\n"
+    "\tsetAttr -k off \".v\" no;\n"
+    "\tsetAttr \".fl\" 34.999999999999993;\n"
+    "createNode transform -n \"box\";\n"
+    "\tsetAttr \".t\" -type \"double3\" 0 1 0 ;\n"
+    "createNode mesh -n \"boxShape\" -p \"box\";\n"
+    "\taddAttr -ci true -sn \"nts\" -ln \"notes\" -dt \"string\";\n"
+    "\tsetAttr -k off \".v\";\n"
+    "\tsetAttr \".iog[0].og[0].gcl\" -type \"componentList\" 1 \"f[0:5]\";\n"
+    "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n"
+    "\tsetAttr -s 4 \".uvst[0].uvsp[0:3]\" -type \"float2\" 0 0 1 0\n"
+    "\t\t 1 1 0 1;\n"
+    "\tsetAttr -s 4 \".vt[0:3]\"  -0.5 -0.5 0.5 0.5 -0.5 0.5 -0.5 0.5 0.5 0.5 0.5 0.5;\n"
+    "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" \n"
+    "\t\tf 4 0 1 2 3\n"
+    "\t\tmu 0 4 0 1 2 3 ;\n"
+    "\tsetAttr \".notes\" -type \"string\" (\"first line\\n\" + \"second \\\"line\\\"\");\n"
+    "createNode transform -n \"box\" -p \"persp\";\n"
+    "createNode QEL_fluxSurface -n \"flux\";\n"
+    "\tsetAttr \".Gamma\" 1.8;\n"
+    "createNode shadingEngine -n \"fluxSG\";\n"
+    "\tsetAttr \".ihi\" 0;\n"
+    "\tsetAttr \".ro\" yes;\n"
+    "createNode ghostNode -n \"ghost\";\n"
+    "\tsetAttr \".weight\" 0.25;\n"
+    "\tlockNode -l 1 ;\n"
+    "\trename -uid \"6A1B2C3D-0000-1111-2222-333344445555\";\n"
+    "createNode script -n \"uiConfigurationScriptNode\";\n"
+    "\tsetAttr \".b\" -type \"string\" (\n"
+    "\t\t\"// Maya Mel UI Configuration File.\\n\"\n"
+    "\t\t+ \"//\\n\");\n"
+    "\tsetAttr \".st\" 3;\n"
+    "createNode blendShape -n \"blend\";\n"
+    "\tsetAttr \".aal\" -type \"attributeAlias\" {\"smile\",\"weight[0]\",\"frown\",\"weight[1]\"} "
+    ";\n"
+    "select -ne :time1;\n"
+    "\tsetAttr \".o\" 1;\n"
+    "select -ne :defaultShaderList1;\n"
+    "\tsetAttr -s 3 \".s\";\n"
+    "connectAttr \"flux.oc\" \"fluxSG.ss\";\n"
+    "connectAttr \"fluxSG.msg\" \":defaultShaderList1.s\" -na;\n"
+    "connectAttr \"|box|boxShape.iog\" \"fluxSG.dsm\" -na;\n"
+    "connectAttr \":time1.o\" \"ghost.time\";\n"
+    "connectAttr \"prop:ball.t\" \"|box.t\";\n"
+    "relationship \"link\" \":lightLinker1\" \"fluxSG.message\" \":defaultLightSet.message\";\n"
+    "parent -s -nc -r -add \"|box|boxShape\" \"|persp|box\";\n"
+    "// End of room.ma\n";
+
+const std::string kAbsent = "// Warning: line 1: Scene file \"room.ma\" line 6: Plug-in "
+                            "\"QEL_absentPlugin\" was not found (looked in MAYA_PLUG_IN_PATH and "
+                            "the build's plug-in folder); its nodes are kept as unknown nodes //\n";
+
+// Opening and saving changes no byte, whatever the line ends, with or without a byte-order
+// mark; a missing closing line is a warning and a save adds it.
+TEST_F(SceneFormat, EveryConstructOpensAndSavesByteForByte) {
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+        return out;
+    };
+    const std::string noClosing = kRoom.substr(0, kRoom.find("// End of"));
+    struct Variant {
+        const char* what;
+        std::string text;
+        std::string saved;
+        std::string warnings;
+    };
+    const Variant variants[] = {
+        {"as written", kRoom, kRoom, kAbsent},
+        {"CRLF", crlf(kRoom), crlf(kRoom), kAbsent},
+        {"byte-order mark", "\xEF\xBB\xBF" + kRoom, "\xEF\xBB\xBF" + kRoom, kAbsent},
+        {"no closing line", noClosing, noClosing + "// End of saved.ma\n",
+         kAbsent + "// Warning: line 1: Scene file \"room.ma\" line 59: The file has no closing "
+                   "\"// End of\" line; it may have been cut short after its last statement //\n"},
+    };
+    const std::string reopened =
+        "// Warning: line 1: Scene file \"saved.ma\"" + kAbsent.substr(kAbsent.find(" line 6"));
+    for (const Variant& v : variants) {
+        write("room.ma", v.text);
+        check({v.what, "file -o room.ma;\nfile -rename saved.ma;\nfile -save;",
+               "// Result: room.ma //\n// Result: saved.ma //\n// Result: saved.ma //\n",
+               v.warnings});
+        EXPECT_EQ(read("saved.ma"), v.saved) << v.what;
+        // Open what was saved and save again: the same bytes.
+        check({v.what, "file -o saved.ma;\nfile -rename again.ma;\nfile -save;",
+               "// Result: saved.ma //\n// Result: again.ma //\n// Result: again.ma //\n",
+               reopened});
+        EXPECT_EQ(read("again.ma"), v.saved) << v.what;
+    }
+}
+
+// Unknown nodes answer ls, nodeType, objExists and getAttr from what the file stored; what
+// would need their computation says so. The QEL shader among them evaluates.
+TEST_F(SceneFormat, UnknownNodesAnswerFromTheFile) {
+    write("room.ma", kRoom);
+    const std::string open = "file -o room.ma;\n";
+    const Case cases[] = {
+        {"ls", open + "ls;",
+         "// Result: room.ma //\n// Result: persp perspShape |box boxShape persp|box flux fluxSG "
+         "ghost uiConfigurationScriptNode blend time1 defaultShaderList1 lightLinker1 "
+         "defaultLightSet //\n",
+         kAbsent},
+        {"ls -type", open + "ls -type transform;\nls -type QEL_fluxSurface;",
+         "// Result: room.ma //\n// Result: persp |box persp|box //\n// Result: flux //\n",
+         kAbsent},
+        {"nodeType and objExists",
+         open + "nodeType ghost;\nnodeType |persp|box;\nnodeType flux;\nnodeType :time1;\n"
+                "objExists boxShape;\nobjExists nothing;\nobjExists flux.Gamma;",
+         "// Result: room.ma //\n// Result: ghostNode //\n// Result: transform //\n"
+         "// Result: QEL_fluxSurface //\n// Result: unknown //\n// Result: 1 //\n// Result: 0 //\n"
+         "// Result: 1 //\n",
+         kAbsent},
+        {"getAttr of stored values",
+         open +
+             "getAttr persp.t;\ngetAttr persp.v;\ngetAttr boxShape.notes;\ngetAttr ghost.weight;\n"
+             "getAttr :time1.o;\ngetAttr \"boxShape.uvst[0].uvsn\";\ngetAttr flux.Gamma;",
+         "// Result: room.ma //\n// Result: 28 21 28 //\n// Result: 0 //\n"
+         "// Result: first line\nsecond \"line\" //\n// Result: 0.25 //\n// Result: 1 //\n"
+         "// Result: map1 //\n// Result: 1.8 //\n",
+         kAbsent},
+        {"what is not stored or needs computing",
+         open + "catch \"getAttr ghost.time\";\ncatch \"getAttr ghost.other\";\n"
+                "getAttr \"boxShape.fc[0]\";",
+         "// Result: room.ma //\n// Result: 1 //\n// Result: 1 //\n",
+         kAbsent +
+             "// Error: line 2: ghost is an unknown node (type ghostNode, which no loaded plug-in "
+             "registers): this host keeps what the scene file stored and computes nothing, and "
+             "ghost.time is fed by time1.o: its value would need computing. //\n"
+             "// Error: line 3: ghost is an unknown node (type ghostNode, which no loaded plug-in "
+             "registers): this host keeps what the scene file stored and computes nothing, and "
+             "the file stores no value for ghost.other. //\n"
+             "// Error: line 4: boxShape is an unknown node (type mesh, which no loaded plug-in "
+             "registers): this host keeps what the scene file stored and computes nothing, and "
+             "the value it stored for boxShape.fc[0] is -type \"polyFaces\" data it cannot show. "
+             "//\n",
+         false},
+        {"the shader evaluates",
+         open + "setAttr flux.InputEnergy 0.5 0.5 0.5;\ngetAttr flux.outColor;",
+         "// Result: room.ma //\n// Result: 0.5 0.5 0.5 //\n", kAbsent},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll);
+}
+
+// Commands change the file's statements and nothing else: a changed value is written in its
+// place, a new one after its node's statements; a renamed node is renamed wherever statements
+// name it; a deleted node's statements and connections go; new nodes, plug-ins and
+// connections are added.
+TEST_F(SceneFormat, ChangesRewriteOnlyWhatTheyChanged) {
+    write("room.ma", kRoom);
+    const auto r = run("file -o room.ma;\n"
+                       "setAttr flux.Gamma 2.2;\nsetAttr flux.Contrast 0.5;\n"
+                       "setAttr fluxSG.ro no;\nsetAttr ghost.extra -type \"string\" \"new\";\n"
+                       "setAttr :time1.o 12;\nsetAttr :defaultLightSet.v 0;\n"
+                       "rename |box crate;\ndelete ghost;\n"
+                       "createNode QEL_radiosityGlobals -n globals;\n"
+                       "createNode QEL_floatTexture -n tex;\n"
+                       "connectAttr tex.outColor flux.InputEnergy;\n"
+                       "connectAttr tex.outColor fluxSG.extra;\n"
+                       "disconnectAttr fluxSG.msg \":defaultShaderList1.s\";\n"
+                       "file -rename changed.ma;\nfile -save;",
+                       kLoadAll);
+    ASSERT_TRUE(r.ok) << r.err;
+    std::string expected = kRoom;
+    auto replace = [&expected](const std::string& from, const std::string& to) {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace(
+        "requires -nodeType \"ghostNode\" \"QEL_absentPlugin\" \"2.1\";\n",
+        "requires -nodeType \"ghostNode\" \"QEL_absentPlugin\" \"2.1\";\n"
+        "requires \"QEL_upstreamNodes\" \"1.0\";\nrequires \"QEL_radiosityGlobals\" \"1.0\";\n");
+    replace("createNode transform -n \"box\";\n", "createNode transform -n \"crate\";\n");
+    replace("createNode mesh -n \"boxShape\" -p \"box\";\n",
+            "createNode mesh -n \"boxShape\" -p \"crate\";\n");
+    replace("\tsetAttr \".Gamma\" 1.8;\n",
+            "\tsetAttr \".Gamma\" 2.2;\n\tsetAttr \".Contrast\" 0.5;\n");
+    replace("\tsetAttr \".ro\" yes;\n", "\tsetAttr \".ro\" no;\n");
+    replace("createNode ghostNode -n \"ghost\";\n"
+            "\tsetAttr \".weight\" 0.25;\n"
+            "\tlockNode -l 1 ;\n"
+            "\trename -uid \"6A1B2C3D-0000-1111-2222-333344445555\";\n",
+            "");
+    replace("\tsetAttr \".o\" 1;\n", "\tsetAttr \".o\" 12;\n");
+    replace("\tsetAttr -s 3 \".s\";\n", "\tsetAttr -s 3 \".s\";\n"
+                                        "createNode QEL_radiosityGlobals -n \"globals\";\n"
+                                        "createNode QEL_floatTexture -n \"tex\";\n");
+    replace("connectAttr \"fluxSG.msg\" \":defaultShaderList1.s\" -na;\n", "");
+    replace("connectAttr \"|box|boxShape.iog\" \"fluxSG.dsm\" -na;\n",
+            "connectAttr \"|crate|boxShape.iog\" \"fluxSG.dsm\" -na;\n");
+    replace("connectAttr \":time1.o\" \"ghost.time\";\n", "");
+    replace("connectAttr \"prop:ball.t\" \"|box.t\";\n",
+            "connectAttr \"prop:ball.t\" \"|crate.t\";\n");
+    replace("parent -s -nc -r -add \"|box|boxShape\" \"|persp|box\";\n",
+            "parent -s -nc -r -add \"|crate|boxShape\" \"|persp|box\";\n"
+            "select -ne :defaultLightSet;\n\tsetAttr \".v\" 0;\n"
+            "connectAttr \"tex.outColor\" \"fluxSG.extra\";\n"
+            "connectAttr \"tex.outColor\" \"flux.InputEnergy\";\n");
+    EXPECT_EQ(read("changed.ma"), expected);
+
+    // What was saved opens as it was left, and saves again to the same bytes.
+    check({"reopened",
+           "file -o changed.ma;\ngetAttr flux.Gamma;\ngetAttr :time1.o;\nls -type transform;\n"
+           "objExists ghost;\nfile -rename again.ma;\nfile -save;",
+           "// Result: changed.ma //\n// Result: 2.2 //\n// Result: 12 //\n"
+           "// Result: persp crate box //\n// Result: 0 //\n// Result: again.ma //\n"
+           "// Result: again.ma //\n",
+           "// Warning: line 1: Scene file \"changed.ma\" line 6: Plug-in \"QEL_absentPlugin\" was "
+           "not found (looked in MAYA_PLUG_IN_PATH and the build's plug-in folder); its nodes "
+           "are kept as unknown nodes //\n"},
+          kLoadAll);
+    EXPECT_EQ(read("again.ma"), expected);
+}
+
+// Unknown nodes refuse what the host refuses: a value fed by a connection, a locked value, a
+// second connection into one plug; names stay unique.
+TEST_F(SceneFormat, UnknownNodesRefuseWhatTheHostRefuses) {
+    write("room.ma", kRoom + "");
+    const std::string open = "file -o room.ma;\n";
+    const Case cases[] = {
+        {"connected", open + "setAttr ghost.time 3;", "// Result: room.ma //\n",
+         kAbsent + "// Error: line 2: The attribute 'ghost.time' is connected: its value comes "
+                   "from its source. //\n",
+         false},
+        {"second connection", open + "connectAttr flux.outColor ghost.time;",
+         "// Result: room.ma //\n",
+         kAbsent + "// Error: line 2: The attribute 'ghost.time' is already connected from "
+                   "time1.o: use -f to replace the connection. //\n",
+         false},
+        {"a host plug that does not exist", open + "connectAttr flux.nothing ghost.input;",
+         "// Result: room.ma //\n",
+         kAbsent + "// Error: line 2: No object matches name: flux.nothing //\n", false},
+        {"names stay unique", open + "createNode QEL_fluxSurface -n ghost;\nrename flux box;",
+         "// Result: room.ma //\n// Result: ghost1 //\n// Result: box1 //\n", kAbsent},
+        {"delete checks every name first", open + "delete ghost nothing;\nobjExists ghost;",
+         "// Result: room.ma //\n",
+         kAbsent + "// Error: line 2: No object matches name: nothing //\n", false},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadAll);
+}
+
+} // namespace
+} // namespace qel::batch

@@ -1,0 +1,51 @@
+// What commands do with the nodes a scene file made whose type no loaded plug-in registers
+// (unknown nodes, kept in the scene's document): their values are what the file stored, their
+// connections are kept by name. Nothing here computes: a value that would need an unknown
+// node's computation is refused, saying so.
+#pragma once
+
+#include "mel_command.h"
+#include "mel_value.h"
+#include "scene_document.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel::batch {
+
+// The unknown node a name stands for; kNone when the name is no unknown node's. Throws
+// MelError when several match.
+std::uint32_t findUnknown(const SceneDocument& doc, std::string_view name);
+
+// Whether a node of the host or of the document has the name.
+bool nameTaken(const SceneDocument& doc, const std::string& name);
+// `name`, or the first of its stem with a number after it that no node has.
+std::string freeName(const SceneDocument& doc, const std::string& name);
+
+// getAttr NODE.ATTR: the value the file (or a later setAttr) stored for exactly that
+// attribute name. Throws MelError when none is stored, when it is fed by a connection, or
+// when it is data this host cannot show.
+mel::Value storedValue(const SceneDocument& doc, std::uint32_t node, const std::string& attribute);
+
+// setAttr NODE.ATTR VALUES: the statement that stored it is written anew; a new one is added
+// after the node's last. Throws MelError when a connection feeds it or it is locked.
+void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& attribute,
+                    const std::vector<mel::Argument>& values, const std::string* typeName);
+
+// A connection with an unknown node at one end, kept by name.
+struct KeptConnection {
+    std::uint32_t statement = kNone;
+    std::string source;      // NODE.ATTR as written (names as they are now)
+    std::string destination; // NODE.ATTR
+    std::uint32_t sourceNode = kNone, destinationNode = kNone;
+};
+std::vector<KeptConnection> keptConnections(const SceneDocument& doc);
+
+// connectAttr / disconnectAttr where an end is an unknown node. `source` and `destination`
+// as the command gives them.
+void keepConnection(SceneDocument& doc, const std::string& source, const std::string& destination,
+                    bool force);
+void dropConnection(SceneDocument& doc, const std::string& source, const std::string& destination);
+
+} // namespace qel::batch
