@@ -28,6 +28,7 @@ MFn::Type MObject::apiType() const {
         return MFn::kPlugin;
     case qelhost::ObjectKind::Attribute: {
         const auto* a = static_cast<const qelhost::AttributeImpl*>(impl);
+        if (a->fnType != MFn::kInvalid) return a->fnType;
         switch (a->attributeKind) {
         case qelhost::AttributeKind::Numeric:
         case qelhost::AttributeKind::NumericCompound:
@@ -54,6 +55,14 @@ const char* MObject::apiTypeStr() const {
         return "kCompoundAttribute";
     case MFn::kTypedAttribute:
         return "kTypedAttribute";
+    case MFn::kEnumAttribute:
+        return "kEnumAttribute";
+    case MFn::kMessageAttribute:
+        return "kMessageAttribute";
+    case MFn::kMatrixAttribute:
+        return "kMatrixAttribute";
+    case MFn::kUnitAttribute:
+        return "kUnitAttribute";
     default:
         return "kInvalid";
     }
@@ -69,8 +78,7 @@ bool MObject::hasFn(MFn::Type type) const {
     case MFn::kPluginDependNode:
         return t == MFn::kPluginDependNode;
     case MFn::kAttribute:
-        return t == MFn::kNumericAttribute || t == MFn::kTypedAttribute ||
-               t == MFn::kCompoundAttribute;
+        return qelhost::attributeOf(*this) != nullptr;
     case MFn::kCompoundAttribute: {
         const auto* a = qelhost::attributeOf(*this);
         return a && a->isCompound();

@@ -114,6 +114,11 @@ MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
     return s.vec;
 }
 
+MMatrix& NodeImpl::matrixRef(const AttributeImpl* a) {
+    if (!matrices_) matrices_ = std::make_unique<std::unordered_map<int, MMatrix>>();
+    return matrices_->try_emplace(a->index, a->matrixDefault).first->second;
+}
+
 MString& NodeImpl::stringRef(const AttributeImpl* a) {
     if (!strings_) strings_ = std::make_unique<MString[]>(plugCount_);
     return strings_[static_cast<std::size_t>(a->index)];
@@ -177,6 +182,10 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
 
 void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
                              const AttributeImpl* src) {
+    if (dst->isMatrix() || src->isMatrix()) {
+        if (dst->isMatrix() && src->isMatrix()) matrixRef(dst) = srcNode.matrixRef(src);
+        return;
+    }
     if (dst->attributeKind == AttributeKind::Typed) {
         stringRef(dst) = srcNode.stringRef(src);
         return;

@@ -8,6 +8,7 @@
 #include <maya/MFnBase.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
+#include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
@@ -211,6 +212,18 @@ struct AttributeImpl : ObjectImpl {
     // Three float children: the value is one vector. Fixed when the compound is created.
     bool isFloat3Compound() const { return float3; }
     bool float3 = false;
+
+    // The function set that made it where its kind alone does not say: enum and unit
+    // attributes are numeric (a short, a double), message and matrix attributes typed.
+    // kInvalid for the plain kinds.
+    MFn::Type fnType = MFn::kInvalid;
+    std::vector<std::pair<short, std::string>> enumFields; // value and name, in the order added
+    int unitType = 0;                                      // MFnUnitAttribute::Type
+    MMatrix matrixDefault;                                 // matrix attributes
+    bool floatMatrix = false;
+    bool isMatrix() const {
+        return attributeKind == AttributeKind::Typed && dataType == MFnData::kMatrix;
+    }
 };
 
 struct NodeTypeImpl {
@@ -338,6 +351,8 @@ public:
     double& doubleRef(const AttributeImpl* a);
     MFloatVector& vectorRef(const AttributeImpl* a);
     MString& stringRef(const AttributeImpl* a);
+    // A matrix attribute's value, its default until set.
+    MMatrix& matrixRef(const AttributeImpl* a);
     // A two- or three-value compound's children, copied into the compound's slot.
     short* shortsRef(const AttributeImpl* a);
     int* intsRef(const AttributeImpl* a);
@@ -426,6 +441,7 @@ private:
     std::size_t plugCount_;
     std::unique_ptr<PlugState[]> plugs_;
     std::unique_ptr<MString[]> strings_; // one per attribute, made on the first string read
+    std::unique_ptr<std::unordered_map<int, MMatrix>> matrices_; // by index, made on first use
 };
 
 struct PluginIdentity {
