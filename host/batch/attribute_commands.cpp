@@ -25,9 +25,22 @@ std::uint32_t unknownPlug(const SceneDocument& doc, const std::string& plug,
     return node;
 }
 
+// -size N on an array: a hint of how many elements it will hold, as the host takes it (the
+// elements come with their values).
+void checkSizeHint(const CommandArgs& args, const std::string& target) {
+    if (!args.has("size")) return;
+    const mel::Argument& n = args.value("size");
+    if (n.asInt() < 0) throw mel::MelError("The size " + n.text() + " is not a count.");
+    const MPlug first = requirePlug(expandRange(target).front());
+    if (!first.isArray() && !first.isElement())
+        throw mel::MelError("-size applies to an array: " + qelhost::toStd(first.name()) +
+                            " is none.");
+}
+
 CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpreter& in) {
+    const std::string target = args.at(0).text();
     std::string attribute;
-    const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
+    const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
     if (unknown != kNone) {
         const std::vector<mel::Argument> values(args.positional().begin() + 1,
                                                 args.positional().end());
@@ -37,42 +50,82 @@ CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpre
                        args.has("type") ? &typeName : nullptr);
         return CommandResult::ok();
     }
-    const MPlug plug = requirePlug(args.at(0).text());
-    const std::string name = qelhost::toStd(plug.name());
-    if (!qelhost::isWritable(plug.attribute()))
-        return CommandResult::error("The attribute '" + name + "' is not writable.");
-    if (hasIncomingConnection(plug))
-        return CommandResult::error("The attribute '" + name +
-                                    "' is connected: its value comes from its source.");
+    checkSizeHint(args, target);
     const std::vector<mel::Argument> values(args.positional().begin() + 1, args.positional().end());
+    if (values.empty() && args.has("size")) return CommandResult::ok();
+    // A range of elements shares the values out, the same number to each.
+    const std::vector<std::string> names = expandRange(target);
+    if (values.size() % names.size() != 0)
+        throw mel::MelError("The " + std::to_string(values.size()) +
+                            " values do not share out over the " + std::to_string(names.size()) +
+                            " elements of " + target + ".");
+    const std::size_t each = values.size() / names.size();
     std::string typeName;
     if (args.has("type")) typeName = args.value("type").text();
+    std::vector<std::pair<MPlug, PendingValue>> pending;
     std::vector<std::string> warnings;
-    const PendingValue value = convertArguments(plug.attribute(), name, values,
-                                                args.has("type") ? &typeName : nullptr, &warnings);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const MPlug plug = requirePlug(names[k]);
+        const std::string name = qelhost::toStd(plug.name());
+        if (plug.isArray())
+            throw mel::MelError("The attribute '" + name +
+                                "' is an array: its elements take the values (" + name +
+                                "[0], or a range " + name + "[0:2]).");
+        if (!qelhost::isWritable(plug.attribute()))
+            return CommandResult::error("The attribute '" + name + "' is not writable.");
+        if (hasIncomingConnection(plug))
+            return CommandResult::error("The attribute '" + name +
+                                        "' is connected: its value comes from its source.");
+        const std::vector<mel::Argument> mine(
+            values.begin() + static_cast<std::ptrdiff_t>(k * each),
+            values.begin() + static_cast<std::ptrdiff_t>((k + 1) * each));
+        pending.emplace_back(plug,
+                             convertArguments(plug.attribute(), name, mine,
+                                              args.has("type") ? &typeName : nullptr, &warnings));
+    }
     for (const std::string& w : warnings)
         in.warning(w);
-    writeValue(plug, value);
+    // Every value checked before any is stored.
+    for (const auto& [plug, value] : pending)
+        writeValue(plug, value);
     return CommandResult::ok();
 }
 
 CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
+    const std::string target = args.at(0).text();
     std::string attribute;
-    const std::uint32_t unknown = unknownPlug(session.document, args.at(0).text(), &attribute);
+    const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
     if (unknown != kNone)
         return CommandResult::ok(storedValue(session.document, unknown, attribute));
-    return CommandResult::ok(readValue(requirePlug(args.at(0).text())));
+    if (args.has("size")) {
+        MPlug plug = requirePlug(target);
+        if (!plug.isArray())
+            throw mel::MelError("-size applies to an array: " + qelhost::toStd(plug.name()) +
+                                " is none.");
+        return CommandResult::ok(mel::Value::ofInt(static_cast<int>(plug.evaluateNumElements())));
+    }
+    const std::vector<std::string> names = expandRange(target);
+    if (names.size() == 1) return CommandResult::ok(readValue(requirePlug(names.front())));
+    std::vector<mel::Value> items;
+    for (const std::string& name : names) {
+        mel::Value v = readValue(requirePlug(name));
+        if (v.kind() == mel::Value::Kind::Array)
+            items.insert(items.end(), v.items().begin(), v.items().end());
+        else
+            items.push_back(std::move(v));
+    }
+    return CommandResult::ok(mel::Value::ofArray(std::move(items)));
 }
 
 } // namespace
 
 void registerAttributeCommands(Session& session) {
     Interpreter& in = session.interpreter();
-    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}}, 1},
+    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}, {"size", "s", 1}}, 1},
                        [&session](const CommandArgs& args, Interpreter& interpreter) {
                            return setAttrCommand(session, args, interpreter);
                        });
-    in.registerCommand("getAttr", CommandSpec{{}, 1, 1},
+    in.registerCommand("getAttr", CommandSpec{{{"size", "s", 0}}, 1, 1},
                        [&session](const CommandArgs& args, Interpreter&) {
                            return getAttrCommand(session, args);
                        });

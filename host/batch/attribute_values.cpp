@@ -168,6 +168,20 @@ mel::Value readValue(const MPlug& plug) {
                             ": the compute of node " + failedNode + " failed for " +
                             failed.name().asChar() + " " + status.errorString().asChar() + ".");
     }
+    if (plug.isArray()) {
+        // An array gives its elements' values one after the other.
+        std::vector<mel::Value> items;
+        for (unsigned int i = 0; i < plug.numElements(); ++i) {
+            mel::Value v = readValue(plug.elementByPhysicalIndex(i));
+            if (v.kind() == mel::Value::Kind::Array) {
+                for (const mel::Value& item : v.items())
+                    items.push_back(item);
+            } else {
+                items.push_back(std::move(v));
+            }
+        }
+        return mel::Value::ofArray(std::move(items));
+    }
     const MObject attribute = plug.attribute();
     const Shape shape = shapeOf(attribute);
     switch (shape) {
@@ -400,6 +414,31 @@ void writeValue(const MPlug& plug, const PendingValue& value) {
         (void)target.setValue(v);
         break;
     }
+}
+
+std::vector<std::string> expandRange(const std::string& plugName) {
+    const std::size_t colon = plugName.find(':');
+    if (colon == std::string::npos) return {plugName};
+    const std::size_t open = plugName.rfind('[', colon);
+    const std::size_t close = plugName.find(']', colon);
+    auto number = [&](std::size_t from, std::size_t to) {
+        const std::string digits = plugName.substr(from, to - from);
+        if (digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            throw mel::MelError("Not a valid element range in " + plugName);
+        return std::stoul(digits);
+    };
+    if (open == std::string::npos || close == std::string::npos)
+        throw mel::MelError("Not a valid element range in " + plugName);
+    const unsigned long first = number(open + 1, colon);
+    const unsigned long last = number(colon + 1, close);
+    if (last < first || last - first >= kMaxRangeElements)
+        throw mel::MelError("The element range of " + plugName + " must run upwards over at most " +
+                            std::to_string(kMaxRangeElements) + " elements.");
+    std::vector<std::string> out;
+    for (unsigned long i = first; i <= last; ++i)
+        out.push_back(plugName.substr(0, open + 1) + std::to_string(i) + plugName.substr(close));
+    return out;
 }
 
 bool hasIncomingConnection(const MPlug& plug) {

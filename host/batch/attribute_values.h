@@ -60,4 +60,10 @@ bool hasIncomingConnection(const MPlug& plug);
 // The -type name a scene file gives a compound's values, e.g. "float3".
 std::string compoundTypeName(const MObject& attribute);
 
+// The plug names a range of elements stands for: "n.a[2:4].b" gives "n.a[2].b", "n.a[3].b" and
+// "n.a[4].b"; a name without a range gives itself. Throws MelError for a reversed range or
+// one of more than kMaxRangeElements.
+constexpr unsigned long kMaxRangeElements = 1000000;
+std::vector<std::string> expandRange(const std::string& plugName);
+
 } // namespace qel::batch

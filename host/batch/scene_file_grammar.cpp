@@ -8,7 +8,7 @@ namespace qel::batch::scene_grammar {
 
 const mel::CommandSpec kRequires{{{"nodeType", "nt", 1}, {"dataType", "dt", 1}}, 2, 2};
 const mel::CommandSpec kCreateNode{{{"name", "n", 1}, {"skipSelect", "ss", 0}}, 1, 1};
-const mel::CommandSpec kSetAttr{{{"type", "typ", 1}}, 2};
+const mel::CommandSpec kSetAttr{{{"type", "typ", 1}, {"size", "s", 1}}, 1};
 const mel::CommandSpec kConnectAttr{{{"force", "f", 0}}, 2, 2};
 
 namespace {

@@ -278,7 +278,15 @@ public:
             }
         }
         const auto it = table->second.find(attribute);
-        return it == table->second.end() ? MObject() : it->second;
+        if (it != table->second.end()) return it->second;
+        // An element or a path through compounds: "a[3]", "a[3].b", "c.b".
+        if (attribute.find_first_of("[.") == std::string::npos) return MObject();
+        unsigned int index = 0;
+        MObject found = qelhost::findAttributePath(type, attribute, &index, nullptr);
+        // An array takes its values element by element.
+        if (!found.isNull() && MFnAttribute(found).isArray() && index == 0xffffffffu)
+            return MObject();
+        return found;
     }
 
 private:
@@ -373,31 +381,51 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
         }
         const auto added = dynamic.find(s.owner);
         if (added != dynamic.end() && added->second.count(attributeName)) continue;
-        const MObject attribute = attributes.find(doc.typeName(n), attributeName);
-        const std::string plugName = n.name + "." + attributeName;
-        if (attribute.isNull()) return SceneMessage{s.line, "No attribute " + plugName};
-        if (parts.values.empty() && !parts.hasType) continue; // flags only: kept as written
-        if (!snapshot && !MFnAttribute(attribute).isStorable())
-            return SceneMessage{s.line, "The attribute " + plugName + " is not storable"};
-        PlannedValue v;
-        v.statement = i;
-        v.node = s.owner;
-        v.attribute = attributeName;
-        v.hasType = parts.hasType;
-        v.typeName = parts.typeName;
-        v.arguments = std::move(parts.values);
-        std::vector<std::string> clamped;
+        // A range of elements shares the values out, the same number to each.
+        std::vector<std::string> names;
         try {
-            v.value = convertArguments(attribute, plugName, v.arguments,
-                                       v.hasType ? &v.typeName : nullptr, &clamped,
-                                       snapshot ? Limits::Keep : Limits::Clamp);
+            names = expandRange(attributeName);
         } catch (const mel::MelError& e) {
             return SceneMessage{s.line, e.what()};
         }
-        if (warnings)
-            for (std::string& w : clamped)
-                warnings->push_back({s.line, std::move(w)});
-        plan.values.push_back(std::move(v));
+        if (parts.values.empty() && !parts.hasType) {
+            // Flags only (an array's -size): kept as written, once the name is checked.
+            if (attributes.find(doc.typeName(n), names.front()).isNull() &&
+                qelhost::findAttribute(doc.typeName(n), attributeName).isNull())
+                return SceneMessage{s.line, "No attribute " + n.name + "." + attributeName};
+            continue;
+        }
+        if (parts.values.size() % names.size() != 0)
+            return SceneMessage{s.line, "The values of setAttr \"" + parts.target +
+                                            "\" do not share out over its elements"};
+        const std::size_t each = parts.values.size() / names.size();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const MObject attribute = attributes.find(doc.typeName(n), names[k]);
+            const std::string plugName = n.name + "." + names[k];
+            if (attribute.isNull()) return SceneMessage{s.line, "No attribute " + plugName};
+            if (!snapshot && !MFnAttribute(attribute).isStorable())
+                return SceneMessage{s.line, "The attribute " + plugName + " is not storable"};
+            PlannedValue v;
+            v.statement = i;
+            v.node = s.owner;
+            v.attribute = names[k];
+            v.hasType = parts.hasType;
+            v.typeName = parts.typeName;
+            v.arguments.assign(parts.values.begin() + static_cast<std::ptrdiff_t>(k * each),
+                               parts.values.begin() + static_cast<std::ptrdiff_t>((k + 1) * each));
+            std::vector<std::string> clamped;
+            try {
+                v.value = convertArguments(attribute, plugName, v.arguments,
+                                           v.hasType ? &v.typeName : nullptr, &clamped,
+                                           snapshot ? Limits::Keep : Limits::Clamp);
+            } catch (const mel::MelError& e) {
+                return SceneMessage{s.line, e.what()};
+            }
+            if (warnings)
+                for (std::string& w : clamped)
+                    warnings->push_back({s.line, std::move(w)});
+            plan.values.push_back(std::move(v));
+        }
     }
     return std::nullopt;
 }
@@ -415,19 +443,22 @@ std::optional<SceneMessage> buildScene(ScenePlan& plan) {
                                           ": its name was taken while the file opened"};
         n.object = node;
     }
+    // A plug of a node the file made (an element of an array made here).
+    auto madePlug = [&doc](std::uint32_t node, const std::string& attribute) {
+        const MObject& object = doc.nodes()[node].object;
+        if (attribute.find_first_of("[.") == std::string::npos)
+            return MFnDependencyNode(object).findPlug(qelhost::toMString(attribute));
+        return qelhost::findPlug(nodeName(object) + "." + attribute, nullptr);
+    };
     for (const PlannedValue& v : plan.values) {
-        MStatus status;
-        const MPlug plug = MFnDependencyNode(doc.nodes()[v.node].object)
-                               .findPlug(qelhost::toMString(v.attribute), &status);
-        if (!status || plug.isNull())
+        const MPlug plug = madePlug(v.node, v.attribute);
+        if (plug.isNull())
             return SceneMessage{doc.statements()[v.statement].line, "No attribute " + v.attribute};
         writeValue(plug, v.value);
     }
     for (const PlannedConnection& c : plan.connections) {
-        const MPlug source = MFnDependencyNode(doc.nodes()[c.source].object)
-                                 .findPlug(qelhost::toMString(c.sourceAttribute));
-        const MPlug destination = MFnDependencyNode(doc.nodes()[c.destination].object)
-                                      .findPlug(qelhost::toMString(c.destinationAttribute));
+        const MPlug source = madePlug(c.source, c.sourceAttribute);
+        const MPlug destination = madePlug(c.destination, c.destinationAttribute);
         std::string error;
         if (!qelhost::connect(source, destination, false, &error))
             return SceneMessage{doc.statements()[c.statement].line, error};

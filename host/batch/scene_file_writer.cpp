@@ -86,18 +86,27 @@ struct WrittenAttribute {
     std::string longName;
     std::string typePrefix;
     mel::Value defaultValue;
+    bool array;
 };
+
+// Lies inside an array attribute (below it): its values are the elements'.
+bool insideArray(const MObject& attribute) {
+    for (MObject a = MFnAttribute(attribute).parent(); !a.isNull(); a = MFnAttribute(a).parent())
+        if (MFnAttribute(a).isArray()) return true;
+    return false;
+}
 
 std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneContent content) {
     std::vector<WrittenAttribute> out;
     for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
         // A compound's children go with it, written as one value; alone only when it has no
-        // value form (it holds a compound).
+        // value form (it holds a compound). What lies in an array goes with its elements.
         const MObject parent = MFnAttribute(attribute).parent();
         if (!parent.isNull() && hasValueForm(parent)) continue;
+        if (insideArray(attribute)) continue;
         if (!hasValueForm(attribute) || !included(attribute, content)) continue;
-        out.push_back(
-            {attribute, longName(attribute), typePrefix(attribute), defaultValue(attribute)});
+        out.push_back({attribute, longName(attribute), typePrefix(attribute),
+                       defaultValue(attribute), MFnAttribute(attribute).isArray()});
     }
     return out;
 }
@@ -112,11 +121,27 @@ bool fedByConnection(MPlug plug) {
     return true;
 }
 
+// An array's value: a statement for each of its elements, default or not (the elements that
+// exist are part of the value), except those whose value comes from a connection; one after
+// the other on lines of their own.
+std::string elementStatements(const MPlug& array, const WrittenAttribute& written) {
+    std::string out;
+    for (unsigned int i = 0; i < array.numElements(); ++i) {
+        const MPlug element = array.elementByPhysicalIndex(i);
+        if (hasIncomingConnection(element)) continue;
+        if (!out.empty()) out += "\n\t";
+        out += "setAttr \"." + written.longName + "[" + std::to_string(element.logicalIndex()) +
+               "]\" " + written.typePrefix + valueText(readValue(element)) + ";";
+    }
+    return out;
+}
+
 // The statement that gives the attribute its value, without indentation or line end; empty
 // when none is written (the default, or a value that comes from a connection; a compound fed
 // only in part is still written).
 std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& written) {
     const MPlug plug = fn.findPlug(written.attribute);
+    if (written.array) return elementStatements(plug, written);
     if (fedByConnection(plug)) return {};
     const mel::Value value = readValue(plug);
     if (identical(value, written.defaultValue)) return {};
@@ -200,6 +225,13 @@ MObject attributeSetBy(std::string_view statement, const std::string& type) {
         if (!splitPlug(parts.target, &node, &name)) return MObject();
     }
     MObject attribute = qelhost::findAttribute(type, std::string(name));
+    if (attribute.isNull() && name.find_first_of("[.") != std::string_view::npos) {
+        // An element (or a range of them) or a path: the array it belongs to.
+        std::string path(name);
+        const std::size_t range = path.find(':');
+        if (range != std::string::npos) path.erase(range, path.find(']', range) - range);
+        attribute = qelhost::findAttributePath(type, path, nullptr, nullptr);
+    }
     while (!attribute.isNull() && !MFnAttribute(attribute).parent().isNull())
         attribute = MFnAttribute(attribute).parent();
     return attribute;

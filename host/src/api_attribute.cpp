@@ -141,12 +141,16 @@ QEL_FLAG_ACCESSORS(usesArrayDataBuilder, setUsesArrayDataBuilder, usesArrayDataB
 #undef QEL_FLAG_ACCESSORS
 
 bool MFnAttribute::isArray(MStatus* ReturnStatus) const {
-    (void)query(fnObject(*this), ReturnStatus);
-    return false;
+    return query(fnObject(*this), ReturnStatus) && attr(fnObject(*this))->array;
 }
 
+// Fixed once the attribute belongs to a node type: its nodes keep their plugs by it.
 MStatus MFnAttribute::setArray(bool state) {
-    return change(fnObject(*this), "setArray", [state](AttributeImpl&) { return !state; });
+    return change(fnObject(*this), "setArray", [state](AttributeImpl& a) {
+        if (a.owner) return a.array == state;
+        a.array = state;
+        return true;
+    });
 }
 
 bool MFnAttribute::isDynamic(MStatus* ReturnStatus) const {

@@ -26,12 +26,24 @@ AttributeImpl* ownAttribute(NodeImpl* node, const MObject& attribute) {
     return node && a && node->type()->owns(a) ? a : nullptr;
 }
 
-MDataHandle handleFor(NodeImpl* node, AttributeImpl* a, MStatus* status) {
+MDataHandle handleFor(NodeImpl* node, AttributeImpl* a, MStatus* status,
+                      unsigned int index = qelhost::kNoIndex) {
     if (status) *status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
     if (!a) return MDataHandle();
     qelhost::StoredAs as = qelhost::StoredAs::None;
-    void* value = node->storedValue(a, as);
-    return QelHostAccess::dataHandle(node, a, value, as);
+    void* value = node->storedValue(a, as, index);
+    return QelHostAccess::dataHandle(node, a, value, as, index);
+}
+
+// A plug's element index, when it names an element of an array of the node.
+unsigned int plugIndex(const MPlug& plug, const AttributeImpl* a) {
+    return a && a->arrayRoot ? QelHostAccess::index(plug) : qelhost::kNoIndex;
+}
+
+// The array attribute itself; anything else is refused.
+AttributeImpl* ownArray(NodeImpl* node, const MObject& attribute) {
+    AttributeImpl* a = ownAttribute(node, attribute);
+    return a && a->array ? a : nullptr;
 }
 
 // A handle that names nothing still gives out references, as reads of a refused attribute
@@ -80,7 +92,14 @@ MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStat
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {
-    return inputValue(QelHostAccess::attribute(plug), ReturnStatus);
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(node, QelHostAccess::attribute(plug));
+    const unsigned int index = plugIndex(plug, a);
+    if (index == qelhost::kNoIndex) return inputValue(QelHostAccess::attribute(plug), ReturnStatus);
+    const MStatus evaluated = qelhost::evaluateAttribute(*node, a, index);
+    MDataHandle handle = handleFor(node, a, ReturnStatus, index);
+    if (ReturnStatus && !evaluated) *ReturnStatus = evaluated;
+    return handle;
 }
 
 MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnStatus) {
@@ -89,7 +108,34 @@ MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnSta
 }
 
 MDataHandle MDataBlock::outputValue(const MPlug& plug, MStatus* ReturnStatus) {
-    return outputValue(QelHostAccess::attribute(plug), ReturnStatus);
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(node, QelHostAccess::attribute(plug));
+    return handleFor(node, a, ReturnStatus, plugIndex(plug, a));
+}
+
+MArrayDataHandle MDataBlock::inputArrayValue(const MObject& attribute, MStatus* ReturnStatus) {
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownArray(node, attribute);
+    MStatus status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
+    // Every element brought up to date, as an input array is read whole.
+    if (a && node->isDirty(a)) status = qelhost::evaluateAttribute(*node, a);
+    if (ReturnStatus) *ReturnStatus = status;
+    return a ? QelHostAccess::arrayHandle(node, a) : MArrayDataHandle(nullptr);
+}
+
+MArrayDataHandle MDataBlock::inputArrayValue(const MPlug& plug, MStatus* ReturnStatus) {
+    return inputArrayValue(QelHostAccess::attribute(plug), ReturnStatus);
+}
+
+MArrayDataHandle MDataBlock::outputArrayValue(const MObject& attribute, MStatus* ReturnStatus) {
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownArray(node, attribute);
+    if (ReturnStatus) *ReturnStatus = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
+    return a ? QelHostAccess::arrayHandle(node, a) : MArrayDataHandle(nullptr);
+}
+
+MArrayDataHandle MDataBlock::outputArrayValue(const MPlug& plug, MStatus* ReturnStatus) {
+    return outputArrayValue(QelHostAccess::attribute(plug), ReturnStatus);
 }
 
 MStatus MDataBlock::setClean(const MObject& attribute) {
@@ -101,7 +147,11 @@ MStatus MDataBlock::setClean(const MObject& attribute) {
 }
 
 MStatus MDataBlock::setClean(const MPlug& plug) {
-    return setClean(QelHostAccess::attribute(plug));
+    NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(node, QelHostAccess::attribute(plug));
+    if (!a) return MStatus::kInvalidParameter;
+    node->setClean(a, plugIndex(plug, a));
+    return MStatus::kSuccess;
 }
 
 bool MDataBlock::isClean(const MObject& attribute, MStatus* ReturnStatus) {
@@ -112,7 +162,9 @@ bool MDataBlock::isClean(const MObject& attribute, MStatus* ReturnStatus) {
 }
 
 bool MDataBlock::isClean(const MPlug& plug) {
-    return isClean(QelHostAccess::attribute(plug), nullptr);
+    const NodeImpl* node = nodeAt(node_);
+    AttributeImpl* a = ownAttribute(nodeAt(node_), QelHostAccess::attribute(plug));
+    return a && !node->isDirty(a, plugIndex(plug, a));
 }
 
 MDGContext MDataBlock::context(MStatus* ReturnStatus) {
@@ -144,6 +196,7 @@ const char* MDataHandle::className() const {
 
 #define QEL_NODE nodeOfHandle(node_)
 #define QEL_ATTRIBUTE attributeOfHandle(attribute_)
+#define QEL_AT QEL_ATTRIBUTE, index_
 
 bool MDataHandle::isNumeric() const {
     return node_ && QEL_ATTRIBUTE->attributeKind != qelhost::AttributeKind::Typed;
@@ -172,78 +225,72 @@ MStatus MDataHandle::copy(const MDataHandle& source) {
             (src->attributeKind == qelhost::AttributeKind::Typed) ||
         dst->children.size() != src->children.size())
         return MStatus::kInvalidParameter;
-    QEL_NODE->copyValueFrom(dst, *nodeOfHandle(source.node_), src);
+    QEL_NODE->copyValueFrom(dst, index_, *nodeOfHandle(source.node_), src, source.index_);
     return MStatus::kSuccess;
 }
 
 void MDataHandle::setClean() {
-    if (node_) QEL_NODE->setClean(QEL_ATTRIBUTE);
+    if (node_) QEL_NODE->setClean(QEL_AT);
 }
 
 bool& MDataHandle::lookUpBool() const {
-    return node_ ? QEL_NODE->boolRef(QEL_ATTRIBUTE) : scratch().b;
+    return node_ ? QEL_NODE->boolRef(QEL_AT) : scratch().b;
 }
 char& MDataHandle::asChar() const {
-    return node_ ? QEL_NODE->charRef(QEL_ATTRIBUTE) : scratch().c;
+    return node_ ? QEL_NODE->charRef(QEL_AT) : scratch().c;
 }
 unsigned char& MDataHandle::asUChar() const {
-    return node_ ? QEL_NODE->ucharRef(QEL_ATTRIBUTE) : scratch().uc;
+    return node_ ? QEL_NODE->ucharRef(QEL_AT) : scratch().uc;
 }
 short& MDataHandle::asShort() const {
-    return node_ ? QEL_NODE->shortRef(QEL_ATTRIBUTE) : scratch().sh;
+    return node_ ? QEL_NODE->shortRef(QEL_AT) : scratch().sh;
 }
 int& MDataHandle::lookUpInt() const {
-    return node_ ? QEL_NODE->intRef(QEL_ATTRIBUTE) : scratch().i;
+    return node_ ? QEL_NODE->intRef(QEL_AT) : scratch().i;
 }
 float& MDataHandle::lookUpFloat() const {
-    return node_ ? QEL_NODE->floatRef(QEL_ATTRIBUTE) : scratch().f;
+    return node_ ? QEL_NODE->floatRef(QEL_AT) : scratch().f;
 }
 double& MDataHandle::lookUpDouble() const {
-    return node_ ? QEL_NODE->doubleRef(QEL_ATTRIBUTE) : scratch().d;
+    return node_ ? QEL_NODE->doubleRef(QEL_AT) : scratch().d;
 }
 
 // The compound accessors give arrays that live in the node's slot (or the scratch).
 short2& MDataHandle::asShort2() const {
-    return *reinterpret_cast<short2*>(node_ ? QEL_NODE->shortsRef(QEL_ATTRIBUTE)
-                                            : scratch().shorts);
+    return *reinterpret_cast<short2*>(node_ ? QEL_NODE->shortsRef(QEL_AT) : scratch().shorts);
 }
 long2& MDataHandle::asLong2() const {
     return asInt2();
 }
 int2& MDataHandle::asInt2() const {
-    return *reinterpret_cast<int2*>(node_ ? QEL_NODE->intsRef(QEL_ATTRIBUTE) : scratch().ints);
+    return *reinterpret_cast<int2*>(node_ ? QEL_NODE->intsRef(QEL_AT) : scratch().ints);
 }
 float2& MDataHandle::asFloat2() const {
-    return *reinterpret_cast<float2*>(node_ ? QEL_NODE->floatsRef(QEL_ATTRIBUTE)
-                                            : scratch().floats);
+    return *reinterpret_cast<float2*>(node_ ? QEL_NODE->floatsRef(QEL_AT) : scratch().floats);
 }
 double2& MDataHandle::asDouble2() const {
-    return *reinterpret_cast<double2*>(node_ ? QEL_NODE->doublesRef(QEL_ATTRIBUTE)
-                                             : scratch().doubles);
+    return *reinterpret_cast<double2*>(node_ ? QEL_NODE->doublesRef(QEL_AT) : scratch().doubles);
 }
 short3& MDataHandle::asShort3() const {
-    return *reinterpret_cast<short3*>(node_ ? QEL_NODE->shortsRef(QEL_ATTRIBUTE)
-                                            : scratch().shorts);
+    return *reinterpret_cast<short3*>(node_ ? QEL_NODE->shortsRef(QEL_AT) : scratch().shorts);
 }
 long3& MDataHandle::asLong3() const {
     return asInt3();
 }
 int3& MDataHandle::asInt3() const {
-    return *reinterpret_cast<int3*>(node_ ? QEL_NODE->intsRef(QEL_ATTRIBUTE) : scratch().ints);
+    return *reinterpret_cast<int3*>(node_ ? QEL_NODE->intsRef(QEL_AT) : scratch().ints);
 }
 float3& MDataHandle::asFloat3() const {
-    return *reinterpret_cast<float3*>(node_ ? QEL_NODE->floatsRef(QEL_ATTRIBUTE)
-                                            : scratch().floats);
+    return *reinterpret_cast<float3*>(node_ ? QEL_NODE->floatsRef(QEL_AT) : scratch().floats);
 }
 double3& MDataHandle::asDouble3() const {
-    return *reinterpret_cast<double3*>(node_ ? QEL_NODE->doublesRef(QEL_ATTRIBUTE)
-                                             : scratch().doubles);
+    return *reinterpret_cast<double3*>(node_ ? QEL_NODE->doublesRef(QEL_AT) : scratch().doubles);
 }
 MFloatVector& MDataHandle::lookUpFloatVector() const {
-    return node_ ? QEL_NODE->vectorRef(QEL_ATTRIBUTE) : scratch().vec;
+    return node_ ? QEL_NODE->vectorRef(QEL_AT) : scratch().vec;
 }
 MString& MDataHandle::asString() const {
-    return node_ ? QEL_NODE->stringRef(QEL_ATTRIBUTE) : scratch().str;
+    return node_ ? QEL_NODE->stringRef(QEL_AT) : scratch().str;
 }
 
 void MDataHandle::set(bool value) {
@@ -330,14 +377,15 @@ void MDataHandle::set(const MTime& value) {
 namespace {
 
 // Writes a compound's children one by one (the three-float vector keeps its own).
-void setChildren(MPtrBase* node, MPtrBase* attribute, std::initializer_list<double> values) {
+void setChildren(MPtrBase* node, MPtrBase* attribute, unsigned int index,
+                 std::initializer_list<double> values) {
     if (!node) return;
     NodeImpl* n = nodeOfHandle(node);
     AttributeImpl* a = attributeOfHandle(attribute);
     std::size_t k = 0;
     for (double v : values) {
         if (k < a->children.size() && a->children[k]->index >= 0)
-            n->setNumeric(a->children[k].get(), v);
+            n->setNumeric(a->children[k].get(), v, index);
         ++k;
     }
 }
@@ -345,38 +393,40 @@ void setChildren(MPtrBase* node, MPtrBase* attribute, std::initializer_list<doub
 } // namespace
 
 void MDataHandle::set(short a, short b) {
-    setChildren(node_, attribute_, {double(a), double(b)});
+    setChildren(node_, attribute_, index_, {double(a), double(b)});
 }
 void MDataHandle::set(int a, int b) {
-    setChildren(node_, attribute_, {double(a), double(b)});
+    setChildren(node_, attribute_, index_, {double(a), double(b)});
 }
 void MDataHandle::set(float a, float b) {
-    setChildren(node_, attribute_, {double(a), double(b)});
+    setChildren(node_, attribute_, index_, {double(a), double(b)});
 }
 void MDataHandle::set(double a, double b) {
-    setChildren(node_, attribute_, {a, b});
+    setChildren(node_, attribute_, index_, {a, b});
 }
 void MDataHandle::set(short a, short b, short c) {
-    setChildren(node_, attribute_, {double(a), double(b), double(c)});
+    setChildren(node_, attribute_, index_, {double(a), double(b), double(c)});
 }
 void MDataHandle::set(int a, int b, int c) {
-    setChildren(node_, attribute_, {double(a), double(b), double(c)});
+    setChildren(node_, attribute_, index_, {double(a), double(b), double(c)});
 }
 void MDataHandle::set(float a, float b, float c) {
     if (node_ && QEL_ATTRIBUTE->isFloat3Compound()) {
         asFloatVector() = MFloatVector(a, b, c);
         return;
     }
-    setChildren(node_, attribute_, {double(a), double(b), double(c)});
+    setChildren(node_, attribute_, index_, {double(a), double(b), double(c)});
 }
 void MDataHandle::set(double a, double b, double c) {
-    setChildren(node_, attribute_, {a, b, c});
+    setChildren(node_, attribute_, index_, {a, b, c});
 }
 
 MDataHandle MDataHandle::child(const MObject& attribute) {
     AttributeImpl* c = qelhost::attributeOf(attribute);
     if (!node_ || !c || c->parent != QEL_ATTRIBUTE || c->index < 0) return MDataHandle();
-    return QelHostAccess::dataHandle(node_, c);
+    qelhost::StoredAs as = qelhost::StoredAs::None;
+    void* value = QEL_NODE->storedValue(c, as, index_);
+    return QelHostAccess::dataHandle(node_, c, value, as, index_);
 }
 
 MDataHandle MDataHandle::child(const MPlug& plug) {
@@ -385,3 +435,4 @@ MDataHandle MDataHandle::child(const MPlug& plug) {
 
 #undef QEL_NODE
 #undef QEL_ATTRIBUTE
+#undef QEL_AT

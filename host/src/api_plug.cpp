@@ -1,4 +1,5 @@
-// MPlug: reading, writing and connections of one attribute of one node.
+// MPlug: reading, writing and connections of one attribute of one node, or of one element of
+// an array attribute.
 #include "host_state.h"
 #include "refusals.h"
 
@@ -8,25 +9,54 @@
 
 #include <vector>
 
+using qelhost::kNoIndex;
+
 namespace {
 
 struct Resolved {
     qelhost::NodeImpl* node = nullptr;
     qelhost::AttributeImpl* attribute = nullptr;
+    unsigned int index = kNoIndex;
     explicit operator bool() const { return node && attribute && node->alive(); }
+    bool isArray() const { return attribute->array && index == kNoIndex; }
+    bool isElement() const { return attribute->array && index != kNoIndex; }
 };
 
-Resolved resolve(const MObject& node, const MObject& attribute, MStatus* status = nullptr) {
+Resolved resolve(const MPlug& plug, MStatus* status = nullptr) {
     Resolved r;
-    r.node = qelhost::nodeOf(node);
-    r.attribute = qelhost::attributeOf(attribute);
-    if (r.node && r.attribute && !r.node->type()->owns(r.attribute)) r.attribute = nullptr;
+    const qelhost::PlugEnd end = qelhost::plugEnd(plug);
+    r.node = end.node;
+    r.attribute = end.attribute;
+    r.index = end.index;
     if (status) *status = r ? MStatus::kSuccess : MStatus::kInvalidParameter;
     return r;
 }
 
 bool isNumericLeaf(const qelhost::AttributeImpl* a) {
     return a->attributeKind == qelhost::AttributeKind::Numeric;
+}
+
+// The attribute's part of a plug name: inside an array, the array's element first.
+std::string attributePath(const Resolved& r, bool longNames) {
+    const qelhost::AttributeImpl* a = r.attribute;
+    const std::string& own = longNames ? a->longName : a->shortName;
+    if (r.index == kNoIndex) return own;
+    const qelhost::AttributeImpl* root = a->arrayRoot;
+    std::string path =
+        (longNames ? root->longName : root->shortName) + "[" + std::to_string(r.index) + "]";
+    return a == root ? path : path + "." + own;
+}
+
+MPlug plugOf(const Resolved& r, qelhost::AttributeImpl* a, unsigned int index) {
+    return qelhost::makePlug(r.node, a, index);
+}
+
+// Whether a plug of the element, or anything inside it, is connected.
+bool elementConnected(const qelhost::NodeImpl& node, const qelhost::AttributeImpl* root,
+                      unsigned int logical) {
+    for (const qelhost::AttributeImpl* a : root->elementAttributes)
+        if (node.incoming(a, logical) || !node.destinations(a, logical).empty()) return true;
+    return false;
 }
 
 } // namespace
@@ -42,6 +72,7 @@ MStatus MPlug::setAttribute(MObject& attribute) {
     qelhost::NodeImpl* n = qelhost::nodeOf(node_);
     if (!a || (n && !n->type()->owns(a))) return MStatus::kInvalidParameter;
     attribute_ = attribute;
+    if (!a->arrayRoot) index_ = kNoIndex;
     return MStatus::kSuccess;
 }
 
@@ -61,100 +92,144 @@ bool MPlug::isNull(MStatus* ReturnStatus) const {
 }
 
 MString MPlug::name(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     if (!r.node || !r.attribute) return MString();
-    return qelhost::toMString(r.node->name() + "." + r.attribute->longName);
+    return qelhost::toMString(r.node->name() + "." + attributePath(r, true));
 }
 
 MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool, bool useLongNames,
                            MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     if (!r.node || !r.attribute) return MString();
-    const std::string& attr = useLongNames ? r.attribute->longName : r.attribute->shortName;
+    const std::string attr = attributePath(r, useLongNames);
     return qelhost::toMString(includeNodeName ? r.node->name() + "." + attr : attr);
 }
 
 bool MPlug::isCompound(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
-    return r.attribute && r.attribute->isCompound();
+    Resolved r = resolve(*this, ReturnStatus);
+    return r.attribute && !r.isArray() && r.attribute->isCompound();
 }
 
 bool MPlug::isChild(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     return r.attribute && r.attribute->parent != nullptr;
 }
 
 MString MPlug::info(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     if (!r.node || !r.attribute) return MString();
-    return qelhost::toMString(r.node->name() + "." + r.attribute->shortName);
+    return qelhost::toMString(r.node->name() + "." + attributePath(r, false));
 }
 
 // Plugs are not networked objects of their own here, nor procedural, nor from references.
 bool MPlug::isNetworked(MStatus* ReturnStatus) const {
-    (void)resolve(node_, attribute_, ReturnStatus);
+    (void)resolve(*this, ReturnStatus);
     return false;
 }
 
 bool MPlug::isProcedural(MStatus* ReturnStatus) const {
-    (void)resolve(node_, attribute_, ReturnStatus);
+    (void)resolve(*this, ReturnStatus);
     return false;
 }
 
 bool MPlug::isFromReferencedFile(MStatus* ReturnStatus) const {
-    (void)resolve(node_, attribute_, ReturnStatus);
+    (void)resolve(*this, ReturnStatus);
     return false;
 }
 
-// No array attributes: what is asked of arrays and their elements is refused or empty.
+// ---- Arrays and their elements ----
+
 bool MPlug::isArray(MStatus* ReturnStatus) const {
-    (void)resolve(node_, attribute_, ReturnStatus);
-    return false;
+    Resolved r = resolve(*this, ReturnStatus);
+    return r.attribute && r.isArray();
 }
 
 bool MPlug::isElement(MStatus* ReturnStatus) const {
-    (void)resolve(node_, attribute_, ReturnStatus);
-    return false;
+    Resolved r = resolve(*this, ReturnStatus);
+    return r.attribute && r.isElement();
 }
 
 unsigned int MPlug::logicalIndex(MStatus* ReturnStatus) const {
-    if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
-    return 0;
+    Resolved r = resolve(*this, ReturnStatus);
+    const bool ok = r.attribute && r.isElement();
+    if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kFailure;
+    return ok ? r.index : 0u;
 }
 
-MStatus MPlug::selectAncestorLogicalIndex(unsigned int, const MObject&) {
-    return MStatus::kFailure;
+// Chooses the element of the array the plug's attribute is or lies inside.
+MStatus MPlug::selectAncestorLogicalIndex(unsigned int index, const MObject& attribute) {
+    Resolved r = resolve(*this);
+    if (!r.attribute || !r.attribute->arrayRoot || index > 0x7fffffffu) return MStatus::kFailure;
+    const qelhost::AttributeImpl* chosen = qelhost::attributeOf(attribute);
+    if (chosen && chosen != r.attribute->arrayRoot) return MStatus::kInvalidParameter;
+    index_ = index;
+    return MStatus::kSuccess;
 }
 
 unsigned int MPlug::numElements(MStatus* ReturnStatus) const {
-    if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
-    return 0;
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r || !r.isArray()) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return 0;
+    }
+    return static_cast<unsigned int>(r.node->elements(r.attribute)->items.size());
 }
 
 unsigned int MPlug::evaluateNumElements(MStatus* ReturnStatus) {
+    Resolved r = resolve(*this);
+    if (r && r.isArray()) (void)qelhost::evaluateAttribute(*r.node, r.attribute);
     return numElements(ReturnStatus);
 }
 
 unsigned int MPlug::numConnectedElements(MStatus* ReturnStatus) const {
-    if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
-    return 0;
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r || !r.isArray()) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return 0;
+    }
+    unsigned int n = 0;
+    for (const auto& e : r.node->elements(r.attribute)->items)
+        if (elementConnected(*r.node, r.attribute, e->logical)) ++n;
+    return n;
 }
 
 MPlug MPlug::array(MStatus* ReturnStatus) const {
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r.attribute || !r.isElement()) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return MPlug();
+    }
+    return MPlug(node_, attribute_);
+}
+
+MPlug MPlug::elementByLogicalIndex(unsigned int index, MStatus* ReturnStatus) const {
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r || !r.isArray() || index > 0x7fffffffu) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return MPlug();
+    }
+    (void)r.node->ensureElement(r.attribute, index);
+    return plugOf(r, r.attribute, index);
+}
+
+MPlug MPlug::elementByPhysicalIndex(unsigned int index, MStatus* ReturnStatus) const {
+    Resolved r = resolve(*this, ReturnStatus);
+    const qelhost::ArrayElements* list = r && r.isArray() ? r.node->elements(r.attribute) : nullptr;
+    if (!list || index >= list->items.size()) {
+        if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
+        return MPlug();
+    }
+    return plugOf(r, r.attribute, list->items[index]->logical);
+}
+
+MPlug MPlug::connectionByPhysicalIndex(unsigned int index, MStatus* ReturnStatus) const {
+    Resolved r = resolve(*this, ReturnStatus);
+    if (r && r.isArray())
+        for (const auto& e : r.node->elements(r.attribute)->items)
+            if (elementConnected(*r.node, r.attribute, e->logical) && index-- == 0)
+                return plugOf(r, r.attribute, e->logical);
     if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
     return MPlug();
-}
-
-MPlug MPlug::elementByLogicalIndex(unsigned int, MStatus* ReturnStatus) const {
-    return array(ReturnStatus);
-}
-
-MPlug MPlug::elementByPhysicalIndex(unsigned int, MStatus* ReturnStatus) const {
-    return array(ReturnStatus);
-}
-
-MPlug MPlug::connectionByPhysicalIndex(unsigned int, MStatus* ReturnStatus) const {
-    return array(ReturnStatus);
 }
 
 MPlug MPlug::operator[](unsigned int index) const {
@@ -162,24 +237,25 @@ MPlug MPlug::operator[](unsigned int index) const {
 }
 
 unsigned int MPlug::numConnectedChildren(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
-    if (!r) return 0;
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r || r.isArray()) return 0;
+    const qelhost::NodeImpl& node = *r.node;
     unsigned int n = 0;
     for (const auto& c : r.attribute->children)
         if (c->index >= 0 &&
-            (r.node->source(c.get()).node || !r.node->destinations(c.get()).empty()))
+            (node.source(c.get(), r.index).node || !node.destinations(c.get(), r.index).empty()))
             ++n;
     return n;
 }
 
 bool MPlug::isKeyable(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     return r.attribute && r.attribute->flags.keyable;
 }
 
 // Keyable is a flag of the attribute, so every node of the type sees the change.
 MStatus MPlug::setKeyable(bool keyable) {
-    Resolved r = resolve(node_, attribute_);
+    Resolved r = resolve(*this);
     if (!r) return MStatus::kFailure;
     r.attribute->flags.keyable = keyable;
     return MStatus::kSuccess;
@@ -187,41 +263,52 @@ MStatus MPlug::setKeyable(bool keyable) {
 
 MPlug::FreeToChangeState MPlug::isFreeToChange(bool checkParents, bool checkChildren,
                                                MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     if (!r) return kNotFreeToChange;
-    auto fed = [&r](const qelhost::AttributeImpl* a) { return r.node->source(a).node != nullptr; };
-    if (fed(r.attribute)) return kNotFreeToChange;
-    if (checkParents)
-        for (const qelhost::AttributeImpl* p = r.attribute->parent; p; p = p->parent)
-            if (fed(p)) return kNotFreeToChange;
-    if (checkChildren)
+    const qelhost::NodeImpl& node = *r.node;
+    auto fed = [&node](const qelhost::AttributeImpl* a, unsigned int index) {
+        return node.source(a, index).node != nullptr;
+    };
+    if (fed(r.attribute, r.index)) return kNotFreeToChange;
+    if (checkParents) {
+        qelhost::AttributeImpl* a = r.attribute;
+        unsigned int index = r.index;
+        while (qelhost::parentPlug(a, index, &a, &index))
+            if (fed(a, index)) return kNotFreeToChange;
+    }
+    if (checkChildren && !r.isArray())
         for (const auto& c : r.attribute->children)
-            if (c->index >= 0 && fed(c.get())) return kChildrenNotFreeToChange;
+            if (c->index >= 0 && fed(c.get(), r.index)) return kChildrenNotFreeToChange;
     return kFreeToChange;
 }
 
 unsigned int MPlug::numChildren(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
-    return r.attribute ? static_cast<unsigned int>(r.attribute->children.size()) : 0u;
+    Resolved r = resolve(*this, ReturnStatus);
+    return r.attribute && !r.isArray() ? static_cast<unsigned int>(r.attribute->children.size())
+                                       : 0u;
 }
 
 MPlug MPlug::child(unsigned int index, MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
-    if (!r.attribute || index >= r.attribute->children.size()) {
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r.attribute || r.isArray() || index >= r.attribute->children.size()) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();
     }
-    return MPlug(node_, r.attribute->children[index]->handle());
+    MPlug c(node_, r.attribute->children[index]->handle());
+    c.index_ = index_;
+    return c;
 }
 
 MPlug MPlug::child(MObject& attribute, MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     qelhost::AttributeImpl* c = qelhost::attributeOf(attribute);
-    if (!r.attribute || !c || c->parent != r.attribute) {
+    if (!r.attribute || r.isArray() || !c || c->parent != r.attribute) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();
     }
-    return MPlug(node_, attribute);
+    MPlug p(node_, attribute);
+    p.index_ = index_;
+    return p;
 }
 
 MPlug MPlug::operator[](MObject& attribute) const {
@@ -229,53 +316,60 @@ MPlug MPlug::operator[](MObject& attribute) const {
 }
 
 MPlug MPlug::parent(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     if (!r.attribute || !r.attribute->parent) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();
     }
-    return MPlug(node_, r.attribute->parent->handle());
+    qelhost::AttributeImpl* p = r.attribute->parent;
+    MPlug up(node_, p->handle());
+    up.index_ = p->arrayRoot ? index_ : kNoIndex;
+    return up;
 }
 
 bool MPlug::connectedTo(MPlugArray& array, bool asDst, bool asSrc, MStatus* ReturnStatus) const {
     array.clear();
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
+    Resolved r = resolve(*this, ReturnStatus);
     if (!r || qelhost::shouldRefuse("connectedTo")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;
         return false;
     }
+    const qelhost::NodeImpl& node = *r.node;
     if (asDst) {
-        const qelhost::PlugEnd& src = r.node->source(r.attribute);
-        if (src.node) array.append(qelhost::makePlug(src.node, src.attribute));
+        const qelhost::PlugEnd& src = node.source(r.attribute, r.index);
+        if (src.node) array.append(qelhost::makePlug(src.node, src.attribute, src.index));
     }
     if (asSrc)
-        for (const qelhost::PlugEnd& d : r.node->destinations(r.attribute))
-            array.append(qelhost::makePlug(d.node, d.attribute));
+        for (const qelhost::PlugEnd& d : node.destinations(r.attribute, r.index))
+            array.append(qelhost::makePlug(d.node, d.attribute, d.index));
     return array.length() > 0;
 }
 
 bool MPlug::isConnected(MStatus* ReturnStatus) const {
-    Resolved r = resolve(node_, attribute_, ReturnStatus);
-    return r && (r.node->source(r.attribute).node || !r.node->destinations(r.attribute).empty());
+    Resolved r = resolve(*this, ReturnStatus);
+    if (!r) return false;
+    const qelhost::NodeImpl& node = *r.node;
+    return node.source(r.attribute, r.index).node ||
+           !node.destinations(r.attribute, r.index).empty();
 }
 
 namespace {
 
 // Reads a numeric leaf after bringing it up to date.
-MStatus readNumeric(const MObject& node, const MObject& attribute, double& out) {
-    Resolved r = resolve(node, attribute);
-    if (!r || !isNumericLeaf(r.attribute) || qelhost::shouldRefuse("getValue"))
+MStatus readNumeric(const MPlug& plug, double& out) {
+    Resolved r = resolve(plug);
+    if (!r || !isNumericLeaf(r.attribute) || r.isArray() || qelhost::shouldRefuse("getValue"))
         return MStatus::kFailure;
-    qelhost::evaluateAttribute(*r.node, r.attribute);
-    out = r.node->numeric(r.attribute);
+    qelhost::evaluateAttribute(*r.node, r.attribute, r.index);
+    out = r.node->numeric(r.attribute, r.index);
     return MStatus::kSuccess;
 }
 
-MStatus writeNumeric(const MObject& node, const MObject& attribute, double value) {
-    Resolved r = resolve(node, attribute);
-    if (!r || !isNumericLeaf(r.attribute)) return MStatus::kFailure;
-    r.node->setNumeric(r.attribute, value);
-    qelhost::valueChanged(*r.node, r.attribute);
+MStatus writeNumeric(const MPlug& plug, double value) {
+    Resolved r = resolve(plug);
+    if (!r || !isNumericLeaf(r.attribute) || r.isArray()) return MStatus::kFailure;
+    r.node->setNumeric(r.attribute, value, r.index);
+    qelhost::valueChanged(*r.node, r.attribute, r.index);
     return MStatus::kSuccess;
 }
 
@@ -283,89 +377,91 @@ MStatus writeNumeric(const MObject& node, const MObject& attribute, double value
 
 MStatus MPlug::getValue(bool& value, MDGContext&) const {
     double d = 0.0;
-    MStatus s = readNumeric(node_, attribute_, d);
+    MStatus s = readNumeric(*this, d);
     if (s) value = d != 0.0;
     return s;
 }
 
 MStatus MPlug::getValue(int& value, MDGContext&) const {
     double d = 0.0;
-    MStatus s = readNumeric(node_, attribute_, d);
+    MStatus s = readNumeric(*this, d);
     if (s) value = static_cast<int>(d);
     return s;
 }
 
 MStatus MPlug::getValue(float& value, MDGContext&) const {
     double d = 0.0;
-    MStatus s = readNumeric(node_, attribute_, d);
+    MStatus s = readNumeric(*this, d);
     if (s) value = static_cast<float>(d);
     return s;
 }
 
 MStatus MPlug::getValue(double& value, MDGContext&) const {
-    return readNumeric(node_, attribute_, value);
+    return readNumeric(*this, value);
 }
 
 MStatus MPlug::getValue(short& value, MDGContext&) const {
     double d = 0.0;
-    MStatus s = readNumeric(node_, attribute_, d);
+    MStatus s = readNumeric(*this, d);
     if (s) value = static_cast<short>(d);
     return s;
 }
 
 MStatus MPlug::getValue(char& value, MDGContext&) const {
     double d = 0.0;
-    MStatus s = readNumeric(node_, attribute_, d);
+    MStatus s = readNumeric(*this, d);
     if (s) value = static_cast<char>(d);
     return s;
 }
 
 MStatus MPlug::getValue(MString& value, MDGContext&) const {
-    Resolved r = resolve(node_, attribute_);
-    if (!r || r.attribute->attributeKind != qelhost::AttributeKind::Typed) return MStatus::kFailure;
-    qelhost::evaluateAttribute(*r.node, r.attribute);
-    value = r.node->stringRef(r.attribute);
+    Resolved r = resolve(*this);
+    if (!r || r.attribute->attributeKind != qelhost::AttributeKind::Typed || r.isArray())
+        return MStatus::kFailure;
+    qelhost::evaluateAttribute(*r.node, r.attribute, r.index);
+    value = r.node->stringRef(r.attribute, r.index);
     return MStatus::kSuccess;
 }
 
 MStatus MPlug::setValue(bool value) {
-    return writeNumeric(node_, attribute_, value ? 1.0 : 0.0);
+    return writeNumeric(*this, value ? 1.0 : 0.0);
 }
 MStatus MPlug::setValue(int value) {
-    return writeNumeric(node_, attribute_, value);
+    return writeNumeric(*this, value);
 }
 MStatus MPlug::setValue(float value) {
-    return writeNumeric(node_, attribute_, value);
+    return writeNumeric(*this, value);
 }
 MStatus MPlug::setValue(double value) {
-    return writeNumeric(node_, attribute_, value);
+    return writeNumeric(*this, value);
 }
 
 MStatus MPlug::setValue(short value) {
-    return writeNumeric(node_, attribute_, value);
+    return writeNumeric(*this, value);
 }
 MStatus MPlug::setValue(char value) {
-    return writeNumeric(node_, attribute_, value);
+    return writeNumeric(*this, value);
 }
 
 MStatus MPlug::setValue(MDataHandle& value) {
-    Resolved r = resolve(node_, attribute_);
+    Resolved r = resolve(*this);
     qelhost::NodeImpl* srcNode = static_cast<qelhost::NodeImpl*>(QelHostAccess::handleNode(value));
     auto* src = static_cast<qelhost::AttributeImpl*>(QelHostAccess::handleAttribute(value));
-    if (!r || !srcNode ||
+    if (!r || r.isArray() || !srcNode ||
         (r.attribute->attributeKind == qelhost::AttributeKind::Typed) !=
             (src->attributeKind == qelhost::AttributeKind::Typed))
         return MStatus::kFailure;
-    r.node->copyValueFrom(r.attribute, *srcNode, src);
-    qelhost::valueChanged(*r.node, r.attribute);
+    r.node->copyValueFrom(r.attribute, r.index, *srcNode, src, QelHostAccess::handleIndex(value));
+    qelhost::valueChanged(*r.node, r.attribute, r.index);
     return MStatus::kSuccess;
 }
 
 MStatus MPlug::setValue(MString& value) {
-    Resolved r = resolve(node_, attribute_);
-    if (!r || r.attribute->attributeKind != qelhost::AttributeKind::Typed) return MStatus::kFailure;
-    r.node->stringRef(r.attribute) = value;
-    qelhost::valueChanged(*r.node, r.attribute);
+    Resolved r = resolve(*this);
+    if (!r || r.attribute->attributeKind != qelhost::AttributeKind::Typed || r.isArray())
+        return MStatus::kFailure;
+    r.node->stringRef(r.attribute, r.index) = value;
+    qelhost::valueChanged(*r.node, r.attribute, r.index);
     return MStatus::kSuccess;
 }
 
@@ -375,7 +471,7 @@ MStatus MPlug::setValue(const char* value) {
 }
 
 bool MPlug::operator==(const MPlug& other) const {
-    return node_ == other.node_ && attribute_ == other.attribute_;
+    return node_ == other.node_ && attribute_ == other.attribute_ && index_ == other.index_;
 }
 
 bool MPlug::operator!=(const MPlug& other) const {

@@ -14,23 +14,62 @@
 
 namespace qelhost {
 
-MPlug makePlug(NodeImpl* node, AttributeImpl* attribute) {
-    return MPlug(node->handle(), attribute->handle());
+MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index) {
+    return QelHostAccess::plug(node->handle(), attribute->handle(), index);
 }
 
 PlugEnd plugEnd(const MPlug& plug) {
     PlugEnd end;
     end.node = nodeOf(plug.node());
     end.attribute = attributeOf(plug.attribute());
+    end.index = QelHostAccess::index(plug);
     if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
         end.attribute = nullptr;
+    if (end.attribute && end.index != kNoIndex && !end.attribute->arrayRoot)
+        end.attribute = nullptr;
     return end;
+}
+
+bool parentPlug(const AttributeImpl* a, unsigned int index, AttributeImpl** parent,
+                unsigned int* parentIndex) {
+    if (a->array && index != kNoIndex) {
+        *parent = const_cast<AttributeImpl*>(a);
+        *parentIndex = kNoIndex;
+        return true;
+    }
+    AttributeImpl* p = a->parent;
+    if (!p || p->index < 0) return false;
+    *parent = p;
+    *parentIndex = p->arrayRoot ? index : kNoIndex;
+    return true;
 }
 
 namespace {
 
 AttributeImpl* attributeAt(const NodeImpl& node, int index) {
     return node.type()->attributes[static_cast<std::size_t>(index)].get();
+}
+
+bool isArrayPlug(const AttributeImpl* a, unsigned int index) {
+    return a->array && index == kNoIndex;
+}
+
+bool computedAttribute(const NodeImpl& node, const AttributeImpl* a) {
+    return node.type()->computed[static_cast<std::size_t>(a->index)] != 0;
+}
+
+// The plugs inside a plug, last first: an array's elements, or a compound's children (at
+// the same element).
+template <typename F>
+void forEachChildLastFirst(const NodeImpl& node, AttributeImpl* a, unsigned int index, F&& f) {
+    if (isArrayPlug(a, index)) {
+        if (const ArrayElements* list = node.elements(a))
+            for (auto it = list->items.rbegin(); it != list->items.rend(); ++it)
+                f(a, (*it)->logical);
+        return;
+    }
+    for (auto it = a->children.rbegin(); it != a->children.rend(); ++it)
+        if ((*it)->index >= 0) f(it->get(), index);
 }
 
 // ---- Dirty propagation ----
@@ -42,24 +81,47 @@ AttributeImpl* attributeAt(const NodeImpl& node, int index) {
 
 // A plug already marked in this pass would be passed over when its task came up (marks are
 // never taken back within a pass), so it is not queued at all: same order, less work.
-void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int epoch) {
-    if (node.visitEpoch(a) != epoch) work.push_back(DirtyTask{&node, a, DirtyTask::Kind::Mark});
+void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int index,
+              unsigned int epoch) {
+    if (node.visitEpoch(a, index) != epoch)
+        work.push_back(DirtyTask{&node, a, index, DirtyTask::Kind::Mark});
 }
 
-// What a marked plug passes on: what it affects on its node, then what it feeds.
+// What a marked plug passes on: what it affects on its node, then what it feeds. What lies
+// in an array is affected at the same element when the change comes from that element, else
+// in every element.
 void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
-                    unsigned int epoch) {
-    for (const Connection* c = node.outgoing(a).last; c; c = c->previousFromSource)
-        pushMark(work, *c->destination.node, c->destination.attribute, epoch);
+                    unsigned int index, unsigned int epoch) {
+    for (const Connection* c = node.outgoing(a, index).last; c; c = c->previousFromSource)
+        pushMark(work, *c->destination.node, c->destination.attribute, c->destination.index, epoch);
     const auto& affected = node.type()->affects[static_cast<std::size_t>(a->index)];
-    for (auto it = affected.rbegin(); it != affected.rend(); ++it)
-        pushMark(work, node, attributeAt(node, *it), epoch);
+    for (auto it = affected.rbegin(); it != affected.rend(); ++it) {
+        AttributeImpl* target = attributeAt(node, *it);
+        unsigned int targetIndex = kNoIndex;
+        if (target->arrayRoot) {
+            if (index != kNoIndex && target->arrayRoot == a->arrayRoot)
+                targetIndex = index;
+            else
+                target = target->arrayRoot;
+        }
+        pushMark(work, node, target, targetIndex, epoch);
+    }
 }
 
-void markOne(NodeImpl& node, AttributeImpl* a, unsigned int epoch) {
-    node.visitEpoch(a) = epoch;
-    node.setDirtyFlag(a, true);
-    if (state().dirtyObserver) state().dirtyObserver(makePlug(&node, a));
+void markOne(NodeImpl& node, AttributeImpl* a, unsigned int index, unsigned int epoch) {
+    node.visitEpoch(a, index) = epoch;
+    node.setDirtyFlag(a, true, index);
+    if (state().dirtyObserver) state().dirtyObserver(makePlug(&node, a, index));
+}
+
+// A marked plug's parent is out of date too (an element's array, a child's compound).
+void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int index,
+                unsigned int epoch) {
+    AttributeImpl* parent = nullptr;
+    unsigned int parentIndex = kNoIndex;
+    if (parentPlug(a, index, &parent, &parentIndex) &&
+        node.visitEpoch(parent, parentIndex) != epoch)
+        work.push_back(DirtyTask{&node, parent, parentIndex, DirtyTask::Kind::MarkParent});
 }
 
 void runDirtyWork(std::size_t base, unsigned int epoch) {
@@ -69,38 +131,39 @@ void runDirtyWork(std::size_t base, unsigned int epoch) {
         work.pop_back();
         NodeImpl& node = *task.node;
         AttributeImpl* a = task.attribute;
-        auto& seen = node.visitEpoch(a);
+        const unsigned int index = task.index;
+        auto& seen = node.visitEpoch(a, index);
         switch (task.kind) {
         case DirtyTask::Kind::From:
             // The changed plug itself: not marked, but what it affects and feeds is.
             seen = epoch;
-            pushDependents(work, node, a, epoch);
+            pushDependents(work, node, a, index, epoch);
             break;
         case DirtyTask::Kind::MarkParent:
             // A parent is out of date when a child is; its own dependents follow, and so does
             // its parent when compounds nest.
             if (seen == epoch) break;
-            markOne(node, a, epoch);
-            pushDependents(work, node, a, epoch);
-            if (a->parent && a->parent->index >= 0 && node.visitEpoch(a->parent) != epoch)
-                work.push_back(DirtyTask{&node, a->parent, DirtyTask::Kind::MarkParent});
+            markOne(node, a, index, epoch);
+            pushDependents(work, node, a, index, epoch);
+            pushParent(work, node, a, index, epoch);
             break;
-        case DirtyTask::Kind::Mark:
+        case DirtyTask::Kind::Mark: {
             if (seen == epoch) break;
-            markOne(node, a, epoch);
-            pushDependents(work, node, a, epoch);
-            if (a->parent && a->parent->index >= 0 && node.visitEpoch(a->parent) != epoch)
-                work.push_back(DirtyTask{&node, a->parent, DirtyTask::Kind::MarkParent});
-            for (auto it = a->children.rbegin(); it != a->children.rend(); ++it)
-                if ((*it)->index >= 0) pushMark(work, node, it->get(), epoch);
+            markOne(node, a, index, epoch);
+            pushDependents(work, node, a, index, epoch);
+            pushParent(work, node, a, index, epoch);
+            forEachChildLastFirst(node, a, index, [&](AttributeImpl* c, unsigned int ci) {
+                pushMark(work, node, c, ci, epoch);
+            });
             break;
+        }
         }
     }
 }
 
 } // namespace
 
-void propagateDirty(NodeImpl& node, AttributeImpl* a) {
+void propagateDirty(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     HostState& s = state();
     const unsigned int epoch = ++s.epoch;
     std::vector<DirtyTask>& work = s.dirtyWork;
@@ -108,19 +171,24 @@ void propagateDirty(NodeImpl& node, AttributeImpl* a) {
     // A changed child changes its parent, and a changed parent all its children: each is
     // passed on after the plug itself. A plug left out of date (a new connection into it)
     // leaves its parents out of date too, so a read of the parent pulls the child.
-    for (auto it = a->children.rbegin(); it != a->children.rend(); ++it)
-        if ((*it)->index >= 0) work.push_back(DirtyTask{&node, it->get(), DirtyTask::Kind::From});
-    if (a->parent && a->parent->index >= 0)
-        work.push_back(
-            DirtyTask{&node, a->parent,
-                      node.isDirty(a) ? DirtyTask::Kind::MarkParent : DirtyTask::Kind::From});
-    work.push_back(DirtyTask{&node, a, DirtyTask::Kind::From});
+    forEachChildLastFirst(node, a, index, [&](AttributeImpl* c, unsigned int ci) {
+        work.push_back(DirtyTask{&node, c, ci, DirtyTask::Kind::From});
+    });
+    AttributeImpl* parent = nullptr;
+    unsigned int parentIndex = kNoIndex;
+    if (parentPlug(a, index, &parent, &parentIndex)) {
+        const NodeImpl& view = node;
+        work.push_back(DirtyTask{&node, parent, parentIndex,
+                                 view.isDirty(a, index) ? DirtyTask::Kind::MarkParent
+                                                        : DirtyTask::Kind::From});
+    }
+    work.push_back(DirtyTask{&node, a, index, DirtyTask::Kind::From});
     runDirtyWork(base, epoch);
 }
 
-void valueChanged(NodeImpl& node, AttributeImpl* a) {
-    node.setClean(a);
-    propagateDirty(node, a);
+void valueChanged(NodeImpl& node, AttributeImpl* a, unsigned int index) {
+    node.setClean(a, index);
+    propagateDirty(node, a, index);
 }
 
 // ---- Evaluation ----
@@ -139,7 +207,15 @@ bool succeeded(const MStatus& status) {
     return status == MStatus::kSuccess || status == MStatus::kUnknownParameter;
 }
 
-MStatus runCompute(NodeImpl& node, AttributeImpl* a) {
+// Out of date again, with the plugs inside it.
+void markOutOfDate(NodeImpl& node, AttributeImpl* a, unsigned int index) {
+    node.setDirtyFlag(a, true, index);
+    if (isArrayPlug(a, index)) return;
+    for (const auto& c : a->children)
+        if (c->index >= 0) node.setDirtyFlag(c.get(), true, index);
+}
+
+MStatus runCompute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     MPxNode* user = node.user();
     if (!user) return MStatus::kFailure;
     HostState& s = state();
@@ -152,44 +228,50 @@ MStatus runCompute(NodeImpl& node, AttributeImpl* a) {
     } nesting(s.computeDepth);
     const unsigned long failedBefore = s.failedComputes;
     MDataBlock block = QelHostAccess::dataBlock(&node);
-    MStatus status = user->compute(makePlug(&node, a), block);
-    // A node that does not answer for a child is asked for the parent, as the host does.
-    if (status == MStatus::kUnknownParameter && a->parent && a->parent->index >= 0)
-        status = user->compute(makePlug(&node, a->parent), block);
+    MStatus status = user->compute(makePlug(&node, a, index), block);
+    // A node that does not answer for a child (or an element) is asked for the parent (the
+    // array), as the host does.
+    AttributeImpl* parent = nullptr;
+    unsigned int parentIndex = kNoIndex;
+    const bool hasParent = parentPlug(a, index, &parent, &parentIndex);
+    if (status == MStatus::kUnknownParameter && hasParent)
+        status = user->compute(makePlug(&node, parent, parentIndex), block);
     if (!succeeded(status)) {
         ++s.failedComputes;
         s.failedNode = Ref<NodeImpl>(&node);
         s.failedAttribute = a;
+        s.failedIndex = index;
         s.failedStatus = status;
         return status;
     }
     if (s.failedComputes != failedBefore) {
         // An input it pulled could not be computed: what it made of the old value is no
         // result. It stays out of date, failed as that input did.
-        for (AttributeImpl* made : {a, a->parent})
-            if (made && made->index >= 0) {
-                node.setDirtyFlag(made, true);
-                for (const auto& c : made->children)
-                    if (c->index >= 0) node.setDirtyFlag(c.get(), true);
-            }
+        if (node.alive()) {
+            markOutOfDate(node, a, index);
+            if (hasParent) markOutOfDate(node, parent, parentIndex);
+        }
         return s.failedStatus;
     }
     return status;
 }
 
-bool hasConnectedChild(NodeImpl& node, const AttributeImpl* a) {
+bool hasConnectedChild(const NodeImpl& node, const AttributeImpl* a, unsigned int index) {
+    if (isArrayPlug(a, index)) return false;
     for (const auto& c : a->children)
-        if (c->index >= 0 && node.incoming(c.get())) return true;
+        if (c->index >= 0 && node.incoming(c.get(), index)) return true;
     return false;
 }
 
-bool connectedThroughParent(NodeImpl& node, const AttributeImpl* a) {
-    return a->parent && a->parent->index >= 0 && node.incoming(a->parent);
+bool connectedThroughParent(const NodeImpl& node, const AttributeImpl* a, unsigned int index) {
+    AttributeImpl* parent = nullptr;
+    unsigned int parentIndex = kNoIndex;
+    return parentPlug(a, index, &parent, &parentIndex) && node.incoming(parent, parentIndex);
 }
 
 void pushStep(std::vector<EvaluationStep>& work, NodeImpl& node, AttributeImpl* a,
-              std::size_t dependent) {
-    work.push_back(EvaluationStep{&node, a, dependent, false, false});
+              unsigned int index, std::size_t dependent) {
+    work.push_back(EvaluationStep{&node, a, index, dependent, false, false});
 }
 
 void pushInputsOf(std::vector<EvaluationStep>& work, NodeImpl& node, const AttributeImpl* a,
@@ -197,75 +279,88 @@ void pushInputsOf(std::vector<EvaluationStep>& work, NodeImpl& node, const Attri
     const auto& inputs = node.type()->affectedBy[static_cast<std::size_t>(a->index)];
     for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
         AttributeImpl* input = attributeAt(node, *it);
-        if (node.isDirty(input)) pushStep(work, node, input, self);
+        // An input inside an array is brought up to date with the whole array.
+        if (input->arrayRoot) input = input->arrayRoot;
+        if (node.isDirty(input)) pushStep(work, node, input, kNoIndex, self);
     }
 }
 
 // Pushes what the plug's value is made from, to be brought up to date first (in order: the
 // first pushed last).
 void pushDependencies(std::vector<EvaluationStep>& work, NodeImpl& node, AttributeImpl* a,
-                      std::size_t self) {
-    if (const Connection* in = node.incoming(a)) {
-        pushStep(work, *in->source.node, in->source.attribute, self);
-    } else if (connectedThroughParent(node, a)) {
-        pushStep(work, node, a->parent, self);
-    } else if (a->isCompound() && hasConnectedChild(node, a)) {
+                      unsigned int index, std::size_t self) {
+    const NodeImpl& view = node; // looks only: makes no element
+    AttributeImpl* parent = nullptr;
+    unsigned int parentIndex = kNoIndex;
+    const bool hasParent = parentPlug(a, index, &parent, &parentIndex);
+    if (const Connection* in = view.incoming(a, index)) {
+        pushStep(work, *in->source.node, in->source.attribute, in->source.index, self);
+    } else if (hasParent && view.incoming(parent, parentIndex)) {
+        pushStep(work, node, parent, parentIndex, self);
+    } else if (isArrayPlug(a, index) && !computedAttribute(node, a)) {
+        // An input array is up to date when each of its elements is.
+        forEachChildLastFirst(node, a, index, [&](AttributeImpl* e, unsigned int ei) {
+            if (view.isDirty(e, ei)) pushStep(work, node, e, ei, self);
+        });
+    } else if (a->isCompound() && hasConnectedChild(view, a, index)) {
         for (auto it = a->children.rbegin(); it != a->children.rend(); ++it)
-            if ((*it)->index >= 0) pushStep(work, node, it->get(), self);
-    } else if (node.type()->computed[static_cast<std::size_t>(a->index)] &&
-               state().computeDepth >= kPulledComputes) {
-        if (a->parent && a->parent->index >= 0) pushInputsOf(work, node, a->parent, self);
+            if ((*it)->index >= 0) pushStep(work, node, it->get(), index, self);
+    } else if (computedAttribute(node, a) && state().computeDepth >= kPulledComputes) {
+        if (hasParent) pushInputsOf(work, node, parent, self);
         pushInputsOf(work, node, a, self);
     }
 }
 
 // Brings the plug up to date once its dependencies are. False when it stays out of date.
-bool finish(NodeImpl& node, AttributeImpl* a, bool dependencyFailed) {
+bool finish(NodeImpl& node, AttributeImpl* a, unsigned int index, bool dependencyFailed) {
     if (!node.alive()) return true;
-    if (const Connection* in = node.incoming(a)) {
+    const NodeImpl& view = node;
+    if (const Connection* in = view.incoming(a, index)) {
         if (dependencyFailed) return false;
-        node.copyValueFrom(a, *in->source.node, in->source.attribute);
-        node.setClean(a);
-    } else if (connectedThroughParent(node, a) || (a->isCompound() && hasConnectedChild(node, a))) {
+        node.copyValueFrom(a, index, *in->source.node, in->source.attribute, in->source.index);
+        node.setClean(a, index);
+    } else if (connectedThroughParent(view, a, index) ||
+               (a->isCompound() && hasConnectedChild(view, a, index)) ||
+               (isArrayPlug(a, index) && !computedAttribute(node, a))) {
         if (dependencyFailed) return false;
-        node.setDirtyFlag(a, false);
-    } else if (node.type()->computed[static_cast<std::size_t>(a->index)]) {
+        node.setDirtyFlag(a, false, index);
+    } else if (computedAttribute(node, a)) {
         // The value stays dirty unless compute marks it clean.
         if (dependencyFailed) return false;
-        return succeeded(runCompute(node, a));
+        return succeeded(runCompute(node, a, index));
     } else {
-        node.setClean(a);
+        node.setClean(a, index);
     }
     return true;
 }
 
 } // namespace
 
-MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a) {
-    if (!node.alive() || !node.isDirty(a)) return MStatus::kSuccess;
+MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
+    if (!node.alive() || !node.isDirty(a, index)) return MStatus::kSuccess;
     HostState& s = state();
     std::vector<EvaluationStep>& work = s.evaluationWork;
     const std::size_t base = work.size(); // computes below pull with work lists of their own
     bool failed = false;
-    pushStep(work, node, a, kNoStep);
+    pushStep(work, node, a, index, kNoStep);
     while (work.size() > base) {
         const std::size_t self = work.size() - 1;
         const EvaluationStep step = work[self];
-        auto& busy = step.node->evaluating(step.attribute);
+        auto& busy = step.node->evaluating(step.attribute, step.index);
         if (!step.expanded) {
             // A plug already being evaluated is a cycle: its value is used as it stands.
-            if (!step.node->alive() || !step.node->isDirty(step.attribute) || busy) {
+            if (!step.node->alive() || !step.node->isDirty(step.attribute, step.index) || busy) {
                 work.pop_back();
                 continue;
             }
             busy = 1;
             work[self].expanded = true;
-            pushDependencies(work, *step.node, step.attribute, self);
+            pushDependencies(work, *step.node, step.attribute, step.index, self);
             continue;
         }
         work.pop_back();
-        const bool ok = finish(*step.node, step.attribute, step.dependencyFailed);
-        busy = 0;
+        const bool ok = finish(*step.node, step.attribute, step.index, step.dependencyFailed);
+        step.node->endEvaluating(step.attribute, step.index); // the element may be gone
         if (ok) continue;
         if (step.dependent == kNoStep)
             failed = true;

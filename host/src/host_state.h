@@ -20,6 +20,7 @@ struct DirtyTask {
     enum class Kind : unsigned char { Mark, MarkParent, From };
     NodeImpl* node;
     AttributeImpl* attribute;
+    unsigned int index; // the element's logical index, or kNoIndex
     Kind kind;
 };
 
@@ -27,6 +28,7 @@ struct DirtyTask {
 struct EvaluationStep {
     NodeImpl* node;
     AttributeImpl* attribute;
+    unsigned int index;    // the element's logical index, or kNoIndex
     std::size_t dependent; // the step that waits for this one; npos for the plug asked for
     bool expanded;         // its dependencies are pushed above it
     bool dependencyFailed;
@@ -60,6 +62,7 @@ struct HostState {
     unsigned long failedComputes = 0;
     Ref<NodeImpl> failedNode;
     AttributeImpl* failedAttribute = nullptr;
+    unsigned int failedIndex = kNoIndex;
     MStatus failedStatus;
 
     NodeTypeImpl* findType(const std::string& name) const;
@@ -70,13 +73,20 @@ HostState& state();
 
 // Evaluation (evaluation.cpp). Brings the value up to date; a failure is the status of the
 // compute that failed on the way (recorded in HostState), and the value stays out of date.
-MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* attribute);
-void propagateDirty(NodeImpl& node, AttributeImpl* attribute);
+// `index` names the element of the array the attribute is or lies inside.
+MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* attribute, unsigned int index = kNoIndex);
+void propagateDirty(NodeImpl& node, AttributeImpl* attribute, unsigned int index = kNoIndex);
 // A new value was stored: it is clean, and what it affects is dirty.
-void valueChanged(NodeImpl& node, AttributeImpl* attribute);
+void valueChanged(NodeImpl& node, AttributeImpl* attribute, unsigned int index = kNoIndex);
 
-MPlug makePlug(NodeImpl* node, AttributeImpl* attribute);
+MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index = kNoIndex);
+// The plug's node, attribute and element; a null attribute when the plug names nothing the
+// node has (or an index on an attribute in no array).
 PlugEnd plugEnd(const MPlug& plug);
+// The plug a plug belongs to: an element's array, or the compound holding it (at the same
+// element). False at the top.
+bool parentPlug(const AttributeImpl* a, unsigned int index, AttributeImpl** parent,
+                unsigned int* parentIndex);
 
 // Registers a node type; runs its initializer (node_types.cpp).
 MStatus registerNodeType(PluginImpl* plugin, const std::string& name, const MTypeId& id,

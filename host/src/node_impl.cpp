@@ -7,6 +7,7 @@ namespace qelhost {
 NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
     : ObjectImpl(ObjectKind::Node), type_(type), name_(std::move(name)), user_(user),
       plugCount_(type->attributes.size()), plugs_(std::make_unique<PlugState[]>(plugCount_)) {
+    if (!type->arrays.empty()) arrays_ = std::make_unique<ArrayElements[]>(type->arrays.size());
     for (const auto& a : type->attributes) {
         if (a->attributeKind == AttributeKind::Numeric) setNumeric(a.get(), a->defaultValue);
         // Outputs start out of date, so their first read computes them.
@@ -24,92 +25,94 @@ void NodeImpl::destroyUser() {
     delete user;
 }
 
-bool& NodeImpl::boolRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
+bool& NodeImpl::boolRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
     if (a->numericType != MFnNumericData::kBoolean) s.b = numeric(a) != 0.0;
     return s.b;
 }
 
-char& NodeImpl::charRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kChar) s.c = static_cast<char>(numeric(a));
+char& NodeImpl::charRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
+    if (a->numericType != MFnNumericData::kChar) s.c = static_cast<char>(numeric(a, index));
     return s.c;
 }
 
-unsigned char& NodeImpl::ucharRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kByte) s.uc = static_cast<unsigned char>(numeric(a));
+unsigned char& NodeImpl::ucharRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
+    if (a->numericType != MFnNumericData::kByte)
+        s.uc = static_cast<unsigned char>(numeric(a, index));
     return s.uc;
 }
 
-short& NodeImpl::shortRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kShort) s.sh = static_cast<short>(numeric(a));
+short& NodeImpl::shortRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
+    if (a->numericType != MFnNumericData::kShort) s.sh = static_cast<short>(numeric(a, index));
     return s.sh;
 }
 
-int& NodeImpl::intRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
+int& NodeImpl::intRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
     switch (a->numericType) {
     case MFnNumericData::kLong:
         return s.i;
     default:
-        s.i = static_cast<int>(numeric(a));
+        s.i = static_cast<int>(numeric(a, index));
         return s.i;
     }
 }
 
 namespace {
 
-template <typename T> T* childCopies(NodeImpl& node, const AttributeImpl* a, T* out) {
+template <typename T>
+T* childCopies(NodeImpl& node, const AttributeImpl* a, unsigned int index, T* out) {
     for (std::size_t k = 0; k < 3; ++k)
         out[k] = k < a->children.size() && a->children[k]->index >= 0
-                     ? static_cast<T>(node.numeric(a->children[k].get()))
+                     ? static_cast<T>(node.numeric(a->children[k].get(), index))
                      : T(0);
     return out;
 }
 
 } // namespace
 
-short* NodeImpl::shortsRef(const AttributeImpl* a) {
-    return childCopies(*this, a, slot(a).shorts);
+short* NodeImpl::shortsRef(const AttributeImpl* a, unsigned int index) {
+    return childCopies(*this, a, index, slot(a, index).shorts);
 }
 
-int* NodeImpl::intsRef(const AttributeImpl* a) {
-    return childCopies(*this, a, slot(a).ints);
+int* NodeImpl::intsRef(const AttributeImpl* a, unsigned int index) {
+    return childCopies(*this, a, index, slot(a, index).ints);
 }
 
-float* NodeImpl::floatsRef(const AttributeImpl* a) {
+float* NodeImpl::floatsRef(const AttributeImpl* a, unsigned int index) {
     // A three-float compound's value is its vector: writes through it are kept.
-    if (a->isFloat3Compound()) return &slot(a).vec.x;
-    return childCopies(*this, a, slot(a).floats);
+    if (a->isFloat3Compound()) return &slot(a, index).vec.x;
+    return childCopies(*this, a, index, slot(a, index).floats);
 }
 
-double* NodeImpl::doublesRef(const AttributeImpl* a) {
-    return childCopies(*this, a, slot(a).doubles);
+double* NodeImpl::doublesRef(const AttributeImpl* a, unsigned int index) {
+    return childCopies(*this, a, index, slot(a, index).doubles);
 }
 
-float& NodeImpl::floatRef(const AttributeImpl* a) {
-    if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
-    Slot& s = slot(a);
-    if (a->numericType != MFnNumericData::kFloat) s.f = static_cast<float>(numeric(a));
+float& NodeImpl::floatRef(const AttributeImpl* a, unsigned int index) {
+    if (a->storedInParent) return slot(a->parent, index).vec[a->childIndex];
+    Slot& s = slot(a, index);
+    if (a->numericType != MFnNumericData::kFloat) s.f = static_cast<float>(numeric(a, index));
     return s.f;
 }
 
-double& NodeImpl::doubleRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
+double& NodeImpl::doubleRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
     if (a->numericType != MFnNumericData::kDouble) s.d = numeric(a);
     return s.d;
 }
 
-MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a) {
-    Slot& s = slot(a);
+MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a, unsigned int index) {
+    Slot& s = slot(a, index);
     if (a->isCompound() && !a->isFloat3Compound()) {
         // Other compounds keep their children's own slots; give a copy to read.
         for (std::size_t k = 0; k < a->children.size() && k < 3; ++k)
             if (a->children[k]->index >= 0)
                 s.vec[static_cast<unsigned int>(k)] =
-                    static_cast<float>(numeric(a->children[k].get()));
+                    static_cast<float>(numeric(a->children[k].get(), index));
     }
     return s.vec;
 }
@@ -119,14 +122,20 @@ MMatrix& NodeImpl::matrixRef(const AttributeImpl* a) {
     return matrices_->try_emplace(a->index, a->matrixDefault).first->second;
 }
 
-MString& NodeImpl::stringRef(const AttributeImpl* a) {
+MString& NodeImpl::stringRef(const AttributeImpl* a, unsigned int index) {
+    if (index != kNoIndex && a->arrayRoot) {
+        Element& e = ensureElement(a, index);
+        if (!e.strings)
+            e.strings = std::make_unique<MString[]>(a->arrayRoot->elementAttributes.size());
+        return e.strings[a->elementIndex];
+    }
     if (!strings_) strings_ = std::make_unique<MString[]>(plugCount_);
     return strings_[static_cast<std::size_t>(a->index)];
 }
 
-double NodeImpl::numeric(const AttributeImpl* a) {
-    if (a->storedInParent) return slot(a->parent).vec[a->childIndex];
-    const Slot& s = slot(a);
+double NodeImpl::numeric(const AttributeImpl* a, unsigned int index) {
+    if (a->storedInParent) return slot(a->parent, index).vec[a->childIndex];
+    const Slot& s = slot(a, index);
     switch (a->numericType) {
     case MFnNumericData::kBoolean:
         return s.b ? 1.0 : 0.0;
@@ -147,12 +156,12 @@ double NodeImpl::numeric(const AttributeImpl* a) {
     }
 }
 
-void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
+void NodeImpl::setNumeric(const AttributeImpl* a, double value, unsigned int index) {
     if (a->storedInParent) {
-        slot(a->parent).vec[a->childIndex] = static_cast<float>(value);
+        slot(a->parent, index).vec[a->childIndex] = static_cast<float>(value);
         return;
     }
-    Slot& s = slot(a);
+    Slot& s = slot(a, index);
     switch (a->numericType) {
     case MFnNumericData::kBoolean:
         s.b = value != 0.0;
@@ -180,37 +189,114 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value) {
     }
 }
 
-void NodeImpl::copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode,
-                             const AttributeImpl* src) {
+void NodeImpl::copyValueFrom(const AttributeImpl* dst, unsigned int dstIndex, NodeImpl& srcNode,
+                             const AttributeImpl* src, unsigned int srcIndex) {
     if (dst->isMatrix() || src->isMatrix()) {
         if (dst->isMatrix() && src->isMatrix()) matrixRef(dst) = srcNode.matrixRef(src);
         return;
     }
     if (dst->attributeKind == AttributeKind::Typed) {
-        stringRef(dst) = srcNode.stringRef(src);
+        stringRef(dst, dstIndex) = srcNode.stringRef(src, srcIndex);
         return;
     }
     if (dst->isFloat3Compound() && src->isFloat3Compound()) {
-        slot(dst).vec = srcNode.slot(src).vec; // a colour per pixel: one copy, not three
+        // a colour per pixel: one copy, not three
+        slot(dst, dstIndex).vec = srcNode.slot(src, srcIndex).vec;
         return;
     }
     if (dst->isCompound()) {
         const std::size_t n = std::min(dst->children.size(), src->children.size());
         for (std::size_t k = 0; k < n; ++k)
-            setNumeric(dst->children[k].get(), srcNode.numeric(src->children[k].get()));
+            copyValueFrom(dst->children[k].get(), dstIndex, srcNode, src->children[k].get(),
+                          srcIndex);
         return;
     }
-    setNumeric(dst, srcNode.numeric(src));
+    setNumeric(dst, srcNode.numeric(src, srcIndex), dstIndex);
 }
 
-void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state) {
-    plug(a).dirty = state ? 1 : 0;
+bool NodeImpl::isDirty(const AttributeImpl* a, unsigned int index) const {
+    if (const PlugState* p = existingPlug(a, index)) return p->dirty != 0;
+    // A missing element is made out of date when it is an output.
+    return type_->computed[static_cast<std::size_t>(a->index)] != 0;
 }
 
-void NodeImpl::setClean(const AttributeImpl* a) {
-    setDirtyFlag(a, false);
+void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state, unsigned int index) {
+    plug(a, index).dirty = state ? 1 : 0;
+}
+
+void NodeImpl::setClean(const AttributeImpl* a, unsigned int index) {
+    setDirtyFlag(a, false, index);
+    if (a->array && index == kNoIndex) {
+        // The array with every element and everything inside them.
+        if (ArrayElements* list = elements(a))
+            for (const auto& e : list->items)
+                for (std::size_t k = 0; k < a->elementAttributes.size(); ++k)
+                    e->plugs[k].dirty = 0;
+        return;
+    }
     for (const auto& c : a->children)
-        if (c->index >= 0) setDirtyFlag(c.get(), false);
+        if (c->index >= 0) setDirtyFlag(c.get(), false, index);
+}
+
+std::size_t ArrayElements::lowerBound(unsigned int logical) const {
+    std::size_t lo = 0, hi = items.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (items[mid]->logical < logical)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+Element* ArrayElements::find(unsigned int logical) const {
+    const std::size_t at = lowerBound(logical);
+    return at < items.size() && items[at]->logical == logical ? items[at].get() : nullptr;
+}
+
+Element& NodeImpl::ensureElement(const AttributeImpl* a, unsigned int index) {
+    ArrayElements& list = *elements(a);
+    const std::size_t at = list.lowerBound(index);
+    if (at < list.items.size() && list.items[at]->logical == index) return *list.items[at];
+    const AttributeImpl* root = a->arrayRoot;
+    auto made = std::make_unique<Element>();
+    made->logical = index;
+    made->plugs = std::make_unique<PlugState[]>(root->elementAttributes.size());
+    Element& e = *made;
+    list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
+    for (const AttributeImpl* x : root->elementAttributes) {
+        if (x->attributeKind == AttributeKind::Numeric) setNumeric(x, x->defaultValue, index);
+        // Outputs start out of date, so their first read computes them.
+        if (type_->computed[static_cast<std::size_t>(x->index)]) e.plugs[x->elementIndex].dirty = 1;
+    }
+    return e;
+}
+
+bool NodeImpl::removeElement(const AttributeImpl* a, unsigned int index) {
+    ArrayElements* list = elements(a);
+    if (!list) return false;
+    const std::size_t at = list->lowerBound(index);
+    if (at >= list->items.size() || list->items[at]->logical != index) return false;
+    const Element& e = *list->items[at];
+    for (std::size_t k = 0; k < a->arrayRoot->elementAttributes.size(); ++k)
+        if (e.plugs[k].incoming || e.plugs[k].outgoing.first) return false;
+    list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
+}
+
+void NodeImpl::copyElement(const AttributeImpl* root, unsigned int index, const NodeImpl& from) {
+    const Element* src = from.element(root, index);
+    if (!src) return;
+    Element& dst = ensureElement(root, index);
+    const std::size_t n = root->elementAttributes.size();
+    for (std::size_t k = 0; k < n; ++k)
+        dst.plugs[k].slot = src->plugs[k].slot;
+    if (src->strings) {
+        if (!dst.strings) dst.strings = std::make_unique<MString[]>(n);
+        for (std::size_t k = 0; k < n; ++k)
+            dst.strings[k] = src->strings[k];
+    }
 }
 
 } // namespace qelhost

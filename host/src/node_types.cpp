@@ -28,10 +28,27 @@ NodeTypeImpl* HostState::findType(const MTypeId& id) const {
 
 namespace {
 
+// The attribute and everything inside it, itself first (parents before children).
+std::vector<AttributeImpl*> familyOf(AttributeImpl* top) {
+    std::vector<AttributeImpl*> out{top};
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (const auto& c : out[k]->children)
+            out.push_back(c.get());
+    return out;
+}
+
+// An array's elements are blocks of the plugs inside it; arrays inside arrays are not stood in.
+bool nestsArrays(AttributeImpl* attr) {
+    if (!attr->array) return false;
+    const std::vector<AttributeImpl*> family = familyOf(attr);
+    return std::any_of(family.begin() + 1, family.end(), [](AttributeImpl* a) { return a->array; });
+}
+
 MStatus addAttributeTo(NodeTypeImpl& type, const Ref<AttributeImpl>& attr) {
     if (attr->owner) return MStatus::kFailure; // already added, here or elsewhere
     for (const char* n : {attr->longName.c_str(), attr->shortName.c_str()})
         if (type.find(n)) return MStatus::kFailure;
+    if (nestsArrays(attr.get())) return MStatus::kFailure;
     // Adding a compound adds the children it still lacks, just before it.
     for (const auto& c : attr->children)
         if (!c->owner) (void)addAttributeTo(type, c);
@@ -42,6 +59,16 @@ MStatus addAttributeTo(NodeTypeImpl& type, const Ref<AttributeImpl>& attr) {
     type.byName[attr->shortName] = attr.get();
     type.affects.emplace_back();
     type.affectedBy.emplace_back();
+    if (attr->array) {
+        // Everything inside the array lives in its elements, one block of plugs each.
+        attr->arraySlot = static_cast<int>(type.arrays.size());
+        type.arrays.push_back(attr.get());
+        attr->elementAttributes = familyOf(attr.get());
+        for (std::size_t k = 0; k < attr->elementAttributes.size(); ++k) {
+            attr->elementAttributes[k]->arrayRoot = attr.get();
+            attr->elementAttributes[k]->elementIndex = static_cast<unsigned int>(k);
+        }
+    }
     return MStatus::kSuccess;
 }
 
@@ -73,6 +100,10 @@ void releaseAttributes(NodeTypeImpl& type) {
         a->owner = nullptr;
         a->index = -1;
         a->storedInParent = false;
+        a->arrayRoot = nullptr;
+        a->elementIndex = 0;
+        a->elementAttributes.clear();
+        a->arraySlot = -1;
     }
 }
 
@@ -179,6 +210,7 @@ MStatus MPxNode::inheritAttributesFrom(const MString& parentClassName) {
     type->byName = parent->byName;
     type->affects = parent->affects;
     type->affectedBy = parent->affectedBy;
+    type->arrays = parent->arrays;
     type->ancestors.push_back(parent);
     type->ancestors.insert(type->ancestors.end(), parent->ancestors.begin(),
                            parent->ancestors.end());

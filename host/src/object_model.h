@@ -31,6 +31,9 @@ class MPxNode;
 namespace qelhost {
 // The type an attribute's value is stored as, where a data handle may read it directly.
 enum class StoredAs : unsigned char { None, Bool, Int, Float, Double, Vector };
+// The logical index of a plug that is no element of an array (the array itself, or a plug
+// outside any array).
+constexpr unsigned int kNoIndex = 0xffffffffu;
 } // namespace qelhost
 
 // What every host object behind an MObject shares: a count of the handles that keep it. The
@@ -72,10 +75,12 @@ public:
     // value: where the attribute's value is stored as its own type (see NodeImpl::stored), so
     // the handle's matching accessor reads it directly; null for a look-up on every read.
     static MDataHandle dataHandle(MPtrBase* node, MPtrBase* attribute, void* value = nullptr,
-                                  qelhost::StoredAs stored = qelhost::StoredAs::None) {
+                                  qelhost::StoredAs stored = qelhost::StoredAs::None,
+                                  unsigned int index = qelhost::kNoIndex) {
         MDataHandle h;
         h.node_ = node;
         h.attribute_ = attribute;
+        h.index_ = index;
         h.value_ = value;
         switch (value ? stored : qelhost::StoredAs::None) {
         case qelhost::StoredAs::None:
@@ -99,8 +104,22 @@ public:
         }
         return h;
     }
+    static MArrayDataHandle arrayHandle(MPtrBase* node, MPtrBase* attribute) {
+        MArrayDataHandle h;
+        h.node_ = node;
+        h.attribute_ = attribute;
+        h.position_ = 0;
+        return h;
+    }
     static MPtrBase* handleNode(const MDataHandle& h) { return h.node_; }
     static MPtrBase* handleAttribute(const MDataHandle& h) { return h.attribute_; }
+    static unsigned int handleIndex(const MDataHandle& h) { return h.index_; }
+    static unsigned int index(const MPlug& plug) { return plug.index_; }
+    static MPlug plug(const MObject& node, const MObject& attribute, unsigned int index) {
+        MPlug p(node, attribute);
+        p.index_ = index;
+        return p;
+    }
     static MPtrBase* hostNode(const MPxNode& user) { return user.hostNode_; }
     static void attach(MPxNode& user, MPtrBase* node) { user.hostNode_ = node; }
     // The object a function set works on.
@@ -224,6 +243,16 @@ struct AttributeImpl : ObjectImpl {
     bool isMatrix() const {
         return attributeKind == AttributeKind::Typed && dataType == MFnData::kMatrix;
     }
+    // A multi: a sparse array of elements by logical index. Arrays do not nest.
+    bool array = false;
+    // Filled when the attribute is added to a node type: the array it is or lies inside, and
+    // its place in each element's block of plugs (the array attribute's own element first).
+    AttributeImpl* arrayRoot = nullptr;
+    unsigned int elementIndex = 0;
+    // On an array attribute: itself and every attribute inside it, in element-block order,
+    // and which of its node's arrays it is.
+    std::vector<AttributeImpl*> elementAttributes;
+    int arraySlot = -1;
 };
 
 struct NodeTypeImpl {
@@ -238,6 +267,7 @@ struct NodeTypeImpl {
     std::vector<std::vector<int>> affects;      // index -> affected indices
     std::vector<std::vector<int>> affectedBy;   // index -> affecting indices
     std::vector<char> computed;                 // target of some dependency
+    std::vector<AttributeImpl*> arrays;         // array attributes by their arraySlot
     int liveNodes = 0;
     // The types this one inherited its first attributes from, nearest first. Inherited
     // attributes keep their index, so a node reads them in its own slots.
@@ -274,7 +304,10 @@ struct Slot {
 struct PlugEnd {
     class NodeImpl* node = nullptr;
     AttributeImpl* attribute = nullptr;
-    bool operator==(const PlugEnd& o) const { return node == o.node && attribute == o.attribute; }
+    unsigned int index = kNoIndex; // the element's logical index inside its array
+    bool operator==(const PlugEnd& o) const {
+        return node == o.node && attribute == o.attribute && index == o.index;
+    }
 };
 
 // One connection, linked into two lists in the order connections were made: the scene's, and
@@ -330,6 +363,22 @@ struct PlugState {
     char evaluating = 0; // on an evaluation's work list: a cycle if met again
 };
 
+// One element of an array attribute on one node: the plugs of the element and of every
+// attribute inside it. Elements exist only where used, so a sparse array costs what it holds.
+struct Element {
+    unsigned int logical = 0;
+    std::unique_ptr<PlugState[]> plugs; // by AttributeImpl::elementIndex
+    std::unique_ptr<MString[]> strings; // made on the first string read
+};
+
+// The elements of one array attribute on one node, by logical index (physical order).
+// Elements live apart from the list, so adding one moves none.
+struct ArrayElements {
+    std::vector<std::unique_ptr<Element>> items;
+    std::size_t lowerBound(unsigned int logical) const;
+    Element* find(unsigned int logical) const;
+};
+
 class NodeImpl : public ObjectImpl {
 public:
     NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user);
@@ -341,50 +390,93 @@ public:
     MPxNode* user() const { return user_; }
     bool alive() const { return user_ != nullptr; }
 
-    // Typed references to the stored value, as MDataHandle gives them out.
-    bool& boolRef(const AttributeImpl* a);
-    char& charRef(const AttributeImpl* a);
-    unsigned char& ucharRef(const AttributeImpl* a);
-    short& shortRef(const AttributeImpl* a);
-    int& intRef(const AttributeImpl* a);
-    float& floatRef(const AttributeImpl* a);
-    double& doubleRef(const AttributeImpl* a);
-    MFloatVector& vectorRef(const AttributeImpl* a);
-    MString& stringRef(const AttributeImpl* a);
-    // A matrix attribute's value, its default until set.
+    // Typed references to the stored value, as MDataHandle gives them out. `index` names
+    // the element of the array the attribute is or lies inside (made when missing).
+    bool& boolRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    char& charRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    unsigned char& ucharRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    short& shortRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    int& intRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    float& floatRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    double& doubleRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    MFloatVector& vectorRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    MString& stringRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    // A matrix attribute's value, its default until set (matrices in arrays are not kept).
     MMatrix& matrixRef(const AttributeImpl* a);
     // A two- or three-value compound's children, copied into the compound's slot.
-    short* shortsRef(const AttributeImpl* a);
-    int* intsRef(const AttributeImpl* a);
-    float* floatsRef(const AttributeImpl* a);
-    double* doublesRef(const AttributeImpl* a);
+    short* shortsRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    int* intsRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    float* floatsRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    double* doublesRef(const AttributeImpl* a, unsigned int index = kNoIndex);
 
     // The stored value of a numeric leaf as a double, whatever its numeric type.
-    double numeric(const AttributeImpl* a);
-    void setNumeric(const AttributeImpl* a, double value);
+    double numeric(const AttributeImpl* a, unsigned int index = kNoIndex);
+    void setNumeric(const AttributeImpl* a, double value, unsigned int index = kNoIndex);
     // Copies a value from another node's attribute of the same shape.
-    void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src);
+    void copyValueFrom(const AttributeImpl* dst, unsigned int dstIndex, NodeImpl& srcNode,
+                       const AttributeImpl* src, unsigned int srcIndex);
+    void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src) {
+        copyValueFrom(dst, kNoIndex, srcNode, src, kNoIndex);
+    }
 
-    bool isDirty(const AttributeImpl* a) const { return plug(a).dirty != 0; }
-    void setDirtyFlag(const AttributeImpl* a, bool state);
-    // Cleans an attribute together with its children.
-    void setClean(const AttributeImpl* a);
+    bool isDirty(const AttributeImpl* a, unsigned int index = kNoIndex) const;
+    void setDirtyFlag(const AttributeImpl* a, bool state, unsigned int index = kNoIndex);
+    // Cleans an attribute together with its children (an array with its elements).
+    void setClean(const AttributeImpl* a, unsigned int index = kNoIndex);
 
-    // Connections: at most one source per attribute, any number of destinations. The scene
+    // Connections: at most one source per plug, any number of destinations. The scene
     // links and unlinks them (scene.cpp).
-    PlugEnd source(const AttributeImpl* a) const {
-        const Connection* c = incoming(a);
+    PlugEnd source(const AttributeImpl* a, unsigned int index = kNoIndex) const {
+        const Connection* c = incoming(a, index);
         return c ? c->source : PlugEnd{};
     }
-    Destinations destinations(const AttributeImpl* a) const { return Destinations(outgoing(a)); }
-    Connection*& incoming(const AttributeImpl* a) { return plug(a).incoming; }
-    const Connection* incoming(const AttributeImpl* a) const { return plug(a).incoming; }
-    ConnectionList& outgoing(const AttributeImpl* a) { return plug(a).outgoing; }
-    const ConnectionList& outgoing(const AttributeImpl* a) const { return plug(a).outgoing; }
+    Destinations destinations(const AttributeImpl* a, unsigned int index = kNoIndex) const {
+        return Destinations(outgoing(a, index));
+    }
+    Connection*& incoming(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        return plug(a, index).incoming;
+    }
+    const Connection* incoming(const AttributeImpl* a, unsigned int index = kNoIndex) const {
+        const PlugState* p = existingPlug(a, index);
+        return p ? p->incoming : nullptr;
+    }
+    ConnectionList& outgoing(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        return plug(a, index).outgoing;
+    }
+    const ConnectionList& outgoing(const AttributeImpl* a, unsigned int index = kNoIndex) const {
+        static const ConnectionList none;
+        const PlugState* p = existingPlug(a, index);
+        return p ? p->outgoing : none;
+    }
 
     // Bookkeeping for one dirty-propagation pass and for re-entrant evaluation.
-    unsigned int& visitEpoch(const AttributeImpl* a) { return plug(a).visitEpoch; }
-    char& evaluating(const AttributeImpl* a) { return plug(a).evaluating; }
+    unsigned int& visitEpoch(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        return plug(a, index).visitEpoch;
+    }
+    char& evaluating(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        return plug(a, index).evaluating;
+    }
+    void endEvaluating(const AttributeImpl* a, unsigned int index) {
+        if (const PlugState* p = existingPlug(a, index)) const_cast<PlugState*>(p)->evaluating = 0;
+    }
+
+    // The elements of an array attribute (the array the attribute lies inside); null when
+    // the attribute is in no array.
+    ArrayElements* elements(const AttributeImpl* a) const {
+        const AttributeImpl* root = a->arrayRoot;
+        return root && arrays_ ? &arrays_[static_cast<std::size_t>(root->arraySlot)] : nullptr;
+    }
+    Element* element(const AttributeImpl* a, unsigned int index) const {
+        const ArrayElements* e = elements(a);
+        return e ? e->find(index) : nullptr;
+    }
+    // The element, made (with its defaults, outputs out of date) when missing.
+    Element& ensureElement(const AttributeImpl* a, unsigned int index);
+    // Takes an element away; false when it is connected (or missing).
+    bool removeElement(const AttributeImpl* a, unsigned int index);
+    // Copies the values of one element, and of everything inside it, from another node of
+    // the type (its element made here when missing).
+    void copyElement(const AttributeImpl* root, unsigned int index, const NodeImpl& from);
 
     // The scene's list of nodes, in creation order (scene.cpp).
     NodeImpl* previousInScene = nullptr;
@@ -397,13 +489,14 @@ public:
 
     // Where the value is kept when it is kept as its own type, the same storage the *Ref
     // accessors above hand out without converting; null (None) where they convert or copy.
-    void* storedValue(const AttributeImpl* a, StoredAs& as) {
+    void* storedValue(const AttributeImpl* a, StoredAs& as, unsigned int index = kNoIndex) {
         as = StoredAs::None;
         if (a->storedInParent) {
             as = StoredAs::Float;
-            return &slot(a->parent).vec[a->childIndex];
+            return &slot(a->parent, index).vec[a->childIndex];
         }
-        Slot& s = slot(a);
+        if (a->array && index == kNoIndex) return nullptr; // the array holds no value itself
+        Slot& s = slot(a, index);
         if (a->isCompound()) {
             if (!a->isFloat3Compound()) return nullptr;
             as = StoredAs::Vector;
@@ -429,11 +522,20 @@ public:
     }
 
 private:
-    PlugState& plug(const AttributeImpl* a) { return plugs_[static_cast<std::size_t>(a->index)]; }
-    const PlugState& plug(const AttributeImpl* a) const {
-        return plugs_[static_cast<std::size_t>(a->index)];
+    // An element's plug when the attribute lies in an array and an index is given (the
+    // element made when missing); otherwise the node's own.
+    PlugState& plug(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        if (index == kNoIndex || !a->arrayRoot) return plugs_[static_cast<std::size_t>(a->index)];
+        return ensureElement(a, index).plugs[a->elementIndex];
     }
-    Slot& slot(const AttributeImpl* a) { return plug(a).slot; }
+    const PlugState* existingPlug(const AttributeImpl* a, unsigned int index) const {
+        if (index == kNoIndex || !a->arrayRoot) return &plugs_[static_cast<std::size_t>(a->index)];
+        const Element* e = element(a, index);
+        return e ? &e->plugs[a->elementIndex] : nullptr;
+    }
+    Slot& slot(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        return plug(a, index).slot;
+    }
 
     NodeTypeImpl* type_;
     std::string name_;
@@ -442,6 +544,8 @@ private:
     std::unique_ptr<PlugState[]> plugs_;
     std::unique_ptr<MString[]> strings_; // one per attribute, made on the first string read
     std::unique_ptr<std::unordered_map<int, MMatrix>> matrices_; // by index, made on first use
+    std::unique_ptr<ArrayElements[]>
+        arrays_; // one per array attribute; null when the type has none
 };
 
 struct PluginIdentity {

@@ -85,8 +85,22 @@ bool writableInEffect(const AttributeImpl* a) {
     return true;
 }
 
-bool shareFamily(const AttributeImpl* a, const AttributeImpl* b) {
-    return a == b || a->parent == b || b->parent == a;
+bool isParentOf(const PlugEnd& parent, const PlugEnd& child) {
+    AttributeImpl* p = nullptr;
+    unsigned int pi = kNoIndex;
+    return parentPlug(child.attribute, child.index, &p, &pi) && p == parent.attribute &&
+           pi == parent.index;
+}
+
+bool shareFamily(const PlugEnd& a, const PlugEnd& b) {
+    return (a.attribute == b.attribute && a.index == b.index) || isParentOf(a, b) ||
+           isParentOf(b, a);
+}
+
+// An array is connected element by element; a plug inside an array names its element.
+bool connectableAsPlug(const PlugEnd& end) {
+    if (end.attribute->array) return end.index != kNoIndex;
+    return !end.attribute->arrayRoot || end.index != kNoIndex;
 }
 
 } // namespace
@@ -136,22 +150,22 @@ void linkConnection(Connection* c) {
     c->previousInScene = s.lastConnection;
     (s.lastConnection ? s.lastConnection->nextInScene : s.firstConnection) = c;
     s.lastConnection = c;
-    ConnectionList& outs = c->source.node->outgoing(c->source.attribute);
+    ConnectionList& outs = c->source.node->outgoing(c->source.attribute, c->source.index);
     c->previousFromSource = outs.last;
     (outs.last ? outs.last->nextFromSource : outs.first) = c;
     outs.last = c;
-    c->destination.node->incoming(c->destination.attribute) = c;
+    c->destination.node->incoming(c->destination.attribute, c->destination.index) = c;
 }
 
 void unlinkConnection(Connection* c) {
     HostState& s = state();
     (c->previousInScene ? c->previousInScene->nextInScene : s.firstConnection) = c->nextInScene;
     (c->nextInScene ? c->nextInScene->previousInScene : s.lastConnection) = c->previousInScene;
-    ConnectionList& outs = c->source.node->outgoing(c->source.attribute);
+    ConnectionList& outs = c->source.node->outgoing(c->source.attribute, c->source.index);
     (c->previousFromSource ? c->previousFromSource->nextFromSource : outs.first) =
         c->nextFromSource;
     (c->nextFromSource ? c->nextFromSource->previousFromSource : outs.last) = c->previousFromSource;
-    c->destination.node->incoming(c->destination.attribute) = nullptr;
+    c->destination.node->incoming(c->destination.attribute, c->destination.index) = nullptr;
 }
 
 // Breaks one connection. The destination keeps the last value it received; what it affects
@@ -161,24 +175,32 @@ void breakConnection(Connection* c, bool propagate) {
     unlinkConnection(c);
     const PlugEnd src = c->source;
     const PlugEnd dst = c->destination;
-    if (propagate) propagateDirty(*dst.node, dst.attribute);
+    if (propagate) propagateDirty(*dst.node, dst.attribute, dst.index);
     if (dst.node->user())
-        (void)dst.node->user()->connectionBroken(makePlug(dst.node, dst.attribute),
-                                                 makePlug(src.node, src.attribute), false);
+        (void)dst.node->user()->connectionBroken(makePlug(dst.node, dst.attribute, dst.index),
+                                                 makePlug(src.node, src.attribute, src.index),
+                                                 false);
     if (src.node->user())
-        (void)src.node->user()->connectionBroken(makePlug(src.node, src.attribute),
-                                                 makePlug(dst.node, dst.attribute), true);
+        (void)src.node->user()->connectionBroken(makePlug(src.node, src.attribute, src.index),
+                                                 makePlug(dst.node, dst.attribute, dst.index),
+                                                 true);
 }
 
 // The two ends of every connection of the node; one wired to the node itself, once.
-std::vector<std::pair<PlugEnd, PlugEnd>> connectionsOf(NodeImpl& node) {
+std::vector<std::pair<PlugEnd, PlugEnd>> connectionsOf(const NodeImpl& node) {
     std::vector<std::pair<PlugEnd, PlugEnd>> mine;
-    for (const auto& a : node.type()->attributes) {
-        if (const Connection* in = node.incoming(a.get()))
+    auto collect = [&](const AttributeImpl* a, unsigned int index) {
+        if (const Connection* in = node.incoming(a, index))
             mine.emplace_back(in->source, in->destination);
-        for (const Connection* c = node.outgoing(a.get()).first; c; c = c->nextFromSource)
+        for (const Connection* c = node.outgoing(a, index).first; c; c = c->nextFromSource)
             if (c->destination.node != &node) mine.emplace_back(c->source, c->destination);
-    }
+    };
+    for (const auto& a : node.type()->attributes)
+        collect(a.get(), kNoIndex);
+    for (const AttributeImpl* root : node.type()->arrays)
+        for (const auto& e : node.elements(root)->items)
+            for (const AttributeImpl* a : root->elementAttributes)
+                collect(a, e->logical);
     return mine;
 }
 
@@ -195,7 +217,7 @@ bool removeNode(NodeImpl* node, bool clearing, std::string* error) {
     // Break every connection first, so what this node fed is marked dirty. Each is looked up
     // again: a node's callback on an earlier one may have broken it already.
     for (const auto& [src, dst] : connectionsOf(*node)) {
-        Connection* c = dst.node->alive() ? dst.node->incoming(dst.attribute) : nullptr;
+        Connection* c = dst.node->alive() ? dst.node->incoming(dst.attribute, dst.index) : nullptr;
         if (c && c->source == src) breakConnection(c, propagate);
     }
     if (!node->alive()) return true; // a callback deleted it
@@ -262,6 +284,75 @@ bool isWritable(const MObject& attribute) {
     return a && writableInEffect(a);
 }
 
+namespace {
+
+// "a", "a[3]", "a[3].b", "c.a[3].b": an attribute with the chain of compounds above it, and
+// the logical index of the array on the way.
+// `shown`: the name messages give (the plug's, with its node).
+bool resolvePlugPath(const NodeTypeImpl& type, const std::string& path, const std::string& shown,
+                     AttributeImpl** attribute, unsigned int* index, std::string* error) {
+    *attribute = nullptr;
+    *index = kNoIndex;
+    AttributeImpl* previous = nullptr;
+    AttributeImpl* indexed = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('.', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        unsigned int partIndex = kNoIndex;
+        const std::size_t open = part.find('[');
+        if (open != std::string::npos) {
+            // NAME[N]: a logical index, digits only, below 2^31 as the host's.
+            const std::string digits = part.substr(open + 1, part.size() - open - 2);
+            if (part.back() != ']' || digits.empty() || digits.size() > 10 ||
+                digits.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoull(digits) > 0x7fffffffULL) {
+                setError(error, "Not a valid element index in " + shown);
+                return false;
+            }
+            partIndex = static_cast<unsigned int>(std::stoull(digits));
+            part.resize(open);
+        }
+        AttributeImpl* a = part.empty() ? nullptr : type.find(part);
+        bool inside = !previous;
+        for (const AttributeImpl* up = a ? a->parent : nullptr; up && !inside; up = up->parent)
+            inside = up == previous;
+        if (!a || !inside) {
+            setError(error, "No object matches name: " + shown);
+            return false;
+        }
+        if (partIndex != kNoIndex) {
+            if (!a->array) {
+                setError(error, "The attribute '" + part + "' is not an array: " + shown);
+                return false;
+            }
+            indexed = a;
+            *index = partIndex;
+        }
+        previous = a;
+        start = end + 1;
+    }
+    if (indexed && previous->arrayRoot != indexed) {
+        setError(error, "No object matches name: " + shown);
+        return false;
+    }
+    *attribute = previous;
+    return true;
+}
+
+} // namespace
+
+MObject findAttributePath(const std::string& typeName, const std::string& path, unsigned int* index,
+                          std::string* error) {
+    const NodeTypeImpl* type = state().findType(typeName);
+    AttributeImpl* a = nullptr;
+    unsigned int i = kNoIndex;
+    if (!type || !resolvePlugPath(*type, path, path, &a, &i, error)) return MObject();
+    if (index) *index = i;
+    return a->handle();
+}
+
 MPlug findPlug(const std::string& plugName, std::string* error) {
     const auto dot = plugName.find('.');
     if (dot == std::string::npos) {
@@ -274,12 +365,11 @@ MPlug findPlug(const std::string& plugName, std::string* error) {
         return MPlug();
     }
     NodeImpl* n = nodeOf(node);
-    AttributeImpl* a = n->type()->find(plugName.substr(dot + 1));
-    if (!a) {
-        setError(error, "No object matches name: " + plugName);
+    AttributeImpl* a = nullptr;
+    unsigned int index = kNoIndex;
+    if (!resolvePlugPath(*n->type(), plugName.substr(dot + 1), plugName, &a, &index, error))
         return MPlug();
-    }
-    return makePlug(n, a);
+    return makePlug(n, a, index);
 }
 
 bool connect(const MPlug& source, const MPlug& destination, bool force, std::string* error) {
@@ -300,7 +390,11 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
                             "' cannot be connected.");
         return false;
     }
-    if (src.node == dst.node && shareFamily(src.attribute, dst.attribute)) {
+    if (!connectableAsPlug(src) || !connectableAsPlug(dst)) {
+        setError(error, "An array is connected element by element (NAME[N]): " + names());
+        return false;
+    }
+    if (src.node == dst.node && shareFamily(src, dst)) {
         setError(error, "Cannot connect a plug to itself: " + names());
         return false;
     }
@@ -313,33 +407,35 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         return false;
     }
     // A destination, its parent and its children take one source between them.
-    std::vector<AttributeImpl*> family{dst.attribute};
-    if (dst.attribute->parent && dst.attribute->parent->index >= 0)
-        family.push_back(dst.attribute->parent);
+    std::vector<PlugEnd> family{dst};
+    PlugEnd up{dst.node, nullptr, kNoIndex};
+    if (parentPlug(dst.attribute, dst.index, &up.attribute, &up.index)) family.push_back(up);
     for (const auto& c : dst.attribute->children)
-        if (c->index >= 0) family.push_back(c.get());
-    for (AttributeImpl* f : family) {
-        PlugEnd existing = dst.node->source(f);
+        if (c->index >= 0) family.push_back(PlugEnd{dst.node, c.get(), dst.index});
+    for (const PlugEnd& f : family) {
+        const NodeImpl& view = *dst.node;
+        PlugEnd existing = view.source(f.attribute, f.index);
         if (!existing.node) continue;
-        if (existing == src && f == dst.attribute) {
+        if (existing == src && f == dst) {
             setError(error, names() + " are already connected.");
             return false;
         }
         if (!force) {
-            setError(error, toStd(destination.name()) +
-                                " already has an incoming connection from " +
-                                toStd(makePlug(existing.node, existing.attribute).name()) + ".");
+            setError(error,
+                     toStd(destination.name()) + " already has an incoming connection from " +
+                         toStd(makePlug(existing.node, existing.attribute, existing.index).name()) +
+                         ".");
             return false;
         }
-        (void)disconnect(makePlug(existing.node, existing.attribute), makePlug(dst.node, f),
-                         nullptr);
+        (void)disconnect(makePlug(existing.node, existing.attribute, existing.index),
+                         makePlug(f.node, f.attribute, f.index), nullptr);
     }
     linkConnection(new Connection{src, dst});
     // The destination now follows its source: out of date, and so is what it affects.
-    dst.node->setDirtyFlag(dst.attribute, true);
+    dst.node->setDirtyFlag(dst.attribute, true, dst.index);
     for (const auto& c : dst.attribute->children)
-        if (c->index >= 0) dst.node->setDirtyFlag(c.get(), true);
-    propagateDirty(*dst.node, dst.attribute);
+        if (c->index >= 0) dst.node->setDirtyFlag(c.get(), true, dst.index);
+    propagateDirty(*dst.node, dst.attribute, dst.index);
     if (dst.node->user()) (void)dst.node->user()->connectionMade(destination, source, false);
     if (src.node->user()) (void)src.node->user()->connectionMade(source, destination, true);
     return true;
@@ -348,9 +444,11 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
 bool disconnect(const MPlug& source, const MPlug& destination, std::string* error) {
     PlugEnd src = plugEnd(source);
     PlugEnd dst = plugEnd(destination);
-    Connection* c = src.attribute && dst.attribute && dst.node->alive()
-                        ? dst.node->incoming(dst.attribute)
-                        : nullptr;
+    const NodeImpl* view = dst.node;
+    const Connection* found = src.attribute && dst.attribute && view->alive()
+                                  ? view->incoming(dst.attribute, dst.index)
+                                  : nullptr;
+    Connection* c = const_cast<Connection*>(found);
     if (!c || !(c->source == src)) {
         setError(error, "There is no connection from " + toStd(source.name()) + " to " +
                             toStd(destination.name()) + " to disconnect.");
@@ -363,23 +461,24 @@ bool disconnect(const MPlug& source, const MPlug& destination, std::string* erro
 std::vector<std::pair<MPlug, MPlug>> connections() {
     std::vector<std::pair<MPlug, MPlug>> out;
     for (const Connection* c = state().firstConnection; c; c = c->nextInScene)
-        out.emplace_back(makePlug(c->source.node, c->source.attribute),
-                         makePlug(c->destination.node, c->destination.attribute));
+        out.emplace_back(
+            makePlug(c->source.node, c->source.attribute, c->source.index),
+            makePlug(c->destination.node, c->destination.attribute, c->destination.index));
     return out;
 }
 
 bool setFloat3(const MPlug& compound, float x, float y, float z) {
     PlugEnd end = plugEnd(compound);
     if (!end.attribute || !end.node->alive() || !end.attribute->isFloat3Compound()) return false;
-    end.node->vectorRef(end.attribute) = MFloatVector(x, y, z);
-    valueChanged(*end.node, end.attribute);
+    end.node->vectorRef(end.attribute, end.index) = MFloatVector(x, y, z);
+    valueChanged(*end.node, end.attribute, end.index);
     return true;
 }
 
 bool getFloat3(const MPlug& compound, float xyz[3]) {
     PlugEnd end = plugEnd(compound);
     if (!end.attribute || !end.node->alive() || !end.attribute->isFloat3Compound()) return false;
-    const MFloatVector& v = end.node->vectorRef(end.attribute);
+    const MFloatVector& v = end.node->vectorRef(end.attribute, end.index);
     for (unsigned int i = 0; i < 3; ++i)
         xyz[i] = v[i];
     return true;
@@ -387,16 +486,17 @@ bool getFloat3(const MPlug& compound, float xyz[3]) {
 
 bool isDirty(const MPlug& plug) {
     PlugEnd end = plugEnd(plug);
-    return end.attribute && end.node->isDirty(end.attribute);
+    const NodeImpl* view = end.node;
+    return end.attribute && view->isDirty(end.attribute, end.index);
 }
 
 MStatus evaluate(const MPlug& plug, MPlug* failed) {
     PlugEnd end = plugEnd(plug);
     if (!end.attribute) return MStatus::kInvalidParameter;
-    const MStatus status = evaluateAttribute(*end.node, end.attribute);
+    const MStatus status = evaluateAttribute(*end.node, end.attribute, end.index);
     if (!status && failed) {
         const HostState& s = state();
-        *failed = makePlug(s.failedNode.get(), s.failedAttribute);
+        *failed = makePlug(s.failedNode.get(), s.failedAttribute, s.failedIndex);
     }
     return status;
 }

@@ -3,11 +3,13 @@
 # Variables are seeded with Wine's `reg add` (`reg import` where a command line cannot carry
 # them, or where they are not ASCII) and checked with `reg query` on the machine-wide
 # environment key afterwards, or with `reg export`, which keeps every character.
-# WINE, WINEPREFIX, ENVEDIT_EXE, RECORDER_EXE and WORK_DIR come from the test's environment,
+# WINE, WINEPREFIX, ENVEDIT_EXE, RECORDER_EXE, STALLING_EXE, CONSOLE_EXE and WORK_DIR come
+# from the test's environment,
 # WIN32_TESTS_EXE too for the case that runs it; the locale is UTF-8, so that non-ASCII
 # arguments reach the programs intact.
 set -euo pipefail
 : "${WINE:?}" "${WINEPREFIX:?}" "${ENVEDIT_EXE:?}" "${RECORDER_EXE:?}" "${WORK_DIR:?}"
+: "${STALLING_EXE:?}" "${CONSOLE_EXE:?}"
 
 readonly KEY='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 readonly CASE=${1:?usage: $0 CASE}
@@ -327,10 +329,15 @@ case_failure_lines() {
     run_wine reg add "$KEY" /v Счётчик /t REG_DWORD /d 1 /f >/dev/null
     local long_name
     long_name=$(printf 'N%.0s' {1..20000})
-    run_envedit Счётчик 2 "$long_name" 'C:\Tools' AFTER 'C:\Tools'
+    # A name that holds a line break would forge a second line, were it not escaped.
+    local forged=$'F\nenvedit: PATH: left unchanged: forged'
+    reg_add "$forged" REG_BINARY 01
+    run_envedit Счётчик 2 "$long_name" 'C:\Tools' AFTER 'C:\Tools' "$forged" x
     local lines
     lines=$(grep -c '' "$WORK/stderr")
-    ((lines == 2)) || fail "stderr holds $lines lines, expected 2: $(show "$STDERR")"
+    ((lines == 3)) || fail "stderr holds $lines lines, expected 3: $(show "$STDERR")"
+    [[ $(sed -n 3p "$WORK/stderr") == $'envedit: F\\x0Aenvedit: PATH: left unchanged: forged: left unchanged: its registry type REG_BINARY does not hold text\r' ]] ||
+        fail "third line: $(show "$(sed -n 3p "$WORK/stderr")")"
     [[ $(head -n 1 "$WORK/stderr") == $'envedit: Счётчик: left unchanged: its registry type REG_DWORD does not hold text\r' ]] ||
         fail "first line: $(show "$(head -n 1 "$WORK/stderr")")"
     local second
@@ -390,6 +397,132 @@ case_concurrent_runs() {
     ((missing == 0)) || fail "$missing of ${#expected[@]} values are missing from C_SHARED"
     ((${#entries[@]} == ${#expected[@]})) ||
         fail "C_SHARED holds ${#entries[@]} entries, expected ${#expected[@]}"
+}
+
+# The report lines on a console: written as UTF-16, so a name outside the console's code
+# page shows as it is, and escaped, so a name cannot forge a line there either.
+case_console_lines() {
+    local forged=$'F\nenvedit: PATH: left unchanged: forged'
+    run_wine reg add "$KEY" /v Консоль /t REG_DWORD /d 1 /f >/dev/null
+    reg_add "$forged" REG_BINARY 01
+    STATUS=0
+    "$WINE" "$CONSOLE_EXE" "Z:${ENVEDIT_EXE//\//\\}" Консоль 1 "$forged" x CON_AFTER x \
+        </dev/null >"$WORK/console" 2>>"$WINE_LOG" || STATUS=$?
+    local shown want
+    shown=$(tr -d '\r' <"$WORK/console")
+    want='envedit: Консоль: left unchanged: its registry type REG_DWORD does not hold text
+envedit: F\x0Aenvedit: PATH: left unchanged: forged: left unchanged: its registry type REG_BINARY does not hold text'
+    [[ $STATUS == 1 ]] || fail "exit status $STATUS, expected 1"
+    [[ $shown == "$want" ]] || fail "the console shows: [$shown], expected: [$want]"
+    read_key
+    expect_value CON_AFTER REG_SZ x
+}
+
+# Without the environment key every pair is reported as not done, with the system's reason.
+case_missing_key() {
+    local saved path='HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+    saved=$(cd "$WORK" && pwd -P)/environment.reg
+    run_wine reg export "$KEY" "$saved" /y >/dev/null
+    run_wine reg delete "$KEY" /f >/dev/null
+    run_envedit M_VAR 'C:\Tools' M_OTHER x
+    # Put back at once: the other tests share the prefix.
+    run_wine reg import "$saved" >/dev/null
+    [[ $STATUS == 1 ]] || fail "exit status $STATUS, expected 1"
+    [[ -z $STDOUT ]] || fail "printed on stdout: $STDOUT"
+    local lines
+    mapfile -t lines <<<"$STDERR"
+    ((${#lines[@]} == 2)) || fail "stderr holds ${#lines[@]} lines, expected 2: $(show "$STDERR")"
+    # "File not found", as Windows words error 2; the wording is the system's.
+    [[ ${lines[0]} == "envedit: M_VAR: cannot open $path: "?*" (error 2)" &&
+        ${lines[1]:-} == "envedit: M_OTHER: cannot open $path: "?*" (error 2)" ]] ||
+        fail "stderr was: [$STDERR]"
+    read_key
+    expect_absent M_VAR
+    expect_absent M_OTHER
+    [[ -n ${TYPES[PATH]+set} ]] || fail "the environment key was not put back"
+}
+
+# Milliseconds since the epoch.
+now_ms() {
+    echo $((${EPOCHREALTIME/./} / 1000))
+}
+
+# Starts the stalling-window program with ARGS and waits for its first line, which must be
+# WANT; STALLING is its process, fd 8 its further output. stop_stalling ends it.
+start_stalling() { # WANT ARGS...
+    local want=$1 line=
+    shift
+    local control=$WORK/stalling.in output=$WORK/stalling.out
+    rm -f "$control" "$output"
+    mkfifo "$control" "$output"
+    "$WINE" "$STALLING_EXE" "$@" <"$control" >"$output" 2>>"$WINE_LOG" &
+    STALLING=$!
+    exec 7>"$control" 8<"$output"
+    IFS= read -r -t 90 line <&8 || true
+    [[ ${line%$'\r'} == "$want" ]] && return
+    fail "the stalling windows said [${line%$'\r'}], expected [$want]"
+    stop_stalling
+    return 1
+}
+
+# The end of its input tells the program to answer, if it waits to, and to end.
+stop_stalling() {
+    exec 7>&-
+    local status=0
+    wait "$STALLING" || status=$?
+    exec 8<&-
+    ((status == 0)) || fail "the stalling windows' program ended with status $status"
+}
+
+# The timing tests allow generous margins, so that a busy machine passes them: they tell
+# skipping a window from waiting the 5 s broadcast time-out for it, several times over.
+readonly BROADCAST_TIMEOUT_MS=5000
+readonly HUNG_WINDOWS=8
+
+# Hung windows are skipped: waiting out the time-out for each would take 8 x 5 s; the run
+# is allowed 3 x 5 s from start to end, Wine's start-up included.
+case_hung_windows() {
+    start_stalling hung hung "$HUNG_WINDOWS" || return 0
+    local start took
+    start=$(now_ms)
+    run_envedit H_VAR 'C:\Tools'
+    took=$(($(now_ms) - start))
+    stop_stalling
+    expect_run 0 ""
+    ((took < 3 * BROADCAST_TIMEOUT_MS)) ||
+        fail "$HUNG_WINDOWS hung windows held envedit $took ms, allowed $((3 * BROADCAST_TIMEOUT_MS))"
+    read_key
+    expect_value H_VAR REG_SZ 'C:\Tools'
+}
+
+# A window that answers slowly is waited for, about the 5 s time-out and no longer: the run
+# takes at least 4.5 s from its start, and ends at most 15 s after the window got the message
+# (the window answers only once the run has ended, or after 40 s, when it is stopped).
+case_slow_window() {
+    start_stalling ready slow || return 0
+    local start received= ended line= pid
+    start=$(now_ms)
+    timeout 40 "$WINE" "$ENVEDIT_EXE" S_VAR 'C:\Tools' </dev/null >"$WORK/stdout" 2>"$WORK/stderr" &
+    pid=$!
+    IFS= read -r -t 40 line <&8 || true
+    [[ ${line%$'\r'} == received ]] && received=$(now_ms)
+    STATUS=0
+    wait "$pid" || STATUS=$?
+    ended=$(now_ms)
+    stop_stalling
+    STDOUT=$(tr -d '\r' <"$WORK/stdout")
+    STDERR=$(tr -d '\r' <"$WORK/stderr")
+    expect_run 0 ""
+    if [[ -z $received ]]; then
+        fail "the slow window got no broadcast: [${line%$'\r'}]"
+    else
+        (((ended - received) <= 3 * BROADCAST_TIMEOUT_MS)) ||
+            fail "envedit ended $((ended - received)) ms after the slow window got the broadcast, allowed $((3 * BROADCAST_TIMEOUT_MS))"
+    fi
+    (((ended - start) * 10 >= 9 * BROADCAST_TIMEOUT_MS)) ||
+        fail "envedit took $((ended - start)) ms: it did not wait for the slow window"
+    read_key
+    expect_value S_VAR REG_SZ 'C:\Tools'
 }
 
 # The Win32 store's own tests, over the system's functions in this prefix.

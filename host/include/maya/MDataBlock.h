@@ -5,6 +5,9 @@
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
+#include <maya/MArrayDataHandle.h>
+#include <maya/MDataHandle.h>
+
 class QEL_HOST_API MDataBlock {
 public:
     virtual ~MDataBlock();
@@ -14,6 +17,11 @@ public:
     // Gives the value for writing, as it stands.
     MDataHandle outputValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
     MDataHandle outputValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
+    // An array attribute's elements; the input form brings each up to date first.
+    MArrayDataHandle inputArrayValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
+    MArrayDataHandle inputArrayValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
+    MArrayDataHandle outputArrayValue(const MPlug& plug, MStatus* ReturnStatus = NULL);
+    MArrayDataHandle outputArrayValue(const MObject& attribute, MStatus* ReturnStatus = NULL);
     MStatus setClean(const MPlug& plug);
     MStatus setClean(const MObject& attribute);
     bool isClean(const MPlug& plug);

@@ -15,7 +15,9 @@ class MVector;
 
 class QEL_HOST_API MDataHandle {
 public:
-    MDataHandle() : node_(nullptr), attribute_(nullptr), value_(nullptr), stored_(kNotStored) {}
+    MDataHandle()
+        : node_(nullptr), attribute_(nullptr), index_(0xffffffffu), value_(nullptr),
+          stored_(kNotStored) {}
     bool isNumeric() const;
     MFnNumericData::Type numericType() const;
     MFnData::Type type() const;
@@ -92,6 +94,7 @@ private:
     MDataHandle(void*);
     MPtrBase* node_;
     MPtrBase* attribute_;
+    unsigned int index_; // the element's logical index inside its array; all bits set: none
     // Where the value lives when it is stored as the type asked for (a compute's usual read),
     // so the accessors below read it without a look-up; otherwise they ask the host.
     enum : unsigned char {

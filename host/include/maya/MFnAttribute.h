@@ -22,7 +22,6 @@ public:
     bool isConnectable(MStatus* ReturnStatus = NULL) const;
     bool isStorable(MStatus* ReturnStatus = NULL) const;
     bool isCached(MStatus* ReturnStatus = NULL) const;
-    // The stand-in has no array attributes.
     bool isArray(MStatus* ReturnStatus = NULL) const;
     bool indexMatters(MStatus* ReturnStatus = NULL) const;
     bool isKeyable(MStatus* ReturnStatus = NULL) const;
@@ -40,7 +39,7 @@ public:
     MStatus setConnectable(bool state);
     MStatus setStorable(bool state);
     MStatus setCached(bool state);
-    // Only `false` is accepted: there are no array attributes.
+    // Arrays do not nest; set before the attribute is added to a node type.
     MStatus setArray(bool state);
     MStatus setIndexMatters(bool state);
     MStatus setKeyable(bool state);

@@ -28,7 +28,7 @@ public:
     MStatus setAttribute(MObject& attribute);
     MObject attribute(MStatus* ReturnStatus = NULL) const;
     MObject node(MStatus* ReturnStatus = NULL) const;
-    // "node.attribute" with the attribute's long name.
+    // "node.attribute" with the attribute's long name ("node.array[3].child" inside arrays).
     MString name(MStatus* ReturnStatus = NULL) const;
     // The attribute's short name (long with useLongNames), with the node name when asked.
     MString partialName(bool includeNodeName = false, bool includeNonMandatoryIndices = false,
@@ -36,7 +36,6 @@ public:
                         bool useFullAttributePath = false, bool useLongNames = false,
                         MStatus* ReturnStatus = NULL) const;
     bool isNetworked(MStatus* ReturnStatus = NULL) const;
-    // The stand-in has no array attributes: no plug is an array or an element of one.
     bool isArray(MStatus* ReturnStatus = NULL) const;
     bool isElement(MStatus* ReturnStatus = NULL) const;
     bool isCompound(MStatus* ReturnStatus = NULL) const;
@@ -54,6 +53,7 @@ public:
     MPlug child(unsigned int index, MStatus* ReturnStatus = NULL) const;
     MPlug parent(MStatus* ReturnStatus = NULL) const;
     MPlug array(MStatus* ReturnStatus = NULL) const;
+    // Makes the element when the array has none at the index.
     MPlug elementByLogicalIndex(unsigned int index, MStatus* ReturnStatus = NULL) const;
     MPlug elementByPhysicalIndex(unsigned int index, MStatus* ReturnStatus = NULL) const;
     MPlug connectionByPhysicalIndex(unsigned int index, MStatus* ReturnStatus = NULL) const;
@@ -99,7 +99,7 @@ public:
     MPlug operator[](unsigned int index) const;
     bool operator!() const;
     bool operator==(const MPlug& other) const;
-    // Compares the plug's attribute with an attribute handle.
+    // Compares the plug's attribute with an attribute handle (an element's is its array's).
     bool operator==(const MObject& attribute) const;
     bool operator!=(const MPlug& other) const;
     bool operator!=(const MObject& attribute) const;
@@ -112,4 +112,5 @@ private:
     MPlug(const void*, bool);
     MObject node_;
     MObject attribute_;
+    unsigned int index_ = 0xffffffffu; // an element's logical index; all bits set: none
 };

@@ -32,8 +32,13 @@ QEL_HOST_API void clearScene();
 // and attributeQuery -w.
 QEL_HOST_API bool isWritable(const MObject& attribute);
 
-// Finds "node.attribute" (long or short attribute name).
+// Finds "node.attribute" (long or short attribute names): "node.attr", an array's element
+// "node.attr[3]", a child inside one "node.attr[3].child", or a compound's "node.c.child".
 QEL_HOST_API MPlug findPlug(const std::string& plugName, std::string* error);
+// The attribute such a path (without the node) names on a node type, and in *index the
+// logical index it gives (kNoIndex, 0xffffffff, when none); null with *error when none.
+QEL_HOST_API MObject findAttributePath(const std::string& typeName, const std::string& path,
+                                       unsigned int* index, std::string* error);
 
 QEL_HOST_API bool connect(const MPlug& source, const MPlug& destination, bool force,
                           std::string* error);
