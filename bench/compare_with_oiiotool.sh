@@ -17,7 +17,7 @@ size=${2:-1024x768}
 runs=${3:-5}
 
 make_map=$build/examples/energy_maps/make_energy_map
-qelshade=$build/tools/imaging/qelshade
+qelshade=$build/tools/qelshade/qelshade
 for tool in "$make_map" "$qelshade"; do
     [[ -x $tool ]] || { echo "missing $tool: build the targets make_energy_map and qelshade" >&2; exit 1; }
 done

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +15,25 @@ namespace {
 
 constexpr std::size_t kValuesPerRow = 3;
 constexpr std::size_t kQuotedTokenLimit = 40;
+// Three numbers however they are written, with room to spare: a longer line is no row, and
+// reading it whole could take all the memory there is.
+constexpr std::size_t kMaxLineBytes = 4096;
+
+enum class LineRead { Line, End, TooLong };
+
+// The next line without its end, read no further than kMaxLineBytes into it.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    char ch = 0;
+    bool any = false;
+    while (in.get(ch)) {
+        any = true;
+        if (ch == '\n') return LineRead::Line;
+        if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+        line += ch;
+    }
+    return any ? LineRead::Line : LineRead::End;
+}
 
 bool isSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
@@ -105,8 +125,14 @@ ToneCurveFile loadToneCurveFile(const std::string& path) {
     long lineNumber = 0;
     errno = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = readLine(in, line)) != LineRead::End;) {
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            file.error = at(path, lineNumber,
+                            "the line is longer than " + std::to_string(kMaxLineBytes) +
+                                " bytes; a row is three numbers");
+            return file;
+        }
         const std::vector<std::string> fields = splitFields(line);
         if (rows == kRows) {
             if (fields.empty()) continue;

@@ -217,8 +217,9 @@ TEST_F(Replace, TheNextReplacementRemovesWhatAKilledOneLeft) {
     put(at(".y.ma-abcdef.ma"), "another target's");
     ASSERT_TRUE(replaceFileContents(at("x.ma"), "new", "scene", &error)) << error;
     EXPECT_EQ(contents(at("x.ma")), "new");
-    EXPECT_EQ(names(),
-              (std::vector<std::string>{held, ".x.ma-other.ma", ".y.ma-abcdef.ma", "x.ma"}));
+    std::vector<std::string> left = {held, ".x.ma-other.ma", ".y.ma-abcdef.ma", "x.ma"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(names(), left);
 }
 
 } // namespace

@@ -96,6 +96,10 @@ TEST_F(ToneCurveFileTest, RejectsMalformedFilesNamingFileAndLine) {
          "value 1 'nan' is not a number (NaN); a threshold must be comparable"},
         {"nan_last_row", rows(255) + "1 2 nan\n", 256,
          "value 3 'nan' is not a number (NaN); a threshold must be comparable"},
+        {"endless_line", rows(3) + "1 2 " + std::string(5000, '3') + "\n" + rows(252), 4,
+         "the line is longer than 4096 bytes; a row is three numbers"},
+        {"endless_spaces", rows(255) + std::string(4097, ' '), 256,
+         "the line is longer than 4096 bytes; a row is three numbers"},
     };
     for (const Case& c : cases) {
         const std::string path = write(std::string(c.name) + ".txt", c.text);

@@ -13,6 +13,8 @@
 
 namespace qel::batch {
 
+using mel::MelError;
+
 namespace {
 
 // "NODE.ATTR" naming an unknown node: the node, and the attribute as written.
@@ -72,10 +74,10 @@ CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpre
                                 "' is an array: its elements take the values (" + name +
                                 "[0], or a range " + name + "[0:2]).");
         if (!qelhost::isWritable(plug.attribute()))
-            return CommandResult::error("The attribute '" + name + "' is not writable.");
+            throw MelError("The attribute '" + name + "' is not writable.");
         if (hasIncomingConnection(plug))
-            return CommandResult::error("The attribute '" + name +
-                                        "' is connected: its value comes from its source.");
+            throw MelError("The attribute '" + name +
+                           "' is connected: its value comes from its source.");
         const std::vector<mel::Argument> mine(
             values.begin() + static_cast<std::ptrdiff_t>(k * each),
             values.begin() + static_cast<std::ptrdiff_t>((k + 1) * each));
@@ -91,12 +93,15 @@ CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpre
     return CommandResult::ok();
 }
 
+// getAttr NODE.ATTR: the value; with -type, the type of the data it holds, without pulling it.
 CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
     const std::string target = args.at(0).text();
     std::string attribute;
     const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
-    if (unknown != kNone)
+    if (unknown != kNone && !args.has("type"))
         return CommandResult::ok(storedValue(session.document, unknown, attribute));
+    if (unknown != kNone)
+        throw MelError("The type of " + target + " is not known: its node's type is not loaded.");
     if (args.has("size")) {
         MPlug plug = requirePlug(target);
         if (!plug.isArray())
@@ -104,11 +109,19 @@ CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
                                 " is none.");
         return CommandResult::ok(mel::Value::ofInt(static_cast<int>(plug.evaluateNumElements())));
     }
+    const auto hint = [&session](const MPlug& failed) {
+        return session.computeFailureHint(failed);
+    };
     const std::vector<std::string> names = expandRange(target);
-    if (names.size() == 1) return CommandResult::ok(readValue(requirePlug(names.front())));
+    if (names.size() == 1) {
+        const MPlug plug = requirePlug(names.front());
+        if (args.has("type"))
+            return CommandResult::ok(Value::ofString(dataTypeName(plug.attribute())));
+        return CommandResult::ok(readValue(plug, hint));
+    }
     std::vector<mel::Value> items;
     for (const std::string& name : names) {
-        mel::Value v = readValue(requirePlug(name));
+        mel::Value v = readValue(requirePlug(name), hint);
         if (v.kind() == mel::Value::Kind::Array)
             items.insert(items.end(), v.items().begin(), v.items().end());
         else
@@ -125,7 +138,7 @@ void registerAttributeCommands(Session& session) {
                        [&session](const CommandArgs& args, Interpreter& interpreter) {
                            return setAttrCommand(session, args, interpreter);
                        });
-    in.registerCommand("getAttr", CommandSpec{{{"size", "s", 0}}, 1, 1},
+    in.registerCommand("getAttr", CommandSpec{{{"type", "typ", 0}, {"size", "s", 0}}, 1, 1},
                        [&session](const CommandArgs& args, Interpreter&) {
                            return getAttrCommand(session, args);
                        });

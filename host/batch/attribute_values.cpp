@@ -157,16 +157,18 @@ mel::Value numberAs(Shape shape, double v) {
 
 } // namespace
 
-mel::Value readValue(const MPlug& plug) {
+mel::Value readValue(const MPlug& plug, const ComputeFailureHint& hint) {
     // Brought up to date first, as a whole: a computed compound is computed once, and a
     // compute that fails is an error here, never an old value passed off as the plug's.
     MPlug failed;
     const MStatus status = qelhost::evaluate(plug, &failed);
     if (!status) {
         const std::string failedNode = MFnDependencyNode(failed.node()).name().asChar();
+        const std::string why = hint ? hint(failed) : std::string();
         throw mel::MelError("Cannot get " + std::string(plug.name().asChar()) +
                             ": the compute of node " + failedNode + " failed for " +
-                            failed.name().asChar() + " " + status.errorString().asChar() + ".");
+                            failed.name().asChar() + " " + status.errorString().asChar() + "." +
+                            (why.empty() ? "" : " " + why));
     }
     if (plug.isArray()) {
         // An array gives its elements' values one after the other.
@@ -335,6 +337,108 @@ std::string compoundTypeName(const MObject& attribute) {
         if (same && (first == Shape::Int || first == Shape::Bool)) base = "long";
     }
     return scene_grammar::compoundTypeName(base, children.size());
+}
+
+namespace {
+
+const char* numericTypeName(MFnNumericData::Type type) {
+    switch (type) {
+    case MFnNumericData::kBoolean:
+        return "bool";
+    case MFnNumericData::kByte:
+        return "byte";
+    case MFnNumericData::kChar:
+        return "char";
+    case MFnNumericData::kShort:
+        return "short";
+    case MFnNumericData::k2Short:
+        return "short2";
+    case MFnNumericData::k3Short:
+        return "short3";
+    case MFnNumericData::kLong: // kInt is the same value
+        return "long";
+    case MFnNumericData::k2Long:
+        return "long2";
+    case MFnNumericData::k3Long:
+        return "long3";
+    case MFnNumericData::kFloat:
+        return "float";
+    case MFnNumericData::k2Float:
+        return "float2";
+    case MFnNumericData::k3Float:
+        return "float3";
+    case MFnNumericData::kDouble:
+        return "double";
+    case MFnNumericData::k2Double:
+        return "double2";
+    case MFnNumericData::k3Double:
+        return "double3";
+    default:
+        return nullptr;
+    }
+}
+
+const char* typedDataName(MFnData::Type type) {
+    switch (type) {
+    case MFnData::kString:
+        return "string";
+    case MFnData::kMatrix:
+        return "matrix";
+    case MFnData::kStringArray:
+        return "stringArray";
+    case MFnData::kDoubleArray:
+        return "doubleArray";
+    case MFnData::kIntArray:
+        return "Int32Array";
+    case MFnData::kPointArray:
+        return "pointArray";
+    case MFnData::kVectorArray:
+        return "vectorArray";
+    case MFnData::kMesh:
+        return "mesh";
+    case MFnData::kNurbsCurve:
+        return "nurbsCurve";
+    case MFnData::kNurbsSurface:
+        return "nurbsSurface";
+    default:
+        return "data";
+    }
+}
+
+// Kinds told apart by their function set's type rather than a numeric or data type.
+const char* otherTypeName(const MObject& attribute) {
+    if (attribute.hasFn(MFn::kEnumAttribute)) return "enum";
+    if (attribute.hasFn(MFn::kMessageAttribute)) return "message";
+    if (attribute.hasFn(MFn::kMatrixAttribute)) return "matrix";
+    if (attribute.hasFn(MFn::kFloatMatrixAttribute)) return "fltMatrix";
+    if (attribute.hasFn(MFn::kDoubleAngleAttribute)) return "doubleAngle";
+    if (attribute.hasFn(MFn::kFloatAngleAttribute)) return "floatAngle";
+    if (attribute.hasFn(MFn::kDoubleLinearAttribute)) return "doubleLinear";
+    if (attribute.hasFn(MFn::kFloatLinearAttribute)) return "floatLinear";
+    if (attribute.hasFn(MFn::kTimeAttribute)) return "time";
+    if (attribute.hasFn(MFn::kGenericAttribute)) return "generic";
+    return nullptr;
+}
+
+} // namespace
+
+std::string attributeTypeName(const MObject& attribute) {
+    MStatus status;
+    MFnNumericAttribute numeric(attribute, &status);
+    if (status)
+        if (const char* name = numericTypeName(numeric.unitType())) return name;
+    if (attribute.hasFn(MFn::kTypedAttribute)) return "typed";
+    if (const char* name = otherTypeName(attribute)) return name;
+    if (attribute.hasFn(MFn::kCompoundAttribute)) return "compound";
+    return "unknown";
+}
+
+std::string dataTypeName(const MObject& attribute) {
+    MStatus status;
+    MFnTypedAttribute typed(attribute, &status);
+    if (status) return typedDataName(typed.attrType());
+    const std::string type = attributeTypeName(attribute);
+    return type == "compound" ? "TdataCompound" : type;
 }
 
 PendingValue convertArguments(const MObject& attribute, const std::string& plugName,

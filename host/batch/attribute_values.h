@@ -9,6 +9,7 @@
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ std::vector<MObject> childrenOf(const MObject& attribute);
 // a compound of numbers.
 bool hasValueForm(const MObject& attribute);
 
+// What a tool knows of why a compute failed (what the node needs, say): a sentence to add to
+// the error, or empty.
+using ComputeFailureHint = std::function<std::string(const MPlug& failed)>;
+
 // The plug's current value, pulling through connections and dirty outputs first. A compound
-// gives its children's values in order; a string attribute without a string gives "".
-mel::Value readValue(const MPlug& plug);
+// gives its children's values in order; a string attribute without a string gives "". A
+// compute that fails on the way is an error, with the hint's sentence when there is one.
+mel::Value readValue(const MPlug& plug, const ComputeFailureHint& hint = {});
 // The attribute's default in the same form.
 mel::Value defaultValue(const MObject& attribute);
 
@@ -60,6 +66,13 @@ bool hasIncomingConnection(const MPlug& plug);
 // The -type name a scene file gives a compound's values, e.g. "float3".
 std::string compoundTypeName(const MObject& attribute);
 
+// The attribute's type as addAttr names it (attributeQuery -attributeType): "bool", "long",
+// "float", "float3", "double", "typed", "compound", "enum", "message" ...
+std::string attributeTypeName(const MObject& attribute);
+// The type of the data the attribute holds (getAttr -type): the same for numbers, the data's
+// own type for typed attributes ("string", "matrix", "doubleArray" ...), "TdataCompound" for
+// a compound that is no numeric tuple.
+std::string dataTypeName(const MObject& attribute);
 // The plug names a range of elements stands for: "n.a[2:4].b" gives "n.a[2].b", "n.a[3].b" and
 // "n.a[4].b"; a name without a range gives itself. Throws MelError for a reversed range or
 // one of more than kMaxRangeElements.

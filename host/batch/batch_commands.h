@@ -16,10 +16,11 @@ using mel::Value;
 
 class Session;
 
-void registerPluginCommands(Session& session);    // loadPlugin, unloadPlugin
-void registerNodeCommands(Session& session);      // createNode, delete, ls, connectAttr, ...
-void registerAttributeCommands(Session& session); // setAttr, getAttr
-void registerQueryCommands(Session& session);     // listAttr, attributeQuery, affects, isDirty
-void registerFileCommands(Session& session);      // file
+void registerPluginCommands(Session& session);     // loadPlugin, unloadPlugin, pluginInfo
+void registerNodeCommands(Session& session);       // createNode, delete, ls, connectAttr, ...
+void registerAttributeCommands(Session& session);  // setAttr, getAttr
+void registerQueryCommands(Session& session);      // listAttr, attributeQuery, affects, isDirty
+void registerSceneQueryCommands(Session& session); // objExists, nodeType, listConnections, ...
+void registerFileCommands(Session& session);       // file
 
 } // namespace qel::batch

@@ -1,10 +1,11 @@
 // qelhost's program: runs MEL commands and scripts against the stand-in host, headless.
 //
-//   qelhost [-c "COMMANDS"]... [SCRIPT.mel]...
+//   qelhost [-c "COMMANDS"]... [SCRIPT.mel | -]...
 //
-// Each -c string and each script runs on its own, in the order given: an error ends that one
-// and the rest still run. Exit status: 0 when all succeeded, 1 when any had an error, 2 for
-// bad usage; output that cannot be written counts as an error.
+// Each -c string, each script and the standard input (-) runs on its own, in the order given:
+// an error ends that one and the rest still run. Exit status: 0 when all succeeded, 1 when any
+// had an error (an error shown for a command a plug-in ran counts), 2 for bad usage; output
+// that cannot be written counts as an error.
 #pragma once
 
 #include <functional>

@@ -26,6 +26,7 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerNodeCommands(*this);
     registerAttributeCommands(*this);
     registerQueryCommands(*this);
+    registerSceneQueryCommands(*this);
     registerFileCommands(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
@@ -43,6 +44,27 @@ Session::~Session() {
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
         (void)qelhost::unloadPlugin(it->name, nullptr);
     qelhost::setCommandInterpreter(before_);
+}
+
+bool Session::runCommands(std::string_view text) {
+    const std::size_t before = bridge_.errorsShown();
+    const bool ok = interpreter_.runScript(text);
+    return ok && bridge_.errorsShown() == before;
+}
+
+bool Session::runScriptFile(const std::string& path) {
+    const std::size_t before = bridge_.errorsShown();
+    const bool ok = interpreter_.runFile(path);
+    return ok && bridge_.errorsShown() == before;
+}
+
+std::string Session::computeFailureHint(const MPlug& failed) const {
+    std::string out;
+    for (const ComputeFailureHint& hint : hints_) {
+        const std::string sentence = hint(failed);
+        if (!sentence.empty()) out += (out.empty() ? "" : " ") + sentence;
+    }
+    return out;
 }
 
 void Session::releaseAllHolds() {

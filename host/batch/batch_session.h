@@ -8,6 +8,7 @@
 // host's interpreter from before.
 #pragma once
 
+#include "attribute_values.h"
 #include "mel_host_bridge.h"
 #include "mel_interpreter.h"
 #include "scene_document.h"
@@ -31,10 +32,11 @@ public:
 
     mel::Interpreter& interpreter() { return interpreter_; }
 
-    // A -c argument: text given directly. Returns success.
-    bool runCommands(std::string_view text) { return interpreter_.runScript(text); }
-    // A script file named on the command line.
-    bool runScriptFile(const std::string& path) { return interpreter_.runFile(path); }
+    // A -c argument: text given directly. Returns success: no error ended it, and none was
+    // shown for a command a plug-in ran on the way.
+    bool runCommands(std::string_view text);
+    // A script file named on the command line; success as for runCommands.
+    bool runScriptFile(const std::string& path);
 
     // The scene's file name ("" until named by file -rename or -open).
     std::string sceneName;
@@ -65,6 +67,11 @@ public:
     // file opens (see OpeningScene).
     void addSceneChangingCommand(const std::string& command) { sceneChanging_.insert(command); }
 
+    // A tool's word on failed computes of the nodes it knows, added to getAttr's error.
+    void addComputeFailureHint(ComputeFailureHint hint) { hints_.push_back(std::move(hint)); }
+    // Every hint's sentence for the failed plug, joined.
+    std::string computeFailureHint(const MPlug& failed) const;
+
     // Empties the scene as file -new does: the holds go, then every node.
     void newScene();
 
@@ -89,6 +96,7 @@ private:
     bool changesTheScene(std::string_view command) const;
 
     std::vector<std::unique_ptr<Holds>> holds_;
+    std::vector<ComputeFailureHint> hints_;
     std::set<std::string, std::less<>> sceneChanging_;
     mel::Interpreter interpreter_;
     MelHostBridge bridge_;

@@ -11,6 +11,8 @@
 
 namespace qel::batch {
 
+using mel::MelError;
+
 namespace {
 
 const char* const kAsciiType = "mayaAscii";
@@ -20,19 +22,29 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
     for (const char* flag : {"new", "rename", "save", "open", "query"})
         if (args.has(flag)) ++actions;
     if (actions != 1)
-        return CommandResult::error(
+        throw MelError(
             "file takes one of -new, -rename NAME, -save, -open FILE or -query -sceneName.");
     if (args.has("type") && args.value("type").text() != kAsciiType)
-        return CommandResult::error("Unsupported file type \"" + args.value("type").text() +
-                                    "\": this host reads and writes \"mayaAscii\" only.");
-    if (!args.has("open") && args.size() > 0)
-        return CommandResult::error("file: a file name goes with -open (or -rename NAME).");
+        throw MelError("Unsupported file type \"" + args.value("type").text() +
+                       "\": this host reads and writes \"mayaAscii\" only.");
+    if (!args.has("open") && args.size() > 0) {
+        const std::string extra = args.at(0).text();
+        if (args.has("rename")) {
+            const std::string name = args.value("rename").text();
+            throw MelError("file -rename takes one name, and \"" + extra + "\" follows \"" + name +
+                           "\": a name with spaces needs quotes (file -rename \"" + name + " " +
+                           extra + "\").");
+        }
+        throw MelError("file: \"" + extra +
+                       "\" is left over: only -open takes a file name at the end (name the "
+                       "scene with -rename NAME).");
+    }
 
     if ((args.has("new") || args.has("open")) && session.insidePluginCall())
-        return CommandResult::error("The scene cannot be replaced from a command that a plug-in "
-                                    "runs.");
+        throw MelError("The scene cannot be replaced from a command that a plug-in "
+                       "runs.");
     if (args.has("query")) {
-        if (!args.has("sceneName")) return CommandResult::error("file -query needs -sceneName.");
+        if (!args.has("sceneName")) throw MelError("file -query needs -sceneName.");
         return CommandResult::ok(Value::ofString(session.sceneName));
     }
     if (args.has("new")) {
@@ -41,36 +53,35 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
     }
     if (args.has("rename")) {
         const std::string name = args.value("rename").text();
-        if (name.empty()) return CommandResult::error("file -rename needs a file name.");
+        if (name.empty()) throw MelError("file -rename needs a file name.");
         session.sceneName = name;
         return CommandResult::ok(Value::ofString(name));
     }
     if (args.has("save")) {
         if (session.sceneName.empty())
-            return CommandResult::error("The scene has no file name yet: use file -rename first.");
+            throw MelError("The scene has no file name yet: use file -rename first.");
         const std::string what = "Cannot save the scene to \"" + session.sceneName + "\"";
         std::string error;
         try {
             if (!files::replaceFileContents(session.sceneName,
                                             writeScene(session.document, session.sceneName), what,
                                             &error))
-                return CommandResult::error(error);
+                throw MelError(error);
         } catch (const std::bad_alloc&) {
             // The scene's text is built in memory first; the file is then untouched.
-            return CommandResult::error(what + ": not enough memory");
+            throw MelError(what + ": not enough memory");
         }
         return CommandResult::ok(Value::ofString(session.sceneName));
     }
     // -open
-    if (args.size() != 1) return CommandResult::error("file -open needs a file name.");
+    if (args.size() != 1) throw MelError("file -open needs a file name.");
     const std::string path = args.at(0).text();
     std::string reason;
     const auto text = mel::readScriptFile(path, &reason);
-    if (!text)
-        return CommandResult::error("Cannot read the scene file \"" + path + "\": " + reason + ".");
+    if (!text) throw MelError("Cannot read the scene file \"" + path + "\": " + reason + ".");
     std::string error;
     if (!openScene(session, std::make_shared<const std::string>(std::move(*text)), path, &error))
-        return CommandResult::error(error);
+        throw MelError(error);
     return CommandResult::ok(Value::ofString(path));
 }
 

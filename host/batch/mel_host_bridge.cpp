@@ -48,7 +48,8 @@ MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandValue
         Depth(const Depth&) = delete;
         Depth& operator=(const Depth&) = delete;
     } inside(depth_);
-    const mel::Evaluation evaluation = interpreter_.evaluate(command, displayEnabled);
+    const mel::Evaluation evaluation = interpreter_.evaluateForHost(command, displayEnabled);
+    if (!evaluation.ok && !interpreter_.catching()) ++errors_;
     result = toCommandValue(evaluation.value);
     return evaluation.ok ? MStatus::kSuccess : MStatus::kFailure;
 }
@@ -62,6 +63,7 @@ void MelHostBridge::display(Message kind, const std::string& text) {
         interpreter_.warning(text);
         break;
     case Message::Error:
+        if (!interpreter_.catching()) ++errors_;
         interpreter_.error(text);
         break;
     }

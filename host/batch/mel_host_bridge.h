@@ -13,12 +13,17 @@ class MelHostBridge : public qelhost::CommandInterpreter {
 public:
     explicit MelHostBridge(mel::Interpreter& interpreter) : interpreter_(interpreter) {}
 
-    // Runs the text as given directly; the result is echoed only when display is on.
+    // Runs the text in place of the script's statement that led to it (its messages are
+    // located there); the result is echoed only when display is on.
     MStatus execute(const std::string& command, qelhost::CommandValue& result,
                     bool displayEnabled) override;
     // Messages show as the script's own do: info on the output, the rest located on the
     // error stream.
     void display(Message kind, const std::string& text) override;
+
+    // Errors shown for plug-ins so far: their commands that failed and their error messages,
+    // outside a catch. A plug-in may go on regardless, yet the user's run had an error.
+    std::size_t errorsShown() const { return errors_; }
 
     // True while a plug-in's command runs: its library's code is on the stack then, so the
     // plug-in must not be unloaded, nor the scene replaced under the host call in progress.
@@ -27,6 +32,7 @@ public:
 private:
     mel::Interpreter& interpreter_;
     int depth_ = 0;
+    std::size_t errors_ = 0;
 };
 
 // The host API's form of a MEL value: numbers stay numbers, arrays become string arrays.

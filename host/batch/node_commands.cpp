@@ -7,8 +7,12 @@
 #include <qelhost/scene.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace qel::batch {
+
+using mel::MelError;
 
 namespace {
 
@@ -27,36 +31,38 @@ CommandResult createNodeCommand(Session& session, const CommandArgs& args) {
     const std::string name = args.has("name") ? args.value("name").text() : std::string();
     std::string error;
     const MObject node = qelhost::createNode(type, name, &error);
-    if (node.isNull()) return CommandResult::error(error);
+    if (node.isNull()) throw MelError(error);
     // An unknown node may have the name the host gave: as the host does, the new node takes
     // the next free one.
     const std::string made = nodeName(node);
     if (nameTaken(session.document, made) && session.document.find(made) != kNone &&
         !qelhost::renameNode(node, freeName(session.document, made), &error))
-        return CommandResult::error(error);
+        throw MelError(error);
     return CommandResult::ok(Value::ofString(nodeName(node)));
 }
 
 CommandResult deleteCommand(Session& session, const CommandArgs& args) {
     SceneDocument& doc = session.document;
-    // Every name is checked first, so a bad one deletes nothing.
+    // Every name is checked first, so a bad one deletes nothing. A node named twice goes once;
+    // the names seen are kept in a set, as one command may name hundreds of thousands.
     std::vector<MObject> doomed;
     std::vector<std::uint32_t> doomedUnknown;
+    std::unordered_set<std::string> seen;
     for (const mel::Argument& a : args.positional()) {
         const std::uint32_t unknown = findUnknown(doc, a.text());
         if (unknown != kNone) {
-            doomedUnknown.push_back(unknown);
+            if (seen.insert(a.text()).second) doomedUnknown.push_back(unknown);
             continue;
         }
         const MObject node = requireNode(a.text());
-        if (std::find(doomed.begin(), doomed.end(), node) == doomed.end()) doomed.push_back(node);
+        if (seen.insert(nodeName(node)).second) doomed.push_back(node);
     }
     for (std::uint32_t n : doomedUnknown)
         doc.deleteNode(n);
     for (const MObject& node : doomed) {
         const std::uint32_t fileNode = fileNodeOf(doc, node);
         std::string error;
-        if (!qelhost::deleteNode(node, &error)) return CommandResult::error(error);
+        if (!qelhost::deleteNode(node, &error)) throw MelError(error);
         doc.connectionsChanged = true;
         if (fileNode != kNone) doc.deleteNode(fileNode);
     }
@@ -90,6 +96,10 @@ CommandResult lsCommand(Session& session, const CommandArgs& args) {
     for (const MObject& node : qelhost::nodes())
         if (doc.empty() || fileNodeOf(doc, node) == kNone)
             consider(nodeName(node), nodeTypeName(node));
+    // A misspelt type would list nothing without a word, as if the scene had none of it (an
+    // unknown node's type is known by its nodes).
+    if (std::string unknown; byType && names.empty() && !qelhost::checkNodeType(type, &unknown))
+        session.interpreter().warning(unknown);
     return CommandResult::ok(Value::ofStrings(names));
 }
 
@@ -108,7 +118,7 @@ CommandResult connectCommand(Session& session, const CommandArgs& args) {
     const MPlug destinationPlug = requirePlug(destination);
     std::string error;
     if (!qelhost::connect(sourcePlug, destinationPlug, args.has("force"), &error))
-        return CommandResult::error(error);
+        throw MelError(error);
     doc.connectionsChanged = true;
     return CommandResult::ok();
 }
@@ -124,32 +134,9 @@ CommandResult disconnectCommand(Session& session, const CommandArgs& args) {
     const MPlug sourcePlug = requirePlug(source);
     const MPlug destinationPlug = requirePlug(destination);
     std::string error;
-    if (!qelhost::disconnect(sourcePlug, destinationPlug, &error))
-        return CommandResult::error(error);
+    if (!qelhost::disconnect(sourcePlug, destinationPlug, &error)) throw MelError(error);
     doc.connectionsChanged = true;
     return CommandResult::ok();
-}
-
-CommandResult nodeTypeCommand(Session& session, const CommandArgs& args) {
-    const std::string name(nodePart(args.at(0).text()));
-    const std::uint32_t unknown = findUnknown(session.document, name);
-    if (unknown != kNone)
-        return CommandResult::ok(
-            Value::ofString(session.document.typeName(session.document.nodes()[unknown])));
-    return CommandResult::ok(Value::ofString(nodeTypeName(requireNode(name))));
-}
-
-CommandResult objExistsCommand(Session& session, const CommandArgs& args) {
-    const std::string& name = args.at(0).text();
-    if (name.find('.') != std::string::npos) {
-        if (findUnknown(session.document, nodePart(name)) != kNone)
-            return CommandResult::ok(Value::ofBool(true));
-        std::string error;
-        return CommandResult::ok(Value::ofBool(!qelhost::findPlug(name, &error).isNull()));
-    }
-    bool ambiguous = false;
-    const bool inFile = session.document.find(name, &ambiguous) != kNone || ambiguous;
-    return CommandResult::ok(Value::ofBool(inFile || !qelhost::findNode(name).isNull()));
 }
 
 CommandResult renameCommand(Session& session, const CommandArgs& args) {
@@ -157,7 +144,7 @@ CommandResult renameCommand(Session& session, const CommandArgs& args) {
     const std::string& from = args.at(0).text();
     const std::string& to = args.at(1).text();
     if (to.empty() || to.find_first_of("|.: \t\"") != std::string::npos)
-        return CommandResult::error("Invalid node name: \"" + to + "\"");
+        throw MelError("Invalid node name: \"" + to + "\"");
     const std::uint32_t unknown = findUnknown(doc, from);
     if (unknown != kNone) {
         if (doc.nodes()[unknown].name == to) return CommandResult::ok(Value::ofString(to));
@@ -169,7 +156,7 @@ CommandResult renameCommand(Session& session, const CommandArgs& args) {
     const std::uint32_t fileNode = fileNodeOf(doc, node);
     if (nodeName(node) == to) return CommandResult::ok(Value::ofString(to));
     std::string error;
-    if (!qelhost::renameNode(node, freeName(doc, to), &error)) return CommandResult::error(error);
+    if (!qelhost::renameNode(node, freeName(doc, to), &error)) throw MelError(error);
     if (fileNode != kNone) doc.renameNode(fileNode, nodeName(node));
     return CommandResult::ok(Value::ofString(nodeName(node)));
 }
@@ -191,8 +178,6 @@ void registerNodeCommands(Session& session) {
                        CommandSpec{{{"force", "f", 0}, {"nextAvailable", "na", 0}}, 2, 2},
                        with(connectCommand));
     in.registerCommand("disconnectAttr", CommandSpec{{}, 2, 2}, with(disconnectCommand));
-    in.registerCommand("nodeType", CommandSpec{{}, 1, 1}, with(nodeTypeCommand));
-    in.registerCommand("objExists", CommandSpec{{}, 1, 1}, with(objExistsCommand));
     in.registerCommand("rename", CommandSpec{{}, 2, 2}, with(renameCommand));
 }
 

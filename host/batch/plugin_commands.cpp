@@ -1,18 +1,63 @@
-// loadPlugin and unloadPlugin.
+// loadPlugin, unloadPlugin and pluginInfo.
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "plugin_loading.h"
-#include "plugin_search.h"
 
 #include <qelhost/plugins.h>
-#include <qelhost/scene.h>
-#include <qelhost/strings.h>
-
-#include <maya/MString.h>
-
-#include <algorithm>
 
 namespace qel::batch {
+
+using mel::MelError;
+
+namespace {
+
+qelhost::PluginInfo requireLoaded(const std::string& nameOrPath) {
+    const std::string name = qelhost::pluginNameOf(nameOrPath);
+    qelhost::PluginInfo info;
+    if (!qelhost::pluginInfo(name, &info))
+        throw MelError("Plug-in \"" + name + "\" is not loaded.");
+    return info;
+}
+
+// pluginInfo -query with one question: -loaded NAME, -path NAME (the file loaded), -version,
+// -vendor, -dependNode (its node types), -unloadOk NAME; or -listPlugins (every plug-in
+// loaded, by name). NAME may be a plug-in's name or its file's path.
+CommandResult pluginInfoCommand(const CommandArgs& args, Interpreter&) {
+    static const char* const kQuestions[] = {"loaded", "path",       "listPlugins", "version",
+                                             "vendor", "dependNode", "unloadOk"};
+    const char* question = nullptr;
+    for (const char* q : kQuestions) {
+        if (!args.has(q)) continue;
+        if (question)
+            throw MelError(std::string("pluginInfo: -") + question + " and -" + q +
+                           " cannot be asked together.");
+        question = q;
+    }
+    if (!args.has("query") || !question)
+        throw MelError("pluginInfo takes -query with one of -loaded, -path, -listPlugins, "
+                       "-version, -vendor, -dependNode or -unloadOk.");
+    const std::string q = question;
+    if (q == "listPlugins") {
+        if (args.size() != 0) throw MelError("pluginInfo -listPlugins takes no plug-in name.");
+        std::vector<std::string> names;
+        for (const qelhost::PluginInfo& p : qelhost::plugins())
+            names.push_back(p.name);
+        return CommandResult::ok(Value::ofStrings(names));
+    }
+    if (args.size() != 1) throw MelError("pluginInfo -" + q + " needs a plug-in name.");
+    const std::string nameOrPath = args.at(0).text();
+    if (q == "loaded")
+        return CommandResult::ok(
+            Value::ofBool(qelhost::pluginInfo(qelhost::pluginNameOf(nameOrPath), nullptr)));
+    const qelhost::PluginInfo info = requireLoaded(nameOrPath);
+    if (q == "path") return CommandResult::ok(Value::ofString(info.path));
+    if (q == "version") return CommandResult::ok(Value::ofString(info.version));
+    if (q == "vendor") return CommandResult::ok(Value::ofString(info.vendor));
+    if (q == "dependNode") return CommandResult::ok(Value::ofStrings(info.nodeTypes));
+    return CommandResult::ok(Value::ofBool(!qelhost::pluginInUse(info.name, nullptr)));
+}
+
+} // namespace
 
 void registerPluginCommands(Session& session) {
     Interpreter& in = session.interpreter();
@@ -20,7 +65,7 @@ void registerPluginCommands(Session& session) {
     in.registerCommand("loadPlugin", CommandSpec{{{"quiet", "qt", 0}}, 1, 1},
                        [](const CommandArgs& args, Interpreter& interp) {
                            const LoadOutcome o = loadPluginByName(args.at(0).text());
-                           if (!o.ok) return CommandResult::error(o.error);
+                           if (!o.ok) throw MelError(o.error);
                            if (o.alreadyLoaded && !args.has("quiet"))
                                interp.warning("Plug-in \"" + o.name + "\" is already loaded.");
                            return CommandResult::ok(Value::ofStrings({o.name}));
@@ -28,21 +73,30 @@ void registerPluginCommands(Session& session) {
 
     in.registerCommand(
         "unloadPlugin", CommandSpec{{}, 1, 1}, [&session](const CommandArgs& args, Interpreter&) {
-            const std::string name = qelhost::pluginNameOf(args.at(0).text());
-            qelhost::PluginInfo info;
-            if (!qelhost::pluginInfo(name, &info))
-                return CommandResult::error("Plug-in \"" + name + "\" is not loaded.");
+            const std::string name = requireLoaded(args.at(0).text()).name;
             if (session.insidePluginCall())
-                return CommandResult::error("A plug-in cannot be unloaded from a command that a "
-                                            "plug-in runs.");
+                throw MelError("A plug-in cannot be unloaded from a command that a plug-in runs.");
             // Refuse before anything changes: the tables it made must stay while its nodes do.
             std::string inUse;
-            if (qelhost::pluginInUse(name, &inUse)) return CommandResult::error(inUse);
+            if (qelhost::pluginInUse(name, &inUse)) throw MelError(inUse);
             session.releaseHoldsFor(name);
             std::string error;
-            if (!qelhost::unloadPlugin(name, &error)) return CommandResult::error(error);
+            if (!qelhost::unloadPlugin(name, &error)) throw MelError(error);
             return CommandResult::ok();
         });
+
+    in.registerCommand("pluginInfo",
+                       CommandSpec{{{"query", "q", 0},
+                                    {"loaded", "l", 0},
+                                    {"path", "p", 0},
+                                    {"listPlugins", "ls", 0},
+                                    {"version", "v", 0},
+                                    {"vendor", "vd", 0},
+                                    {"dependNode", "dn", 0},
+                                    {"unloadOk", "uo", 0}},
+                                   0,
+                                   1},
+                       pluginInfoCommand);
 }
 
 } // namespace qel::batch

@@ -15,11 +15,10 @@ LoadOutcome loadPluginByName(const std::string& nameOrPath) {
         outcome.name = nameOrPath;
         return outcome;
     }
-    const auto path = findPluginFile(nameOrPath);
+    const PluginFolders where = pluginFolders();
+    const auto path = findPluginFile(nameOrPath, where);
     if (!path) {
-        outcome.error = "Plug-in \"" + nameOrPath +
-                        "\" was not found (looked in MAYA_PLUG_IN_PATH and the build's "
-                        "plug-in folder).";
+        outcome.error = pluginNotFound(nameOrPath, where);
         return outcome;
     }
     outcome.name = qelhost::pluginNameOf(*path);

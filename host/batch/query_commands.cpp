@@ -8,6 +8,7 @@
 #include <qelhost/strings.h>
 
 #include <maya/MFnAttribute.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MString.h>
 
@@ -18,11 +19,12 @@ using mel::MelError;
 
 namespace {
 
-// The node type a query is about: the type of -node, or -type itself.
+// The node type a query is about: the type of -node, or -type (-typeExact) itself.
 std::string queriedType(const CommandArgs& args, const char* nodeFlag) {
     if (args.has(nodeFlag)) return nodeTypeName(requireNode(args.value(nodeFlag).text()));
-    if (args.has("type")) {
-        const std::string type = args.value("type").text();
+    for (const char* flag : {"type", "typeExact"}) {
+        if (!args.has(flag)) continue;
+        const std::string type = args.value(flag).text();
         if (std::string error; !qelhost::checkNodeType(type, &error)) throw MelError(error);
         return type;
     }
@@ -36,37 +38,102 @@ MObject requireAttribute(const std::string& type, const std::string& name) {
     return attribute;
 }
 
+bool isMessage(const MObject& a) {
+    return a.hasFn(MFn::kMessageAttribute);
+}
+
 // ---- listAttr ----
 
-// The flags listAttr filters by and attributeQuery asks about, each with its one test.
-struct FlagTest {
+// The filters listAttr takes, as the host names them, each with its one test; several
+// together list what passes all. (-usedAsColor and -renderSource are this host's own.)
+struct ListFilter {
     const char* longFlag;
     const char* shortFlag;
-    bool (*test)(const MObject&);
+    bool (*test)(const MPlug&);
 };
 
-const FlagTest kFlagTests[] = {
-    {"readable", "r", [](const MObject& a) { return MFnAttribute(a).isReadable(); }},
-    {"writable", "w", [](const MObject& a) { return qelhost::isWritable(a); }},
-    {"connectable", "c", [](const MObject& a) { return MFnAttribute(a).isConnectable(); }},
-    {"storable", "s", [](const MObject& a) { return MFnAttribute(a).isStorable(); }},
-    {"keyable", "k", [](const MObject& a) { return MFnAttribute(a).isKeyable(); }},
-    {"hidden", "h", [](const MObject& a) { return MFnAttribute(a).isHidden(); }},
-    {"usedAsColor", "uac", [](const MObject& a) { return MFnAttribute(a).isUsedAsColor(); }},
-    {"renderSource", "rs", [](const MObject& a) { return MFnAttribute(a).isRenderSource(); }},
+MFnAttribute fnOf(const MPlug& p) {
+    return MFnAttribute(p.attribute());
+}
+
+const ListFilter kListFilters[] = {
+    {"read", "r", [](const MPlug& p) { return fnOf(p).isReadable(); }},
+    {"write", "w", [](const MPlug& p) { return qelhost::isWritable(p.attribute()); }},
+    {"readOnly", "ro",
+     [](const MPlug& p) { return fnOf(p).isReadable() && !qelhost::isWritable(p.attribute()); }},
+    {"connectable", "c", [](const MPlug& p) { return fnOf(p).isConnectable(); }},
+    {"keyable", "k", [](const MPlug& p) { return fnOf(p).isKeyable(); }},
+    {"visible", "v", [](const MPlug& p) { return !fnOf(p).isHidden(); }},
+    {"scalar", "s", [](const MPlug& p) { return isNumericLeaf(shapeOf(p.attribute())); }},
+    {"array", "a", [](const MPlug& p) { return fnOf(p).isArray(); }},
+    {"caching", "ca", [](const MPlug& p) { return fnOf(p).isCached(); }},
+    {"hasData", "hd", [](const MPlug& p) { return !isMessage(p.attribute()); }},
+    {"settable", "se",
+     [](const MPlug& p) {
+         return qelhost::isWritable(p.attribute()) && !hasIncomingConnection(p);
+     }},
+    {"userDefined", "ud", [](const MPlug& p) { return fnOf(p).isDynamic(); }},
+    {"usedAsColor", "uac", [](const MPlug& p) { return fnOf(p).isUsedAsColor(); }},
+    {"renderSource", "rs", [](const MPlug& p) { return fnOf(p).isRenderSource(); }},
 };
+
+// '*' any run of characters, '?' any one: listAttr -string's patterns.
+bool globMatches(std::string_view pattern, std::string_view text) {
+    std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// The attributes listAttr lists for one object: a node's in the order its type added them,
+// or a plug's attribute and the children below it.
+std::vector<MObject> listedAttributes(const std::string& object) {
+    std::vector<MObject> out;
+    if (object.find('.') != std::string::npos && qelhost::findNode(object).isNull()) {
+        // Breadth first over a compound's children: attributes nest only a few levels.
+        out.push_back(requirePlug(object).attribute());
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (const MObject& child : childrenOf(out[i]))
+                out.push_back(child);
+        return out;
+    }
+    const MFnDependencyNode node(requireNode(object));
+    for (unsigned int i = 0; i < node.attributeCount(); ++i)
+        out.push_back(node.attribute(i));
+    return out;
+}
 
 CommandResult listAttrCommand(const CommandArgs& args, Interpreter&) {
-    const std::string type = nodeTypeName(requireNode(args.at(0).text()));
+    const bool shortNames = args.has("shortNames");
+    const std::string pattern = args.has("string") ? args.value("string").text() : std::string();
     std::vector<std::string> names;
-    for (const MObject& a : qelhost::nodeTypeAttributes(type)) {
-        MFnAttribute fn(a);
-        bool keep = true;
-        for (const FlagTest& f : kFlagTests)
-            if (args.has(f.longFlag)) keep = keep && f.test(a);
-        if (keep)
-            names.push_back(args.has("shortNames") ? qelhost::toStd(fn.shortName())
-                                                   : qelhost::toStd(fn.name()));
+    for (const mel::Argument& object : args.positional()) {
+        const MObject node = object.text().find('.') != std::string::npos &&
+                                     qelhost::findNode(object.text()).isNull()
+                                 ? requirePlug(object.text()).node()
+                                 : requireNode(object.text());
+        for (const MObject& a : listedAttributes(object.text())) {
+            const MPlug plug(node, a);
+            bool keep = true;
+            for (const ListFilter& f : kListFilters)
+                if (args.has(f.longFlag)) keep = keep && f.test(plug);
+            const std::string name = shortNames ? shortName(a) : longName(a);
+            if (keep && (pattern.empty() || globMatches(pattern, name))) names.push_back(name);
+        }
     }
     return CommandResult::ok(Value::ofStrings(names));
 }
@@ -92,9 +159,24 @@ bool hasLimit(const MObject& attribute, Limit which) {
     return false;
 }
 
-Value limitValue(const MObject& attribute, Limit which, const std::string& what) {
+const char* limitName(Limit which) {
+    switch (which) {
+    case Limit::Min:
+        return "minimum";
+    case Limit::Max:
+        return "maximum";
+    case Limit::SoftMin:
+        return "soft minimum";
+    case Limit::SoftMax:
+        return "soft maximum";
+    }
+    return "";
+}
+
+double limitOf(const MObject& attribute, Limit which) {
     if (!hasLimit(attribute, which))
-        throw MelError("The attribute '" + longName(attribute) + "' has no " + what + ".");
+        throw MelError("The attribute '" + longName(attribute) + "' has no " + limitName(which) +
+                       ".");
     MFnNumericAttribute fn(attribute);
     double v = 0.0;
     switch (which) {
@@ -111,7 +193,46 @@ Value limitValue(const MObject& attribute, Limit which, const std::string& what)
         (void)fn.getSoftMax(v);
         break;
     }
-    return Value::ofDouble(v);
+    return v;
+}
+
+Value limitValue(const MObject& attribute, Limit which) {
+    return Value::ofDouble(limitOf(attribute, which));
+}
+
+Value rangeValue(const MObject& attribute, Limit low, Limit high) {
+    return Value::ofArray(
+        {Value::ofDouble(limitOf(attribute, low)), Value::ofDouble(limitOf(attribute, high))});
+}
+
+// The name the host's editors show: words of the long name split at their capitals, the
+// first capitalised ("useHDRShopToneCurve" is "Use HDR Shop Tone Curve").
+std::string niceName(const std::string& name) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool startsWord = i > 0 && upper(c) &&
+                                (lower(name[i - 1]) ||
+                                 (i + 1 < name.size() && upper(name[i - 1]) && lower(name[i + 1])));
+        if (startsWord) out += ' ';
+        out += i == 0 && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return out;
+}
+
+MObject parentOf(const MObject& attribute) {
+    MStatus status;
+    const MObject parent = MFnAttribute(attribute).parent(&status);
+    return status ? parent : MObject();
+}
+
+std::vector<std::string> longNames(const std::vector<MObject>& attributes) {
+    std::vector<std::string> names;
+    for (const MObject& a : attributes)
+        names.push_back(longName(a));
+    return names;
 }
 
 struct BooleanQuery {
@@ -120,11 +241,32 @@ struct BooleanQuery {
     bool (*test)(const MObject&);
 };
 
+// True/false questions, as the host names them; several together answer whether all hold.
 const BooleanQuery kBooleanQueries[] = {
     {"minExists", "mne", [](const MObject& a) { return hasLimit(a, Limit::Min); }},
     {"maxExists", "mxe", [](const MObject& a) { return hasLimit(a, Limit::Max); }},
-    {"softMinExists", "smne", [](const MObject& a) { return hasLimit(a, Limit::SoftMin); }},
-    {"softMaxExists", "smxe", [](const MObject& a) { return hasLimit(a, Limit::SoftMax); }},
+    {"softMinExists", "sme", [](const MObject& a) { return hasLimit(a, Limit::SoftMin); }},
+    {"softMaxExists", "sxe", [](const MObject& a) { return hasLimit(a, Limit::SoftMax); }},
+    {"rangeExists", "re",
+     [](const MObject& a) { return hasLimit(a, Limit::Min) && hasLimit(a, Limit::Max); }},
+    {"softRangeExists", "se",
+     [](const MObject& a) { return hasLimit(a, Limit::SoftMin) && hasLimit(a, Limit::SoftMax); }},
+    {"readable", "rd", [](const MObject& a) { return MFnAttribute(a).isReadable(); }},
+    {"writable", "w", [](const MObject& a) { return qelhost::isWritable(a); }},
+    {"connectable", "c", [](const MObject& a) { return MFnAttribute(a).isConnectable(); }},
+    {"storable", "st", [](const MObject& a) { return MFnAttribute(a).isStorable(); }},
+    {"keyable", "k", [](const MObject& a) { return MFnAttribute(a).isKeyable(); }},
+    {"hidden", "h", [](const MObject& a) { return MFnAttribute(a).isHidden(); }},
+    {"usedAsColor", "uac", [](const MObject& a) { return MFnAttribute(a).isUsedAsColor(); }},
+    {"renderSource", "rs", [](const MObject& a) { return MFnAttribute(a).isRenderSource(); }},
+    {"cachedInternally", "ci", [](const MObject& a) { return MFnAttribute(a).isCached(); }},
+    {"multi", "m", [](const MObject& a) { return MFnAttribute(a).isArray(); }},
+    {"indexMatters", "im", [](const MObject& a) { return MFnAttribute(a).indexMatters(); }},
+    {"indeterminant", "idt", [](const MObject& a) { return MFnAttribute(a).isIndeterminant(); }},
+    {"usesMultiBuilder", "umb",
+     [](const MObject& a) { return MFnAttribute(a).usesArrayDataBuilder(); }},
+    {"message", "msg", [](const MObject& a) { return isMessage(a); }},
+    {"enum", "e", [](const MObject& a) { return a.hasFn(MFn::kEnumAttribute); }},
 };
 
 struct ValueQuery {
@@ -133,31 +275,46 @@ struct ValueQuery {
     Value (*answer)(const MObject&);
 };
 
+// Questions with another answer; one at a time.
 const ValueQuery kValueQueries[] = {
     {"longName", "ln", [](const MObject& a) { return Value::ofString(longName(a)); }},
     {"shortName", "sn", [](const MObject& a) { return Value::ofString(shortName(a)); }},
+    {"niceName", "nn", [](const MObject& a) { return Value::ofString(niceName(longName(a))); }},
+    {"attributeType", "at", [](const MObject& a) { return Value::ofString(attributeTypeName(a)); }},
     {"listChildren", "lc",
+     [](const MObject& a) { return Value::ofStrings(longNames(childrenOf(a))); }},
+    {"numberOfChildren", "nc",
+     [](const MObject& a) { return Value::ofInt(static_cast<int>(childrenOf(a).size())); }},
+    {"listParent", "lp",
+     [](const MObject& a) {
+         const MObject parent = parentOf(a);
+         return Value::ofStrings(parent.isNull() ? std::vector<std::string>()
+                                                 : std::vector<std::string>{longName(parent)});
+     }},
+    {"listSiblings", "ls",
      [](const MObject& a) {
          std::vector<std::string> names;
-         for (const MObject& c : childrenOf(a))
-             names.push_back(longName(c));
+         const MObject parent = parentOf(a);
+         if (!parent.isNull())
+             for (const MObject& sibling : childrenOf(parent))
+                 if (!(sibling == a)) names.push_back(longName(sibling));
          return Value::ofStrings(names);
      }},
     {"listDefault", "ld", [](const MObject& a) { return defaultValue(a); }},
-    {"minimum", "min", [](const MObject& a) { return limitValue(a, Limit::Min, "minimum"); }},
-    {"maximum", "max", [](const MObject& a) { return limitValue(a, Limit::Max, "maximum"); }},
-    {"softMin", "smn",
-     [](const MObject& a) { return limitValue(a, Limit::SoftMin, "soft minimum"); }},
-    {"softMax", "smx",
-     [](const MObject& a) { return limitValue(a, Limit::SoftMax, "soft maximum"); }},
+    {"minimum", "min", [](const MObject& a) { return limitValue(a, Limit::Min); }},
+    {"maximum", "max", [](const MObject& a) { return limitValue(a, Limit::Max); }},
+    {"softMin", "smn", [](const MObject& a) { return limitValue(a, Limit::SoftMin); }},
+    {"softMax", "smx", [](const MObject& a) { return limitValue(a, Limit::SoftMax); }},
+    {"range", "r", [](const MObject& a) { return rangeValue(a, Limit::Min, Limit::Max); }},
+    {"softRange", "s",
+     [](const MObject& a) { return rangeValue(a, Limit::SoftMin, Limit::SoftMax); }},
 };
 
 CommandSpec attributeQuerySpec() {
-    CommandSpec spec{{{"node", "n", 1}, {"type", "typ", 1}, {"exists", "ex", 0}}, 1, 1};
+    CommandSpec spec{
+        {{"node", "n", 1}, {"type", "typ", 1}, {"typeExact", "tex", 1}, {"exists", "ex", 0}}, 1, 1};
     for (const BooleanQuery& q : kBooleanQueries)
         spec.flags.push_back(FlagSpec{q.longFlag, q.shortFlag, 0});
-    for (const FlagTest& f : kFlagTests)
-        spec.flags.push_back(FlagSpec{f.longFlag, f.shortFlag, 0});
     for (const ValueQuery& q : kValueQueries)
         spec.flags.push_back(FlagSpec{q.longFlag, q.shortFlag, 0});
     return spec;
@@ -171,8 +328,6 @@ CommandResult attributeQueryCommand(const CommandArgs& args, Interpreter&) {
     std::size_t booleanCount = args.has("exists") ? 1 : 0;
     for (const BooleanQuery& q : kBooleanQueries)
         if (args.has(q.longFlag)) ++booleanCount;
-    for (const FlagTest& f : kFlagTests)
-        if (args.has(f.longFlag)) ++booleanCount;
     for (const ValueQuery& q : kValueQueries) {
         if (!args.has(q.longFlag)) continue;
         if (valueQuery)
@@ -194,8 +349,6 @@ CommandResult attributeQueryCommand(const CommandArgs& args, Interpreter&) {
     bool all = true;
     for (const BooleanQuery& q : kBooleanQueries)
         if (args.has(q.longFlag)) all = all && q.test(attribute);
-    for (const FlagTest& f : kFlagTests)
-        if (args.has(f.longFlag)) all = all && f.test(attribute);
     return CommandResult::ok(Value::ofBool(all));
 }
 
@@ -226,8 +379,8 @@ CommandResult isDirtyCommand(const CommandArgs& args, Interpreter&) {
 
 void registerQueryCommands(Session& session) {
     Interpreter& in = session.interpreter();
-    CommandSpec listSpec{{{"shortNames", "sn", 0}}, 1, 1};
-    for (const FlagTest& f : kFlagTests)
+    CommandSpec listSpec{{{"shortNames", "sn", 0}, {"string", "st", 1}, {"leaf", "lf", 0}}, 1};
+    for (const ListFilter& f : kListFilters)
         listSpec.flags.push_back(FlagSpec{f.longFlag, f.shortFlag, 0});
     in.registerCommand("listAttr", listSpec, listAttrCommand);
     in.registerCommand("attributeQuery", attributeQuerySpec(), attributeQueryCommand);

@@ -2,6 +2,7 @@
 
 #include "mel_messages.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qel::mel {
@@ -9,6 +10,56 @@ namespace {
 
 bool isIntegerText(std::string_view t) {
     return t.find_first_of(".eE") == std::string_view::npos;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// For number text too large or too small for a double: whether it is too small, its first
+// significant digit standing below the units (1e-400, 0.000...1).
+bool belowTheSmallest(std::string_view t) {
+    std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+    bool found = false;
+    long long position = 0; // of the first significant digit: 0 units, -1 tenths, ...
+    for (; i < t.size() && isDigit(t[i]); ++i)
+        if (found || t[i] != '0') {
+            if (found) ++position;
+            found = true;
+        }
+    if (i < t.size() && t[i] == '.')
+        for (long long place = -1; ++i < t.size() && isDigit(t[i]); --place)
+            if (!found && t[i] != '0') {
+                found = true;
+                position = place;
+            }
+    if (!found) return true;
+    long long exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        const bool negative = i + 1 < t.size() && t[i + 1] == '-';
+        for (++i; i < t.size(); ++i)
+            if (isDigit(t[i])) exponent = std::min(exponent * 10 + (t[i] - '0'), 1000000000LL);
+        if (negative) exponent = -exponent;
+    }
+    return position + exponent < 0;
+}
+
+// Number text as a double, as the host reads it: a value too small to hold is a zero of its
+// sign (as the C library reads it); one too large is false, or when `tooLargeThrows` an error
+// saying so.
+bool numberValue(const std::string& text, std::size_t line, bool tooLargeThrows, double* value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, *value);
+    if (end != last) return false;
+    if (ec == std::errc()) return true;
+    if (ec != std::errc::result_out_of_range) return false;
+    if (belowTheSmallest(text)) {
+        *value = text[0] == '-' ? -0.0 : 0.0;
+        return true;
+    }
+    if (tooLargeThrows) throw MelError(text::numberTooLarge(text), line);
+    return false;
 }
 
 } // namespace
@@ -26,10 +77,7 @@ int Argument::asInt() const {
 double Argument::asDouble() const {
     if (kind_ != TokenKind::Number) throw MelError(text::expectedNumber(text_), line_);
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(text_.data(), text_.data() + text_.size(), v);
-    // Out of range (e.g. 1e999) is not a number this command can take either.
-    if (ec != std::errc() || end != text_.data() + text_.size())
-        throw MelError(text::expectedNumber(text_), line_);
+    if (!numberValue(text_, line_, true, &v)) throw MelError(text::expectedNumber(text_), line_);
     return v;
 }
 
@@ -54,8 +102,7 @@ Value Argument::toValue() const {
         if (ec == std::errc() && end == last) return Value::ofInt(i);
     }
     double d = 0.0;
-    const auto [end, ec] = std::from_chars(first, last, d);
-    if (ec == std::errc() && end == last) return Value::ofDouble(d);
+    if (numberValue(text_, line_, false, &d)) return Value::ofDouble(d);
     return Value::ofString(text_);
 }
 

@@ -1,4 +1,5 @@
 // Attribute function sets: creation, defaults, limits and flags.
+#include "numeric_cast.h"
 #include "object_model.h"
 #include "refusals.h"
 
@@ -307,7 +308,7 @@ MStatus setCompoundDefault(const MObject& o, std::initializer_list<double> value
 template <typename T> MStatus getScalarDefault(const MObject& o, T& value) {
     AttributeImpl* a = attr(o);
     if (!a || !isNumericLeaf(*a)) return MStatus::kFailure;
-    value = static_cast<T>(a->defaultValue);
+    value = qelhost::numericCast<T>(a->defaultValue);
     return MStatus::kSuccess;
 }
 
@@ -319,7 +320,7 @@ MStatus getCompoundDefault(const MObject& o, std::initializer_list<T*> values) {
         return MStatus::kFailure;
     std::size_t i = 0;
     for (T* v : values)
-        *v = static_cast<T>(a->children[i++]->defaultValue);
+        *v = qelhost::numericCast<T>(a->children[i++]->defaultValue);
     return MStatus::kSuccess;
 }
 

@@ -1,6 +1,7 @@
 // MPlug: reading, writing and connections of one attribute of one node, or of one element of
 // an array attribute.
 #include "host_state.h"
+#include "numeric_cast.h"
 #include "refusals.h"
 
 #include <maya/MDataHandle.h>
@@ -385,7 +386,7 @@ MStatus MPlug::getValue(bool& value, MDGContext&) const {
 MStatus MPlug::getValue(int& value, MDGContext&) const {
     double d = 0.0;
     MStatus s = readNumeric(*this, d);
-    if (s) value = static_cast<int>(d);
+    if (s) value = qelhost::numericCast<int>(d);
     return s;
 }
 
@@ -403,14 +404,14 @@ MStatus MPlug::getValue(double& value, MDGContext&) const {
 MStatus MPlug::getValue(short& value, MDGContext&) const {
     double d = 0.0;
     MStatus s = readNumeric(*this, d);
-    if (s) value = static_cast<short>(d);
+    if (s) value = qelhost::numericCast<short>(d);
     return s;
 }
 
 MStatus MPlug::getValue(char& value, MDGContext&) const {
     double d = 0.0;
     MStatus s = readNumeric(*this, d);
-    if (s) value = static_cast<char>(d);
+    if (s) value = qelhost::numericCast<char>(d);
     return s;
 }
 

@@ -1,5 +1,6 @@
 // MGlobal and the route from executeCommand to the installed command interpreter.
 #include "host_state.h"
+#include "numeric_cast.h"
 #include "refusals.h"
 
 #include <qelhost/commands.h>
@@ -76,7 +77,7 @@ MStatus MGlobal::executeCommand(const MString& command, int& result, bool displa
     if (s && r.kind == CommandValue::Kind::Int)
         result = r.intValue;
     else if (s && r.kind == CommandValue::Kind::Double)
-        result = static_cast<int>(r.doubleValue);
+        result = qelhost::numericCast<int>(r.doubleValue);
     return s;
 }
 

@@ -317,7 +317,7 @@ bool finish(NodeImpl& node, AttributeImpl* a, unsigned int index, bool dependenc
     const NodeImpl& view = node;
     if (const Connection* in = view.incoming(a, index)) {
         if (dependencyFailed) return false;
-        node.copyValueFrom(a, index, *in->source.node, in->source.attribute, in->source.index);
+        node.takeConnectedValue(a, index, *in->source.node, in->source.attribute, in->source.index);
         node.setClean(a, index);
     } else if (connectedThroughParent(view, a, index) ||
                (a->isCompound() && hasConnectedChild(view, a, index)) ||

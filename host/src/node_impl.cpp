@@ -1,3 +1,4 @@
+#include "numeric_cast.h"
 #include "object_model.h"
 
 #include <maya/MPxNode.h>
@@ -33,20 +34,20 @@ bool& NodeImpl::boolRef(const AttributeImpl* a, unsigned int index) {
 
 char& NodeImpl::charRef(const AttributeImpl* a, unsigned int index) {
     Slot& s = slot(a, index);
-    if (a->numericType != MFnNumericData::kChar) s.c = static_cast<char>(numeric(a, index));
+    if (a->numericType != MFnNumericData::kChar) s.c = numericCast<char>(numeric(a, index));
     return s.c;
 }
 
 unsigned char& NodeImpl::ucharRef(const AttributeImpl* a, unsigned int index) {
     Slot& s = slot(a, index);
     if (a->numericType != MFnNumericData::kByte)
-        s.uc = static_cast<unsigned char>(numeric(a, index));
+        s.uc = numericCast<unsigned char>(numeric(a, index));
     return s.uc;
 }
 
 short& NodeImpl::shortRef(const AttributeImpl* a, unsigned int index) {
     Slot& s = slot(a, index);
-    if (a->numericType != MFnNumericData::kShort) s.sh = static_cast<short>(numeric(a, index));
+    if (a->numericType != MFnNumericData::kShort) s.sh = numericCast<short>(numeric(a, index));
     return s.sh;
 }
 
@@ -56,7 +57,7 @@ int& NodeImpl::intRef(const AttributeImpl* a, unsigned int index) {
     case MFnNumericData::kLong:
         return s.i;
     default:
-        s.i = static_cast<int>(numeric(a, index));
+        s.i = numericCast<int>(numeric(a, index));
         return s.i;
     }
 }
@@ -67,7 +68,7 @@ template <typename T>
 T* childCopies(NodeImpl& node, const AttributeImpl* a, unsigned int index, T* out) {
     for (std::size_t k = 0; k < 3; ++k)
         out[k] = k < a->children.size() && a->children[k]->index >= 0
-                     ? static_cast<T>(node.numeric(a->children[k].get(), index))
+                     ? numericCast<T>(node.numeric(a->children[k].get(), index))
                      : T(0);
     return out;
 }
@@ -167,16 +168,16 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value, unsigned int ind
         s.b = value != 0.0;
         break;
     case MFnNumericData::kByte:
-        s.uc = static_cast<unsigned char>(value);
+        s.uc = numericCast<unsigned char>(value);
         break;
     case MFnNumericData::kChar:
-        s.c = static_cast<char>(value);
+        s.c = numericCast<char>(value);
         break;
     case MFnNumericData::kShort:
-        s.sh = static_cast<short>(value);
+        s.sh = numericCast<short>(value);
         break;
     case MFnNumericData::kLong:
-        s.i = static_cast<int>(value);
+        s.i = numericCast<int>(value);
         break;
     case MFnNumericData::kFloat:
         s.f = static_cast<float>(value);
@@ -212,6 +213,27 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, unsigned int dstIndex, No
         return;
     }
     setNumeric(dst, srcNode.numeric(src, srcIndex), dstIndex);
+}
+
+void NodeImpl::takeConnectedValue(const AttributeImpl* dst, unsigned int dstIndex,
+                                  NodeImpl& srcNode, const AttributeImpl* src,
+                                  unsigned int srcIndex) {
+    copyValueFrom(dst, dstIndex, srcNode, src, srcIndex);
+    // A whole array has no one value to hold within limits.
+    if (dst->arrayRoot && dstIndex == kNoIndex) return;
+    auto withinLimits = [this, dstIndex](const AttributeImpl* a) {
+        if (!a->hasMin && !a->hasMax) return;
+        // Read back as stored: an integer kind has already made NaN 0 and infinity its end.
+        const double v = numeric(a, dstIndex);
+        if (a->hasMin && v < a->min) setNumeric(a, a->min, dstIndex);
+        if (a->hasMax && v > a->max) setNumeric(a, a->max, dstIndex);
+    };
+    if (dst->isCompound()) {
+        for (const auto& c : dst->children)
+            if (c->index >= 0) withinLimits(c.get());
+    } else if (dst->attributeKind == AttributeKind::Numeric) {
+        withinLimits(dst);
+    }
 }
 
 bool NodeImpl::isDirty(const AttributeImpl* a, unsigned int index) const {

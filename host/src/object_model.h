@@ -418,6 +418,10 @@ public:
     void copyValueFrom(const AttributeImpl* dst, NodeImpl& srcNode, const AttributeImpl* src) {
         copyValueFrom(dst, kNoIndex, srcNode, src, kNoIndex);
     }
+    // The same for a value arriving over a connection: held within the destination's hard
+    // limits, as a value set by a command is (and so saved as it reads back).
+    void takeConnectedValue(const AttributeImpl* dst, unsigned int dstIndex, NodeImpl& srcNode,
+                            const AttributeImpl* src, unsigned int srcIndex);
 
     bool isDirty(const AttributeImpl* a, unsigned int index = kNoIndex) const;
     void setDirtyFlag(const AttributeImpl* a, bool state, unsigned int index = kNoIndex);

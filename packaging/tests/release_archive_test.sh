@@ -32,6 +32,14 @@ mkdir -p "$work/unpacked" "$work/run-archive" "$work/run-build" "$work/no-script
 tar -xzf "$archive" -C "$work/unpacked"
 installed="$work/unpacked/$top"
 
+# `cmake --install` lays out the same plug-ins, stripped as in the archive.
+"$(dirname "$cpack")/cmake" --install "$(dirname "$config")" --prefix "$work/installed" \
+    >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+for plugin in QEL_fluxSurface QEL_radiosityGlobals; do
+    cmp -s "$installed/plug-ins/$plugin.so" "$work/installed/plug-ins/$plugin.so" ||
+        { echo "cmake --install and the archive differ in $plugin.so"; exit 1; }
+done
+
 # A clean environment: only what the host needs and the two search paths.
 run() { # PLUGIN_DIR SCRIPT_DIR RUN_DIR
     (cd "$3" && env -i PATH="$PATH" HOME="$3" MAYA_PLUG_IN_PATH="$1" MAYA_SCRIPT_PATH="$2" \

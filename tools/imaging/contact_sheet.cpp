@@ -37,7 +37,7 @@ bool writeContactSheet(const std::vector<SheetPicture>& pictures, const std::str
     std::int64_t wide = layout.margin;
     int tallest = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!readEnergyMap(pictures[i].path, images[i], error)) return false;
+        if (!readImage(pictures[i].path, "picture", images[i], error)) return false;
         wide += std::int64_t{images[i].width} + layout.margin;
         tallest = std::max(tallest, images[i].height);
         // Checked as it grows: the pictures read so far are held too.

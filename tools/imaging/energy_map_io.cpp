@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 namespace qel::imaging {
@@ -82,8 +83,8 @@ bool writeScanlineBlocks(OIIO::ImageOutput& output, const EnergyImage& image) {
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
 // that declares a huge image over a few bytes of data fails at its first band, having
 // reserved (not touched) the memory for the rest.
-bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::string* error) {
-    const std::string what = "energy map " + quoted(path);
+bool readImageOrThrow(const std::string& path, const std::string& what, EnergyImage& image,
+                      std::string* error) {
     std::error_code ec;
     if (!fs::exists(fs::status(path, ec))) return fail(error, what + " does not exist");
     if (!files::checkRegularInput(path, what, error)) return false;
@@ -92,7 +93,11 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
     else
         return fail(error, what + " cannot be read: " + std::strerror(errno));
 
-    auto input = OIIO::ImageInput::open(path);
+    // A map's energy is what its file stores: never scaled by an alpha channel, which is
+    // ignored (readers that associate alpha by default, as PNG's does, are told not to).
+    OIIO::ImageSpec config;
+    config.attribute("oiio:UnassociatedAlpha", 1);
+    auto input = OIIO::ImageInput::open(path, &config);
     if (!input)
         return fail(error, what + " is not in a format OpenImageIO can read (" +
                                oneLine(OIIO::geterror()) + ")");
@@ -101,6 +106,13 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
         return fail(error, what + " holds deep or volume data, not a flat image");
     if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0)
         return fail(error, what + " holds no pixels");
+    // A reader gives a size its header declares beyond an int as the largest int.
+    if (spec.width == std::numeric_limits<int>::max() ||
+        spec.height == std::numeric_limits<int>::max())
+        return fail(error, what + " is too large: " + std::to_string(spec.width) + " x " +
+                               std::to_string(spec.height) +
+                               " pixels or more, as its header declares, more than the " +
+                               std::to_string(kMaxPixels) + " this program handles");
     if (!checkImageSize(spec.width, spec.height, what, error)) return false;
 
     const int channels = spec.nchannels >= 3 ? 3 : 1;
@@ -147,14 +159,20 @@ bool readEnergyMapOrThrow(const std::string& path, EnergyImage& image, std::stri
 
 } // namespace
 
-bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
+bool readImage(const std::string& path, const std::string& noun, EnergyImage& image,
+               std::string* error) {
+    const std::string what = noun + " " + quoted(path);
     try {
-        return readEnergyMapOrThrow(path, image, error);
+        return readImageOrThrow(path, what, image, error);
     } catch (const std::bad_alloc&) {
-        return fail(error, "energy map " + quoted(path) + " is too large to hold in memory");
+        return fail(error, what + " is too large to hold in memory");
     } catch (const std::exception& e) {
-        return fail(error, "energy map " + quoted(path) + " cannot be read: " + e.what());
+        return fail(error, what + " cannot be read: " + e.what());
     }
+}
+
+bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
+    return readImage(path, "energy map", image, error);
 }
 
 bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,

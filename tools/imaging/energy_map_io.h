@@ -13,6 +13,9 @@ namespace qel::imaging {
 // Reads the first subimage as float RGB. One- and two-channel maps (grey, grey + alpha)
 // give grey in all three channels; channels beyond the third are left out.
 bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error);
+// The same for any image read as float RGB; `noun` names it in messages ("picture").
+bool readImage(const std::string& path, const std::string& noun, EnergyImage& image,
+               std::string* error);
 
 // Checks, before anything is allocated, that an image of this size may be held: at most
 // 2^28 pixels, and no more than the machine's memory holds twice over (an energy map and

@@ -3,6 +3,7 @@
 #include "energy_map_io.h"
 #include "file_input.h"
 
+#include <qel/flux_surface_names.h>
 #include <qelhost/plug_values.h>
 #include <qelhost/scene.h>
 
@@ -14,12 +15,13 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <set>
 
 namespace qel::imaging {
 
 namespace {
 
-constexpr const char* kShaderType = "QEL_fluxSurface";
+using names::kFluxSurfaceType;
 
 bool fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -60,16 +62,16 @@ bool isColour(const MPlug& plug) {
 class EnergyInput {
 public:
     bool find(const MObject& shader, std::string* error) {
-        const MPlug inputEnergy = MFnDependencyNode(shader).findPlug("InputEnergy");
+        const MPlug inputEnergy = MFnDependencyNode(shader).findPlug(names::kInputEnergy);
         const MPlug feed = sourceOf(inputEnergy);
         MPlug target = inputEnergy;
         if (!feed.isNull()) {
             const MFnDependencyNode upstream(feed.node());
-            target = upstream.findPlug("energy"); // null when there is none
+            target = upstream.findPlug(names::kTextureEnergy); // null when there is none
             if (target.isNull() || !isColour(target))
                 return fail(error, nameOf(inputEnergy) + " is fed by " + nameOf(feed) +
-                                       ", whose node has no colour input \"energy\" to take "
-                                       "the map's pixels");
+                                       ", whose node has no colour input \"" +
+                                       names::kTextureEnergy + "\" to take the map's pixels");
         }
         if (!settable(target, error)) return false;
         colour_ = target;
@@ -110,10 +112,41 @@ bool findShader(const std::string& name, MObject& shader, std::string* error) {
     shader = qelhost::findNode(name);
     if (shader.isNull()) return fail(error, "no node named \"" + name + "\"");
     const std::string type = MFnDependencyNode(shader).typeName().asChar();
-    if (type != kShaderType)
+    if (type != kFluxSurfaceType)
         return fail(error, "\"" + name + "\" is not an energy shader (a " + type + " node, not a " +
-                               kShaderType + ")");
+                               kFluxSurfaceType + ")");
     return true;
+}
+
+// The nodes feeding `plug`, as a whole or through its children.
+void addSources(const MPlug& plug, std::vector<MObject>& out) {
+    MPlugArray sources;
+    if (plug.connectedTo(sources, true, false))
+        for (unsigned int i = 0; i < sources.length(); ++i)
+            out.push_back(sources[i].node());
+    for (unsigned int i = 0; i < plug.numChildren(); ++i)
+        addSources(plug.child(i), out);
+}
+
+// Whether one of the product's textures is anywhere above the shader's InputEnergy, as the
+// shader's own search looks for it: without one the shader passes the energy through.
+bool textureAbove(const MObject& shader) {
+    std::vector<MObject> pending;
+    addSources(MFnDependencyNode(shader).findPlug(names::kInputEnergy), pending);
+    std::set<std::string> seen; // node names are unique
+    while (!pending.empty()) {
+        const MObject node = pending.back();
+        pending.pop_back();
+        const MFnDependencyNode fn(node);
+        if (!seen.insert(fn.name().asChar()).second) continue;
+        const std::string type = fn.typeName().asChar();
+        if (type == names::kFloatTextureType || type == names::kHdriTextureType) return true;
+        MPlugArray connected;
+        (void)fn.getConnections(connected);
+        for (unsigned int i = 0; i < connected.length(); ++i)
+            addSources(connected[i], pending);
+    }
+    return false;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -132,7 +165,7 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
     if (!input.find(shader, error)) return false;
     RestoreOnExit restore(input);
 
-    const MPlug outColor = MFnDependencyNode(shader).findPlug("outColor");
+    const MPlug outColor = MFnDependencyNode(shader).findPlug(names::kOutColor);
 
     EnergyImage result;
     result.width = energy.width;
@@ -153,10 +186,12 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
             qelhost::evaluate(outColor);
             // A compute that fails leaves outColor dirty and its old value in place.
             if (qelhost::isDirty(outColor))
-                return fail(error, "\"" + shaderName + "\" did not compute outColor for pixel (" +
-                                       std::to_string(x) + ", " + std::to_string(y) +
-                                       "); is useHDRShopToneCurve on without a tone-curve "
-                                       "table in curveTable?");
+                return fail(error, "\"" + shaderName + "\" did not compute " + names::kOutColor +
+                                       " for pixel (" + std::to_string(x) + ", " +
+                                       std::to_string(y) + "); is " + names::kUseToneCurve +
+                                       " on without a tone-curve table? Attach one with "
+                                       "qelToneCurve -load FILE -node " +
+                                       shaderName);
             if (!qelhost::getFloat3(outColor, result.pixel(index)))
                 return fail(error, "\"" + shaderName + "\".outColor is not a colour");
         }
@@ -177,6 +212,13 @@ bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
                                "\" itself; write the picture to another file");
 
     ShadeReport times;
+    if (!textureAbove(shader))
+        times.warning =
+            "no " + std::string(names::kFloatTextureType) + " or " + names::kHdriTextureType +
+            " feeds " + shaderName + "." + names::kInputEnergy +
+            ", so the shader maps nothing: the picture shows the energy itself, tinted by " +
+            names::kDiffuseColor + " (connect a texture's " + names::kOutColor + " to " +
+            names::kInputEnergy + " to map it)";
     auto start = std::chrono::steady_clock::now();
     EnergyImage energy;
     if (!readEnergyMap(inputPath, energy, error)) return false;

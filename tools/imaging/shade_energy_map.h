@@ -27,11 +27,15 @@ struct ShadeReport {
     double readSeconds = 0.0;
     double shadeSeconds = 0.0;
     double writeSeconds = 0.0;
+    // Said of a shading that works but is likely not what was meant (nothing of the
+    // product's feeds the shader, so the energy passes through unmapped); empty otherwise.
+    std::string warning;
 };
 
 // The whole job behind a shadeImage command: checks the node and the output path first,
 // reads the map, shades it (with a progress bar on stderr when that is a terminal and the
-// map is big or slow) and writes the picture in the format of the output's extension.
+// map is big or slow) and writes the picture in the format of the output's extension. The
+// report (if given) also carries a warning when no texture of the product feeds the shader.
 bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
                     const std::string& outputPath, std::string* error,
                     ShadeReport* report = nullptr);

@@ -34,17 +34,19 @@ void registerImageCommands(Session& session) {
     session.addSceneChangingCommand("shadeImage");
     session.interpreter().registerCommand(
         "shadeImage", CommandSpec{{{"node", "n", 1}, {"input", "i", 1}, {"output", "o", 1}}, 0, 0},
-        [](const CommandArgs& args, Interpreter&) {
+        [](const CommandArgs& args, Interpreter& interpreter) {
             if (!args.has("node") || !args.has("input") || !args.has("output"))
-                return CommandResult::error(
-                    "shadeImage needs -node SHADER -input MAP -output PICTURE.");
+                throw mel::MelError("shadeImage needs -node SHADER -input MAP -output PICTURE.");
             const std::string output = args.value("output").text();
             std::string error;
+            imaging::ShadeReport report;
             if (!guarded(error, [&] {
                     return imaging::shadeEnergyMap(args.value("node").text(),
-                                                   args.value("input").text(), output, &error);
+                                                   args.value("input").text(), output, &error,
+                                                   &report);
                 }))
-                return CommandResult::error("shadeImage: " + error);
+                throw mel::MelError("shadeImage: " + error);
+            if (!report.warning.empty()) interpreter.warning("shadeImage: " + report.warning);
             return CommandResult::ok(Value::ofString(output));
         });
 
@@ -52,8 +54,7 @@ void registerImageCommands(Session& session) {
         "contactSheet", CommandSpec{{{"output", "o", 1}}, 2},
         [](const CommandArgs& args, Interpreter& interpreter) {
             if (!args.has("output") || args.size() % 2 != 0)
-                return CommandResult::error(
-                    "contactSheet needs -output SHEET and pairs of PICTURE LABEL.");
+                throw mel::MelError("contactSheet needs -output SHEET and pairs of PICTURE LABEL.");
             std::vector<imaging::SheetPicture> pictures;
             for (std::size_t i = 0; i + 1 < args.size(); i += 2)
                 pictures.push_back({args.at(i).text(), args.at(i + 1).text()});
@@ -62,7 +63,7 @@ void registerImageCommands(Session& session) {
             if (!guarded(error, [&] {
                     return imaging::writeContactSheet(pictures, output, &error, &warning);
                 }))
-                return CommandResult::error("contactSheet: " + error);
+                throw mel::MelError("contactSheet: " + error);
             if (!warning.empty()) interpreter.warning("contactSheet: " + warning);
             return CommandResult::ok(Value::ofString(output));
         });

@@ -26,8 +26,9 @@ TEST_F(Plugins, LoadAndUnload) {
          "// Result: QEL_fluxSurface //\n",
          "// Warning: line 3: Plug-in \"QEL_fluxSurface\" is already loaded. //\n"},
         {"unknown name", "loadPlugin QEL_noSuchPlugin;", "",
-         "// Error: line 1: Plug-in \"QEL_noSuchPlugin\" was not found (looked in "
-         "MAYA_PLUG_IN_PATH and the build's plug-in folder). //\n",
+         "// Error: line 1: Plug-in \"QEL_noSuchPlugin\" was not found: no QEL_noSuchPlugin.so or "
+         "QEL_noSuchPlugin in the build's plug-in folder \"" QEL_PLUGIN_DIR "\", searched "
+         "because MAYA_PLUG_IN_PATH is not set. //\n",
          false},
         {"a library without the exports", "loadPlugin qelNotAPlugin;", "",
          "// Error: line 1: \"" QEL_PLUGIN_DIR "/qelNotAPlugin.so\" is not a plug-in: it lacks "
@@ -47,14 +48,16 @@ TEST_F(Plugins, LoadAndUnload) {
          "global proc QEL_registAutoLoadQelNodeScript() { unloadPlugin QEL_fluxSurface; }\n"
          "createNode QEL_fluxSurface;\ndelete QEL_fluxSurface1;\nunloadPlugin QEL_fluxSurface;",
          "// Result: QEL_fluxSurface //\n// Result: QEL_fluxSurface1 //\n",
-         "// Error: line 2: A plug-in cannot be unloaded from a command that a plug-in runs. //\n"},
+         "// Error: line 2: A plug-in cannot be unloaded from a command that a plug-in runs. //\n",
+         false},
         {"nor the scene replaced from there",
          "loadPlugin -qt QEL_fluxSurface;\n"
          "global proc QEL_registAutoLoadQelNodeScript() { file -f -new; }\n"
          "createNode QEL_fluxSurface -n a;\ncreateNode QEL_fluxSurface -n b;\nls;",
          "// Result: QEL_fluxSurface //\n// Result: a //\n// Result: b //\n// Result: a b //\n",
          "// Error: line 2: The scene cannot be replaced from a command that a plug-in runs. //\n"
-         "// Error: line 2: The scene cannot be replaced from a command that a plug-in runs. //\n"},
+         "// Error: line 2: The scene cannot be replaced from a command that a plug-in runs. //\n",
+         false},
         {"unloading what is not loaded", "unloadPlugin QEL_fluxSurface;", "",
          "// Error: line 1: Plug-in \"QEL_fluxSurface\" is not loaded. //\n", false},
     };
@@ -75,6 +78,28 @@ TEST_F(Plugins, SearchPathComesFirst) {
         ASSERT_TRUE(qelhost::pluginInfo("QEL_upstreamNodes", &info));
         EXPECT_EQ(info.path, (root_ / "mine" / "QEL_upstreamNodes.so").string());
     }
+}
+
+// A search path that is set is the only one: a typo in it finds nothing rather than the
+// build's own plug-ins, and the error names the folders searched. pluginInfo tells which file
+// a plug-in came from.
+TEST_F(Plugins, ASetSearchPathIsTheOnlyOne) {
+    setenv("MAYA_PLUG_IN_PATH", "/nonexistent/plug-ins:/tmp/typo", 1);
+    check({"not found there", "loadPlugin QEL_fluxSurface;", "",
+           "// Error: line 1: Plug-in \"QEL_fluxSurface\" was not found: no QEL_fluxSurface.so or "
+           "QEL_fluxSurface in the folders of MAYA_PLUG_IN_PATH (\"/nonexistent/plug-ins\", "
+           "\"/tmp/typo\"). //\n",
+           false});
+    setenv("MAYA_PLUG_IN_PATH", "", 1);
+    check({"an empty one is as if unset",
+           "loadPlugin QEL_fluxSurface;\n"
+           "pluginInfo -q -path QEL_fluxSurface;",
+           "// Result: QEL_fluxSurface //\n// Result: " QEL_PLUGIN_DIR "/QEL_fluxSurface.so //\n",
+           ""});
+    check({"a path that is not there", "loadPlugin \"/nonexistent/QEL_fluxSurface.so\";", "",
+           "// Error: line 1: Plug-in file \"/nonexistent/QEL_fluxSurface.so\" was not found (no "
+           "such regular file). //\n",
+           false});
 }
 
 // What a plug-in shows through MGlobal goes to the session's streams, as a script's output
@@ -110,6 +135,8 @@ TEST_F(Nodes, CreateDeleteListConnect) {
          "// Result: tex1 //\n// Result: QEL_fluxSurface1 QEL_fluxSurface2 tex tex1 //\n"
          "// Result: tex tex1 //\n// Result:  //\n",
          ""},
+        {"a type that does not exist is said so", "ls -type QEL_floatTextur;", "// Result:  //\n",
+         "// Warning: line 1: Unknown object type: QEL_floatTextur //\n"},
         {"unknown type and bad name",
          "catch \"createNode noSuchType\";\ncreateNode QEL_floatTexture -n \"a b\";",
          "// Result: 1 //\n",
@@ -223,7 +250,7 @@ TEST_F(Attributes, SetAndGet) {
          "// Error: line 3: No object matches name: s.nothing //\n",
          false},
         {"an unterminated string runs nothing", shader + "setAttr s.Gamma 1;\nprint \"abc;", "",
-         "// Error: line 3: Unterminated string //\n", false},
+         "// Error: line 3, column 7: Unterminated string //\n", false},
     };
     for (const Case& c : cases)
         check(c, kLoadAll);
@@ -285,7 +312,7 @@ TEST_F(Language, ProceduresSourceAndErrors) {
          "// Error: line 2: Cannot find procedure \"nothing\". //\n", false},
         {"an unknown flag", "ls -bogus;", "", "// Error: line 1: Invalid flag: -bogus //\n", false},
         {"a syntax error runs nothing", "print \"a\";\nls -type;;\n}", "",
-         "// Error: line 3: Syntax error //\n", false},
+         "// Error: line 3, column 1: Syntax error near \"}\" //\n", false},
         {"a flag without its value", "createNode QEL_fluxSurface -n;", "",
          "// Error: line 1: Flag -n needs a value //\n", false},
         {"the product's scripts are found by name (MAYA_SCRIPT_PATH)",

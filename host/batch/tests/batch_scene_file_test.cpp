@@ -169,7 +169,8 @@ TEST_F(SceneFiles, FailedRebuildRestoresThePreviousScene) {
            "// Result: before.ma //\n",
            "// Error: line 1: Scene file \"two.ma\" line 4: The creator of QEL_radiosityGlobals "
            "made no node. (the scene open before is restored) //\n"
-           "// Error: line 6: Cannot find procedure \"listConnections\". //\n",
+           "// Error: line 6: listConnections needs a node or plug name (this host has no "
+           "selection). //\n",
            false},
           kLoadAll + before);
 }
@@ -197,6 +198,14 @@ TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
         {"two actions", "file -new -save;", "",
          "// Error: line 1: file takes one of -new, -rename NAME, -save, -open FILE or -query "
          "-sceneName. //\n",
+         false},
+        {"a name with a space, unquoted", "file -rename my scene.ma;", "",
+         "// Error: line 1: file -rename takes one name, and \"scene.ma\" follows \"my\": a "
+         "name with spaces needs quotes (file -rename \"my scene.ma\"). //\n",
+         false},
+        {"a name left over", "file -save kept.ma;", "",
+         "// Error: line 1: file: \"kept.ma\" is left over: only -open takes a file name at the "
+         "end (name the scene with -rename NAME). //\n",
          false},
     };
     for (const Case& c : cases)
@@ -308,13 +317,13 @@ TEST_F(SceneFiles, PluginCommandsCannotChangeTheSceneWhileItOpens) {
     };
     const Case cases[] = {
         {"save over the file being left", hook("file -save;") + "file -open s.ma;\nls;",
-         "// Result: s.ma //\n// Result: s b //\n", refused},
+         "// Result: s.ma //\n// Result: s b //\n", refused, false},
         {"rename, then save", hook("file -rename evil.ma;") + "file -open s.ma;\nfile -q -sn;",
-         "// Result: s.ma //\n// Result: s.ma //\n", refused},
+         "// Result: s.ma //\n// Result: s.ma //\n", refused, false},
         {"take a name the file uses", hook("createNode qelRelay -n b;") + "file -open s.ma;\nls;",
-         "// Result: s.ma //\n// Result: s b //\n", refused},
+         "// Result: s.ma //\n// Result: s b //\n", refused, false},
         {"clear or open", hook("file -f -new; file -open s.ma;") + "file -open s.ma;\nls;",
-         "// Result: s.ma //\n// Result: s b //\n", refused},
+         "// Result: s.ma //\n// Result: s b //\n", refused, false},
         {"break the restore",
          hook("createNode QEL_fluxSurface -n old;") +
              "catch \"file -open two.ma\";\nls;\nfile -q -sn;",
@@ -339,8 +348,9 @@ TEST_F(SceneFiles, NestedCreationIsBounded) {
     Session session(out, err);
     ASSERT_TRUE(session.runCommands(kLoadAll));
     session.interpreter().setMaxCallDepth(100000);
-    EXPECT_TRUE(session.runCommands("global proc QEL_registAutoLoadQelNodeScript() { createNode "
-                                    "QEL_fluxSurface; }\ncreateNode QEL_fluxSurface -n top;"));
+    // The innermost creator's createNode fails: an error shown for a plug-in fails the run.
+    EXPECT_FALSE(session.runCommands("global proc QEL_registAutoLoadQelNodeScript() { createNode "
+                                     "QEL_fluxSurface; }\ncreateNode QEL_fluxSurface -n top;"));
     EXPECT_NE(err.str().find("Error: line 1: Node creation nested deeper than 8 levels (a "
                              "creator's commands create nodes whose creators do the same)."),
               std::string::npos)

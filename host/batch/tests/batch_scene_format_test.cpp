@@ -83,8 +83,10 @@ const std::string kRoom =
     "// End of room.ma\n";
 
 const std::string kAbsent = "// Warning: line 1: Scene file \"room.ma\" line 6: Plug-in "
-                            "\"QEL_absentPlugin\" was not found (looked in MAYA_PLUG_IN_PATH and "
-                            "the build's plug-in folder); its nodes are kept as unknown nodes //\n";
+                            "\"QEL_absentPlugin\" was not found: no QEL_absentPlugin.so or "
+                            "QEL_absentPlugin in the build's plug-in folder \"" QEL_PLUGIN_DIR
+                            "\", searched because MAYA_PLUG_IN_PATH is not set; its nodes are kept "
+                            "as unknown nodes //\n";
 
 // Opening and saving changes no byte, whatever the line ends, with or without a byte-order
 // mark; a missing closing line is a warning and a save adds it.
@@ -148,6 +150,12 @@ TEST_F(SceneFormat, UnknownNodesAnswerFromTheFile) {
          "// Result: room.ma //\n// Result: ghostNode //\n// Result: transform //\n"
          "// Result: QEL_fluxSurface //\n// Result: unknown //\n// Result: 1 //\n// Result: 0 //\n"
          "// Result: 1 //\n",
+         kAbsent},
+        {"listConnections through an unknown node",
+         open + "listConnections -s 1 -d 0 ghost;\nlistConnections -p 1 -c 1 ghost.time;\n"
+                "listConnections -type ghostNode time1;",
+         "// Result: room.ma //\n// Result: time1 //\n// Result: ghost.time time1.o //\n"
+         "// Result: ghost //\n",
          kAbsent},
         {"getAttr of stored values",
          open +
@@ -239,16 +247,15 @@ TEST_F(SceneFormat, ChangesRewriteOnlyWhatTheyChanged) {
     EXPECT_EQ(read("changed.ma"), expected);
 
     // What was saved opens as it was left, and saves again to the same bytes.
-    check({"reopened",
-           "file -o changed.ma;\ngetAttr flux.Gamma;\ngetAttr :time1.o;\nls -type transform;\n"
-           "objExists ghost;\nfile -rename again.ma;\nfile -save;",
-           "// Result: changed.ma //\n// Result: 2.2 //\n// Result: 12 //\n"
-           "// Result: persp crate box //\n// Result: 0 //\n// Result: again.ma //\n"
-           "// Result: again.ma //\n",
-           "// Warning: line 1: Scene file \"changed.ma\" line 6: Plug-in \"QEL_absentPlugin\" was "
-           "not found (looked in MAYA_PLUG_IN_PATH and the build's plug-in folder); its nodes "
-           "are kept as unknown nodes //\n"},
-          kLoadAll);
+    check(
+        {"reopened",
+         "file -o changed.ma;\ngetAttr flux.Gamma;\ngetAttr :time1.o;\nls -type transform;\n"
+         "objExists ghost;\nfile -rename again.ma;\nfile -save;",
+         "// Result: changed.ma //\n// Result: 2.2 //\n// Result: 12 //\n"
+         "// Result: persp crate box //\n// Result: 0 //\n// Result: again.ma //\n"
+         "// Result: again.ma //\n",
+         "// Warning: line 1: Scene file \"changed.ma\"" + kAbsent.substr(kAbsent.find(" line 6"))},
+        kLoadAll);
     EXPECT_EQ(read("again.ma"), expected);
 }
 

@@ -3,6 +3,12 @@
 // open puts back exactly the scene that was open.
 #include "batch_test_support.h"
 
+#include <qelhost/scene.h>
+
+#include <maya/MPlug.h>
+
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 namespace qel::batch {
@@ -126,6 +132,101 @@ TEST_F(SceneValues, AFailedOpenRestoresExactlyWhatWasThere) {
     EXPECT_EQ(restored.err.find("restoring it failed"), std::string::npos) << restored.err;
     EXPECT_NE(restored.out.find("// Result: v w fed //\n"), std::string::npos) << restored.out;
     EXPECT_EQ(read("f.ma"), saved);
+}
+
+// A value arriving over a connection is held within the destination's kind (an integer takes
+// NaN as 0 and infinity as its kind's end) and hard limits; it stays after the source is
+// deleted, and what is saved reopens to the same values without a clamping warning.
+TEST_F(SceneValues, ValuesArrivingByConnectionStayWithinKindAndLimits) {
+    const std::vector<std::string> destinations = {
+        "v.byteA",        "v.charA",         "v.shortLimited", "v.intLimited",   "v.longA",
+        "v.floatLimited", "v.doubleLimited", "v.floatA",       "g.MaxShootCount"};
+    struct Row {
+        const char* source; // as the script writes it; times 10 on the way
+        std::vector<std::string> values;
+    };
+    const Row rows[] = {
+        {"\"inf\"", {"255", "127", "5", "100", "2147483647", "1", "10", "inf", "2147483647"}},
+        {"\"-inf\"", {"0", "-128", "-5", "1", "-2147483648", "-1", "0", "-inf", "1"}},
+        {"nan", {"0", "0", "0", "1", "0", "nan", "nan", "nan", "1"}},
+        {"1e300", {"255", "127", "5", "100", "2147483647", "1", "10", "inf", "2147483647"}},
+        {"-30", {"0", "-128", "-5", "1", "-300", "-1", "0", "-300", "1"}},
+    };
+    std::string make = "createNode qelValueKinds -n s;\ncreateNode qelValueKinds -n v;\n"
+                       "createNode QEL_radiosityGlobals -n g;\n";
+    std::string get;
+    for (const std::string& d : destinations) {
+        make += "connectAttr s.scaled " + d + ";\n";
+        get += "getAttr " + d + ";\n";
+    }
+    for (const Row& r : rows) {
+        std::string expected;
+        for (const std::string& v : r.values)
+            expected += "// Result: " + v + " //\n";
+        const auto fed = run(make + "setAttr s.source " + r.source + ";\n" + get + "delete s;\n" +
+                                 get + "file -rename f.ma;\nfile -save;",
+                             kLoadAll + kLoadKinds);
+        EXPECT_EQ(fed.out, "// Result: s //\n// Result: v //\n// Result: g //\n" + expected +
+                               expected + "// Result: f.ma //\n// Result: f.ma //\n")
+            << r.source;
+        EXPECT_EQ(fed.err, "") << r.source;
+        check({"reopened", "file -open f.ma;\n" + get, "// Result: f.ma //\n" + expected, ""});
+    }
+}
+
+// Through the API too, a double set on or read as an integer kind is held within its range.
+TEST_F(SceneValues, DoublesBecomeIntegersWithinTheirKind) {
+    std::ostringstream out, err;
+    Session session(out, err);
+    ASSERT_TRUE(session.runCommands(kLoadKinds + "createNode qelValueKinds -n v;")) << err.str();
+    struct Row {
+        const char* plug;
+        double set;
+        int read;
+    };
+    const Row rows[] = {
+        {"v.byteA", 300, 255},         {"v.byteA", -1, 0},
+        {"v.charA", 1e10, 127},        {"v.charA", -1e10, -128},
+        {"v.shortA", HUGE_VAL, 32767}, {"v.longA", -HUGE_VAL, INT_MIN},
+        {"v.longA", std::nan(""), 0},  {"v.longA", 2.9, 2},
+        {"v.floatA", 1e20, INT_MAX},
+    };
+    for (const Row& r : rows) {
+        MPlug plug = qelhost::findPlug(r.plug, nullptr);
+        ASSERT_TRUE(plug.setValue(r.set)) << r.plug;
+        int read = 0;
+        ASSERT_TRUE(plug.getValue(read)) << r.plug;
+        EXPECT_EQ(read, r.read) << r.plug << " set to " << r.set;
+    }
+    short s = 0;
+    ASSERT_TRUE(qelhost::findPlug("v.floatA", nullptr).getValue(s));
+    EXPECT_EQ(s, 32767);
+}
+
+// Text as users' editors and calculations leave it: a byte-order mark before a script or a
+// scene file, a number too small for a double (taken as zero, as the C library reads it) and
+// one too large (said so).
+TEST_F(SceneValues, ByteOrderMarksAndNumbersBeyondADouble) {
+    write("bom.mel", "\xEF\xBB\xBFprint \"script\\n\";\n");
+    write("bom.ma",
+          "\xEF\xBB\xBF//Maya ASCII qelhost scene\nrequires \"qelValueKinds\" \"1.0\";\n"
+          "createNode qelValueKinds -n v;\n\tsetAttr \".doubleA\" 2;\n// End of bom.ma\n");
+    const Case cases[] = {
+        {"a script", "source \"bom.mel\";", "script\n", ""},
+        {"a scene file", "file -open bom.ma;\ngetAttr v.doubleA;",
+         "// Result: bom.ma //\n// Result: 2 //\n", ""},
+        {"too small",
+         "setAttr v.doubleA 1e-400;\ngetAttr v.doubleA;\nsetAttr v.floatA -1e-400;\n"
+         "getAttr v.floatA;\nsetAttr v.doubleA 0." +
+             std::string(400, '0') + "1;\ngetAttr v.doubleA;",
+         "// Result: 0 //\n// Result: -0 //\n// Result: 0 //\n", ""},
+        {"too large", "setAttr v.doubleA 1e400;", "",
+         "// Error: line 1: Number out of range: 1e400 is larger than the largest number, "
+         "1.7976931348623157e+308 //\n",
+         false},
+    };
+    for (const Case& c : cases)
+        check(c, kLoadKinds + "createNode qelValueKinds -n v;\nsetAttr v.doubleA 5;\n");
 }
 
 // A plug-in's name is its file name without the suffix, whatever that holds: `requires`

@@ -61,13 +61,39 @@ TEST(ReadEnergyMap, GreyMapsFillAllThreeChannelsAndAlphaIsLeftOut) {
     EXPECT_EQ(rgba.rgb, (std::vector<float>{1, 2, 3}));
 }
 
+// Stored values with alpha as written (unassociated), whatever the format's convention: a map's
+// energy is never multiplied by its alpha, not even a transparent pixel's.
+TEST(ReadEnergyMap, AlphaNeverScalesTheEnergy) {
+    TempFolder dir;
+    const std::vector<unsigned char> pixels = {255, 128, 64, 0, 10, 20, 30, 128};
+    for (const char* file : {"rgba.png", "rgba.tif"}) {
+        auto out = OIIO::ImageOutput::create(dir / file);
+        ASSERT_TRUE(out) << OIIO::geterror();
+        OIIO::ImageSpec spec(2, 1, 4, OIIO::TypeDesc::UINT8);
+        spec.attribute("oiio:UnassociatedAlpha", 1);
+        ASSERT_TRUE(out->open(dir / file, spec)) << out->geterror();
+        ASSERT_TRUE(out->write_image(OIIO::TypeDesc::UINT8, pixels.data()));
+        ASSERT_TRUE(out->close());
+        EnergyImage image;
+        std::string error;
+        ASSERT_TRUE(readEnergyMap(dir / file, image, &error)) << error;
+        const std::vector<float> expected = {255 / 255.0f, 128 / 255.0f, 64 / 255.0f,
+                                             10 / 255.0f,  20 / 255.0f,  30 / 255.0f};
+        ASSERT_EQ(image.rgb.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(image.rgb[i], expected[i], 1e-6f) << file << " " << i;
+    }
+}
+
 TEST(ReadEnergyMap, ErrorsNameTheFileAndTheReason) {
     TempFolder dir;
     writeText(dir / "notes.exr", "this is text, not an image\n");
+    writeText(dir / "wide.pfm", "PF\n99999999999 1\n-1.0\n");
     struct Case {
         std::string path, reason;
     } cases[] = {
         {dir / "missing.exr", "does not exist"},
+        {dir / "wide.pfm", "is too large: 2147483647 x 1 pixels or more, as its header declares"},
         {dir / "notes.exr", "is not in a format OpenImageIO can read"},
         {dir / "", "is a folder"},
     };

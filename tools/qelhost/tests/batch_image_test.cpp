@@ -108,5 +108,30 @@ TEST_F(ImageCommands, ClearErrorsAndASheetOfLabelledPictures) {
     EXPECT_GT(picture.width, 2 * 2);
 }
 
+// A shader that nothing of the product feeds maps nothing: the picture is made, with a warning
+// that says so and what to connect. A contact sheet calls what it shows pictures.
+TEST_F(ImageCommands, WhatALikelyMistakeIsToldAs) {
+    imaging::EnergyImage map{1, 1, std::vector<float>(3, 0.5f)};
+    std::string error;
+    ASSERT_TRUE(imaging::writePicture((root_ / "map.exr").string(), map, &error)) << error;
+    // The second shading, of the shader the texture feeds, says nothing.
+    const auto bare = runWithImages("createNode QEL_fluxSurface -n bare;\n"
+                                    "shadeImage -node bare -input map.exr -output bare.png;\n"
+                                    "shadeImage -node s -input map.exr -output s.png;");
+    EXPECT_TRUE(bare.ok) << bare.err;
+    EXPECT_EQ(bare.err, "// Warning: line 6: shadeImage: no QEL_floatTexture or QEL_hdriTexture "
+                        "feeds bare.InputEnergy, so the shader maps nothing: the picture shows "
+                        "the energy itself, tinted by DiffuseColor (connect a texture's outColor "
+                        "to InputEnergy to map it) //\n");
+
+    const auto sheet = runWithImages("contactSheet -output sheet.png absent.png \"gone\";");
+    EXPECT_FALSE(sheet.ok);
+    EXPECT_EQ(sheet.err.rfind("// Error: line 5: contactSheet: picture \"absent.png\" does not "
+                              "exist //\n",
+                              0),
+              0u)
+        << sheet.err;
+}
+
 } // namespace
 } // namespace qel::batch

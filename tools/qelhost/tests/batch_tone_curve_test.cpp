@@ -42,7 +42,8 @@ TEST_F(ToneCurves, LoadedIntoCurveTableAndUsedByTheShader) {
 }
 
 // Without a table the shader's compute fails: reading outColor, or anything made from it, is
-// an error naming the node, the plug and the status, never the value left from before.
+// an error naming the node, the plug and the status, never the value left from before, and
+// it says how a table is attached.
 TEST_F(ToneCurves, AFailedComputeIsAnErrorNotAValue) {
     write("linear.tcv", linearCurve());
     const std::string shader =
@@ -50,14 +51,18 @@ TEST_F(ToneCurves, AFailedComputeIsAnErrorNotAValue) {
         "connectAttr tex.outColor s.InputEnergy;\nsetAttr tex.energy 1 1 1;\n"
         "createNode qelRelay -n r;\nconnectAttr s.outColor r.inputA;\n"
         "getAttr s.outColor;\ngetAttr r.outColor;\nsetAttr s.useHDRShopToneCurve 1;\n";
-    const std::string failed = "the compute of node s failed for s.outColor (kFailure): The "
-                               "operation failed. //\n";
+    const std::string how = " useHDRShopToneCurve is on but no tone-curve table is attached: "
+                            "load one with qelToneCurve -load FILE -node s (setting "
+                            "toneCurveFileName attaches none). //\n";
+    const std::string failed =
+        "the compute of node s failed for s.outColor (kFailure): The operation failed." + how;
     const Case cases[] = {
         {"the output itself", "getAttr s.outColor;\nprint \"never\";", "",
          "// Error: line 1: Cannot get s.outColor: " + failed, false},
         {"a child of it", "getAttr s.outColorG;", "",
          "// Error: line 1: Cannot get s.outColorG: the compute of node s failed for "
-         "s.outColorG (kFailure): The operation failed. //\n",
+         "s.outColorG (kFailure): The operation failed." +
+             how,
          false},
         {"a node fed by it", "getAttr r.outColor;", "",
          "// Error: line 1: Cannot get r.outColor: " + failed, false},

@@ -15,8 +15,9 @@
 #include "energy_map_io.h"
 #include "mel_command.h"
 #include "shade_energy_map.h"
+#include "tone_curve_loading.h"
 
-#include <qel/tone_curve_producer_api.h>
+#include <qel/flux_surface_names.h>
 #include <qelhost/plugins.h>
 #include <qelhost/scene.h>
 
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+namespace names = qel::names;
 
 constexpr const char* kShader = "fluxShader";
 constexpr const char* kTexture = "energyTexture";
@@ -118,39 +121,28 @@ bool setFromCommandLine(const std::string& attribute, const std::string& text, s
 
 // Builds texture -> shader and applies the options.
 bool buildNetwork(const Options& options, qel::batch::Session& session, std::string* error) {
-    for (const char* name : {"QEL_fluxSurface", "QEL_upstreamNodes"})
+    for (const char* name : {names::kFluxSurfacePlugin, "QEL_upstreamNodes"})
         if (!qelhost::loadPlugin(options.pluginDir + "/" + name + ".so", error)) return false;
     // The product's script hook that every new shader runs; nothing to do here.
     if (!session.runCommands("global proc QEL_registAutoLoadQelNodeScript() {}")) {
         *error = "cannot define the shader's script hook";
         return false;
     }
-    if (qelhost::createNode("QEL_fluxSurface", kShader, error).isNull()) return false;
+    const MObject shader = qelhost::createNode(names::kFluxSurfaceType, kShader, error);
+    if (shader.isNull()) return false;
     if (options.texture) {
-        if (qelhost::createNode("QEL_floatTexture", kTexture, error).isNull()) return false;
-        const MPlug from = qelhost::findPlug(std::string(kTexture) + ".outColor", error);
-        const MPlug to = qelhost::findPlug(std::string(kShader) + ".InputEnergy", error);
+        if (qelhost::createNode(names::kFloatTextureType, kTexture, error).isNull()) return false;
+        const MPlug from = qelhost::findPlug(std::string(kTexture) + "." + names::kOutColor, error);
+        const MPlug to = qelhost::findPlug(std::string(kShader) + "." + names::kInputEnergy, error);
         if (!qelhost::connect(from, to, false, error)) return false;
     }
     for (const auto& [attribute, value] : options.settings)
         if (!setFromCommandLine(attribute, value, error)) return false;
     if (!options.toneCurve.empty()) {
-        const auto load = qel::findToneCurveProducer([](const char* symbol) {
-                              return qelhost::pluginSymbol("QEL_fluxSurface", symbol);
-                          }).loadFile;
-        if (!load) {
-            *error = "QEL_fluxSurface does not export QEL_toneCurveLoadFile";
-            return false;
-        }
-        char text[512] = {};
-        const int handle = load(options.toneCurve.c_str(), text, sizeof text);
-        if (handle == 0) {
-            *error = text;
-            return false;
-        }
-        if (!setAttribute("useHDRShopToneCurve", 1.0, error) ||
-            !setAttribute("curveTable", handle, error))
-            return false;
+        // As qelToneCurve loads it; the table lives as long as the program.
+        qel::batch::LoadedToneCurve loaded;
+        if (!qel::batch::loadToneCurve(shader, options.toneCurve, &loaded, error)) return false;
+        if (!setAttribute(names::kUseToneCurve, 1.0, error)) return false;
     }
     return true;
 }
@@ -171,6 +163,8 @@ int main(int argc, char** argv) {
         done =
             buildNetwork(options, session, &error) &&
             qel::imaging::shadeEnergyMap(kShader, options.input, options.output, &error, &report);
+        if (done && options.texture && !report.warning.empty())
+            std::fprintf(stderr, "qelshade: warning: %s\n", report.warning.c_str());
     } catch (const std::exception& e) {
         error = e.what();
     }
