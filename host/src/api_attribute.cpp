@@ -88,11 +88,13 @@ std::pair<MFnNumericData::Type, int> splitMultiValue(MFnNumericData::Type type) 
     }
 
 QEL_FUNCTION_SET_BASICS(MFnAttribute, MFn::kAttribute, true)
+// Enum, unit, message and matrix attributes have function sets of their own.
 QEL_FUNCTION_SET_BASICS(MFnNumericAttribute, MFn::kNumericAttribute,
-                        a->attributeKind == AttributeKind::Numeric ||
-                            a->attributeKind == AttributeKind::NumericCompound)
+                        (a->attributeKind == AttributeKind::Numeric ||
+                         a->attributeKind == AttributeKind::NumericCompound) &&
+                            a->fnType == MFn::kInvalid)
 QEL_FUNCTION_SET_BASICS(MFnTypedAttribute, MFn::kTypedAttribute,
-                        a->attributeKind == AttributeKind::Typed)
+                        a->attributeKind == AttributeKind::Typed && a->fnType == MFn::kInvalid)
 QEL_FUNCTION_SET_BASICS(MFnCompoundAttribute, MFn::kCompoundAttribute, a->isCompound())
 #undef QEL_FUNCTION_SET_BASICS
 
@@ -516,8 +518,9 @@ MStatus MFnNumericAttribute::getMax(double& max1, double& max2, double& max3) co
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName,
                                   MFnData::Type type, MObject defaultData, MStatus* ReturnStatus) {
     setFnObject(*this, MObject());
-    // Only strings are stood in for; a default string object is not supported.
-    const bool ok = type == MFnData::kString && defaultData.isNull() && fullName.length() > 0 &&
+    // Strings and matrices are stood in for; a default data object is not supported.
+    const bool ok = (type == MFnData::kString || type == MFnData::kMatrix) &&
+                    defaultData.isNull() && fullName.length() > 0 &&
                     !qelhost::shouldRefuse("MFnTypedAttribute::create");
     if (!ok) {
         if (ReturnStatus) *ReturnStatus = MStatus::kFailure;

@@ -131,6 +131,11 @@ MFloatVector& NodeImpl::vectorRef(const AttributeImpl* a, unsigned int index) {
     return s.vec;
 }
 
+MMatrix& NodeImpl::matrixRef(const AttributeImpl* a) {
+    if (!matrices_) matrices_ = std::make_unique<std::unordered_map<int, MMatrix>>();
+    return matrices_->try_emplace(a->index, a->matrixDefault).first->second;
+}
+
 MString& NodeImpl::stringRef(const AttributeImpl* a, unsigned int index) {
     if (index != kNoIndex && a->arrayRoot) {
         Element& e = ensureElement(a, index);
@@ -224,6 +229,10 @@ void NodeImpl::setNumeric(const AttributeImpl* a, double value, unsigned int ind
 
 void NodeImpl::copyValueFrom(const AttributeImpl* dst, unsigned int dstIndex, NodeImpl& srcNode,
                              const AttributeImpl* src, unsigned int srcIndex) {
+    if (dst->isMatrix() || src->isMatrix()) {
+        if (dst->isMatrix() && src->isMatrix()) matrixRef(dst) = srcNode.matrixRef(src);
+        return;
+    }
     if (dst->attributeKind == AttributeKind::Typed) {
         stringRef(dst, dstIndex) = srcNode.stringRef(src, srcIndex);
         return;

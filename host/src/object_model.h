@@ -8,6 +8,7 @@
 #include <maya/MFnBase.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
+#include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
@@ -234,6 +235,17 @@ struct AttributeImpl : ObjectImpl {
     bool isFloat3Compound() const { return float3; }
     bool float3 = false;
 
+    // The function set that made it where its kind alone does not say: enum and unit
+    // attributes are numeric (a short, a double), message and matrix attributes typed.
+    // kInvalid for the plain kinds.
+    MFn::Type fnType = MFn::kInvalid;
+    std::vector<std::pair<short, std::string>> enumFields; // value and name, in the order added
+    int unitType = 0;                                      // MFnUnitAttribute::Type
+    MMatrix matrixDefault;                                 // matrix attributes
+    bool floatMatrix = false;
+    bool isMatrix() const {
+        return attributeKind == AttributeKind::Typed && dataType == MFnData::kMatrix;
+    }
     // A multi: a sparse array of elements by logical index. Arrays do not nest.
     bool array = false;
     // Filled when the attribute is added to a node type: the array it is or lies inside, and
@@ -392,6 +404,8 @@ public:
     double& doubleRef(const AttributeImpl* a, unsigned int index = kNoIndex);
     MFloatVector& vectorRef(const AttributeImpl* a, unsigned int index = kNoIndex);
     MString& stringRef(const AttributeImpl* a, unsigned int index = kNoIndex);
+    // A matrix attribute's value, its default until set (matrices in arrays are not kept).
+    MMatrix& matrixRef(const AttributeImpl* a);
     // A two- or three-value compound's children, copied into the compound's slot.
     short* shortsRef(const AttributeImpl* a, unsigned int index = kNoIndex);
     int* intsRef(const AttributeImpl* a, unsigned int index = kNoIndex);
@@ -565,6 +579,7 @@ private:
     std::size_t plugCount_;
     std::unique_ptr<PlugState[]> plugs_;
     std::unique_ptr<MString[]> strings_; // one per attribute, made on the first string read
+    std::unique_ptr<std::unordered_map<int, MMatrix>> matrices_; // by index, made on first use
     std::unique_ptr<ArrayElements[]>
         arrays_; // one per array attribute; null when the type has none
 };

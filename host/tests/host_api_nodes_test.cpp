@@ -11,6 +11,7 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MGlobal.h>
+#include <maya/MObjectArray.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
 
@@ -70,6 +71,22 @@ TEST_F(ApiNodes, DeclareCompoundsPointsAndColoursWithTheirDefaultsAndLimits) {
     EXPECT_TRUE(colour.getDefault(x, y, z));
     EXPECT_EQ(MFloatVector(x, y, z), MFloatVector(1, 2, 3));
     EXPECT_EQ(fn.attributeClass(fn.attribute("total")), MFnDependencyNode::kNormalAttr);
+
+    // What attributeAffects recorded, both ways, as arrays of attributes.
+    auto names = [](const MObjectArray& attributes) {
+        std::vector<std::string> out;
+        for (unsigned int i = 0; i < attributes.length(); ++i)
+            out.push_back(MFnAttribute(attributes[i]).name().asChar());
+        return out;
+    };
+    MObjectArray found(2, fn.attribute("out"));
+    ASSERT_TRUE(fn.getAffectedAttributes(fn.attribute("point"), found));
+    EXPECT_EQ(names(found), (std::vector<std::string>{"out", "total"}));
+    ASSERT_TRUE(fn.getAffectedByAttributes(fn.attribute("total"), found));
+    EXPECT_EQ(names(found), (std::vector<std::string>{"pair", "point", "colour"}));
+    ASSERT_TRUE(fn.getAffectedAttributes(fn.attribute("total"), found));
+    EXPECT_EQ(found.length(), 0u);
+    EXPECT_EQ(fn.getAffectedAttributes(MObject(), found), MStatus::kInvalidParameter);
 }
 
 TEST_F(ApiNodes, ComputeWithFloatVectorsAndThreeFloatHandles) {
