@@ -269,11 +269,24 @@ void MPxNode::setMPSafe(bool) {}
 
 namespace {
 
-qelhost::NodeImpl* liveNode(const MObject& o, MStatus* status) {
-    qelhost::NodeImpl* n = qelhost::nodeOf(o);
+qelhost::NodeImpl* liveNode(MPtrBase* ptr, MStatus* status) {
+    auto* impl = static_cast<qelhost::ObjectImpl*>(ptr);
+    qelhost::NodeImpl* n = impl && impl->kind == qelhost::ObjectKind::Node
+                               ? static_cast<qelhost::NodeImpl*>(impl)
+                               : nullptr;
     if (n && !n->alive()) n = nullptr;
     if (status) *status = n ? MStatus::kSuccess : MStatus::kInvalidParameter;
     return n;
+}
+
+qelhost::NodeImpl* liveNode(const MObject& o, MStatus* status) {
+    return liveNode(QelHostAccess::ptr(o), status);
+}
+
+// The function set's node, read without taking a handle to it: computes ask for names and
+// plugs on every call.
+qelhost::NodeImpl* liveNode(const MFnDependencyNode& fn, MStatus* status) {
+    return liveNode(QelHostAccess::fnPtr(fn), status);
 }
 
 } // namespace
@@ -332,12 +345,12 @@ MObject MFnDependencyNode::create(const MString& type, const MString& name, MSta
 }
 
 MString MFnDependencyNode::name(MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     return n ? qelhost::toMString(n->name()) : MString();
 }
 
 MString MFnDependencyNode::setName(const MString& name, MStatus* ReturnStatus) {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     if (!n) return MString();
     std::string error;
     if (!qelhost::renameNode(fnObject(*this), qelhost::toStd(name), &error) && ReturnStatus)
@@ -346,27 +359,27 @@ MString MFnDependencyNode::setName(const MString& name, MStatus* ReturnStatus) {
 }
 
 MString MFnDependencyNode::typeName(MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     return n ? qelhost::toMString(n->type()->name) : MString();
 }
 
 MTypeId MFnDependencyNode::typeId(MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     return n ? n->type()->id : MTypeId();
 }
 
 MPxNode* MFnDependencyNode::userNode(MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     return n ? n->user() : nullptr;
 }
 
 unsigned int MFnDependencyNode::attributeCount(MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     return n ? static_cast<unsigned int>(n->type()->attributes.size()) : 0u;
 }
 
 MObject MFnDependencyNode::attribute(unsigned int index, MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     if (!n || index >= n->type()->attributes.size()) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MObject();
@@ -379,9 +392,8 @@ MObject MFnDependencyNode::reorderedAttribute(unsigned int index, MStatus* Retur
 }
 
 MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
-    qelhost::AttributeImpl* a =
-        n ? n->type()->find(std::string_view(attrName.asChar(), attrName.length())) : nullptr;
+    auto* n = liveNode(*this, ReturnStatus);
+    qelhost::AttributeImpl* a = n ? n->type()->find(QelHostAccess::text(attrName)) : nullptr;
     if (!a) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MObject();
@@ -391,7 +403,7 @@ MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnSta
 
 MFnDependencyNode::MAttrClass MFnDependencyNode::attributeClass(const MObject& attribute,
                                                                 MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     qelhost::AttributeImpl* a = qelhost::attributeOf(attribute);
     if (!n || !a || !n->type()->owns(a)) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
@@ -430,10 +442,9 @@ MStatus MFnDependencyNode::getAffectedByAttributes(const MObject& attribute,
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
-    // One hash of the name, no copy of it: plug-ins look plugs up by name on every compute.
-    qelhost::AttributeImpl* a =
-        n ? n->type()->find(std::string_view(attrName.asChar(), attrName.length())) : nullptr;
+    auto* n = liveNode(*this, ReturnStatus);
+    // One hash of the name, read in place: plug-ins look plugs up by name on every compute.
+    qelhost::AttributeImpl* a = n ? n->type()->find(QelHostAccess::text(attrName)) : nullptr;
     if (!a || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MPlug();
@@ -442,7 +453,7 @@ MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* ReturnStatus
 }
 
 MPlug MFnDependencyNode::findPlug(const MObject& attr, MStatus* ReturnStatus) const {
-    auto* n = liveNode(fnObject(*this), ReturnStatus);
+    auto* n = liveNode(*this, ReturnStatus);
     qelhost::AttributeImpl* a = qelhost::attributeOf(attr);
     if (!n || !a || !n->type()->owns(a) || qelhost::shouldRefuse("findPlug")) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
@@ -453,7 +464,7 @@ MPlug MFnDependencyNode::findPlug(const MObject& attr, MStatus* ReturnStatus) co
 
 MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
     array.clear();
-    auto* n = liveNode(fnObject(*this), nullptr);
+    auto* n = liveNode(*this, nullptr);
     if (!n || qelhost::shouldRefuse("getConnections")) return MStatus::kFailure;
     // The node keeps its connected plugs in a list: the shader walks upstream on every
     // evaluation, and a node's other attributes are no business of that walk.
@@ -468,7 +479,7 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
 // attributes; every node is written with the scene.
 #define QEL_NODE_FACT(Query, value)                                                                \
     bool MFnDependencyNode::Query(MStatus* ReturnStatus) const {                                   \
-        return liveNode(fnObject(*this), ReturnStatus) != nullptr && (value);                      \
+        return liveNode(*this, ReturnStatus) != nullptr && (value);                                \
     }
 QEL_NODE_FACT(isFromReferencedFile, false)
 QEL_NODE_FACT(isShared, false)
@@ -478,7 +489,7 @@ QEL_NODE_FACT(canBeWritten, true)
 #undef QEL_NODE_FACT
 
 MString MFnDependencyNode::parentNamespace(MStatus* ReturnStatus) const {
-    (void)liveNode(fnObject(*this), ReturnStatus);
+    (void)liveNode(*this, ReturnStatus);
     return MString();
 }
 

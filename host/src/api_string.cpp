@@ -2,6 +2,8 @@
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
 
+#include "string_layout.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,20 +20,12 @@
 
 namespace {
 
-// MString's storage: a text of up to kInline characters lies in place, NUL-ended, and the last
-// byte holds the room left (0 when full, so it is the terminator too); a longer text lies on
-// the heap, its pointer, length and capacity at the start and kOnHeap in the last byte.
-constexpr std::size_t kStorage = 48;
-constexpr std::size_t kInline = kStorage - 1;
-constexpr std::size_t kTag = kStorage - 1;
-constexpr unsigned char kOnHeap = 0xff;
-
-struct HeapText {
-    char* data;
-    std::size_t size;
-    std::size_t capacity;
-};
-static_assert(sizeof(HeapText) <= kTag && kInline < kOnHeap, "the tag byte stays apart");
+using qelhost::string_layout::heapOf;
+using qelhost::string_layout::HeapText;
+using qelhost::string_layout::kInline;
+using qelhost::string_layout::kOnHeap;
+using qelhost::string_layout::kStorage;
+using qelhost::string_layout::kTag;
 
 // One MString's storage, read and written in place.
 class Text {
@@ -62,7 +56,7 @@ public:
     bool onHeap() const { return s_[kTag] == kOnHeap; }
     char* data() const { return onHeap() ? heap().data : reinterpret_cast<char*>(s_); }
     std::size_t size() const { return onHeap() ? heap().size : kInline - s_[kTag]; }
-    std::string_view view() const { return {data(), size()}; }
+    std::string_view view() const { return qelhost::string_layout::textOf(s_); }
 
     // `text` may lie inside this text.
     void assign(const char* text, std::size_t n) {
@@ -98,11 +92,6 @@ public:
     }
 
 private:
-    static HeapText heapOf(const unsigned char* s) {
-        HeapText h;
-        std::memcpy(&h, s, sizeof h);
-        return h;
-    }
     HeapText heap() const { return heapOf(s_); }
     std::size_t capacity() const { return onHeap() ? heap().capacity : kInline; }
     void setInline(std::size_t n) {

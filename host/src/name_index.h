@@ -61,12 +61,26 @@ private:
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
+    // Names of 8 to 16 characters (most attribute names) compared as two words, without a
+    // call; the rest byte by byte.
+    static bool same(const std::string& stored, std::string_view name) {
+        const std::size_t n = name.size();
+        if (stored.size() != n) return false;
+        if (n < 8 || n > 16) return std::memcmp(stored.data(), name.data(), n) == 0;
+        std::uint64_t a[2], b[2];
+        std::memcpy(&a[0], stored.data(), 8);
+        std::memcpy(&a[1], stored.data() + n - 8, 8);
+        std::memcpy(&b[0], name.data(), 8);
+        std::memcpy(&b[1], name.data() + n - 8, 8);
+        return a[0] == b[0] && a[1] == b[1];
+    }
+
     // The slot holding `name`, or the free slot where it would go.
     Slot& slotFor(std::string_view name, std::uint32_t h) {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
-            if (!s.used || (s.hash == h && s.name == name)) return s;
+            if (!s.used || (s.hash == h && same(s.name, name))) return s;
         }
     }
 

@@ -20,10 +20,12 @@
 #include <maya/MVector.h>
 
 #include "name_index.h"
+#include "string_layout.h"
 #include <qelhost/strings.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -147,6 +149,10 @@ public:
     // The object a function set works on.
     static MObject fnObject(const MFnBase& fn) { return object(fn.ptr_); }
     static MPtrBase* fnPtr(const MFnBase& fn) { return fn.ptr_; }
+    // A string's text without a call into its library: look-ups by name are on hot paths.
+    static std::string_view text(const MString& s) {
+        return qelhost::string_layout::textOf(s.text_);
+    }
     static void setFnObject(MFnBase& fn, const MObject& object) {
         if (object.count_) ++*object.count_;
         if (fn.count_ && --*fn.count_ == 0) delete fn.ptr_;

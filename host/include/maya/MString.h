@@ -64,6 +64,7 @@ public:
     friend QEL_HOST_API MString operator+(const char* left, const MString& right);
 
 private:
+    friend class QelHostAccess; // the host library reads names in place
     // The text: up to 47 characters kept in place (no allocation for names), longer ones on
     // the heap. Its layout is the library's own.
     alignas(8) unsigned char text_[48];
