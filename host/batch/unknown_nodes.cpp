@@ -41,6 +41,22 @@ std::string normalized(const SceneDocument& doc, const std::string& plug) {
     return !plug.empty() && plug[0] == ':' ? plug.substr(1) : plug;
 }
 
+// Calls visit(statement, text, tokens) for each kept value statement of the node that runs
+// `command`, in file order.
+template <typename Visit>
+void forEachStatementOf(const SceneDocument& doc, std::uint32_t node, std::string_view command,
+                        Visit visit) {
+    const auto& statements = doc.statements();
+    std::vector<SceneToken> tokens;
+    for (std::uint32_t s = doc.nodes()[node].first; s != kNone; s = statements[s].nextOfOwner) {
+        const DocStatement& st = statements[s];
+        if (st.dropped || st.kind != StatementKind::NodeValue) continue;
+        const std::string_view text = doc.statementText(st);
+        if (tokenizeStatement(text, &tokens) && rawTokenText(text, tokens[0]) == command)
+            visit(s, text, tokens);
+    }
+}
+
 // The names an unknown node's attributes go by. An unknown type's own attributes are known only
 // by what the file wrote; beyond that this host knows the attributes every node has and the
 // dynamic attributes the file declared for the node (addAttr -ln/-sn), by either name.
@@ -54,30 +70,25 @@ public:
             {"nodeState", "nds", "enum", 0.0},
         };
         declared_.assign(std::begin(kEveryNode), std::end(kEveryNode));
-        const auto& statements = doc.statements();
-        std::vector<SceneToken> tokens;
-        for (std::uint32_t s = doc.nodes()[node].first; s != kNone; s = statements[s].nextOfOwner) {
-            const DocStatement& st = statements[s];
-            if (st.dropped || st.kind != StatementKind::NodeValue) continue;
-            const std::string_view text = doc.statementText(st);
-            if (!tokenizeStatement(text, &tokens) || rawTokenText(text, tokens[0]) != "addAttr")
-                continue;
-            const ParsedFlags parsed =
-                parseFlags(statementArguments(text, tokens), StatementCommand::NodeStatement);
-            Declared d;
-            const mel::Argument* longName = parsed.flag("longName");
-            const mel::Argument* shortName = parsed.flag("shortName");
-            if (!longName && !shortName) continue;
-            d.longName = (longName ? longName : shortName)->text();
-            d.shortName = (shortName ? shortName : longName)->text();
-            if (const mel::Argument* type = parsed.flag("attributeType")) d.type = type->text();
-            const mel::Argument* value = parsed.flag("defaultValue");
-            if (value && value->kind() == mel::TokenKind::Number)
-                d.defaultValue = value->asDouble();
-            else if (!value)
-                d.defaultValue = 0.0;
-            declared_.push_back(std::move(d));
-        }
+        forEachStatementOf(
+            doc, node, "addAttr",
+            [&](std::uint32_t, std::string_view text, const std::vector<SceneToken>& tokens) {
+                const ParsedFlags parsed =
+                    parseFlags(statementArguments(text, tokens), StatementCommand::NodeStatement);
+                Declared d;
+                const mel::Argument* longName = parsed.flag("longName");
+                const mel::Argument* shortName = parsed.flag("shortName");
+                if (!longName && !shortName) return;
+                d.longName = (longName ? longName : shortName)->text();
+                d.shortName = (shortName ? shortName : longName)->text();
+                if (const mel::Argument* type = parsed.flag("attributeType")) d.type = type->text();
+                const mel::Argument* value = parsed.flag("defaultValue");
+                if (value && value->kind() == mel::TokenKind::Number)
+                    d.defaultValue = value->asDouble();
+                else if (!value)
+                    d.defaultValue = 0.0;
+                declared_.push_back(std::move(d));
+            });
     }
 
     // The attribute named by its long name where the first part of the name is known, else
@@ -141,29 +152,24 @@ StoredStatement lastSetting(const SceneDocument& doc, std::uint32_t node,
                             const AttributeNames& names, const std::string& attribute,
                             bool* locked) {
     StoredStatement found;
-    const auto& statements = doc.statements();
-    std::vector<SceneToken> tokens;
     *locked = false;
-    for (std::uint32_t s = doc.nodes()[node].first; s != kNone; s = statements[s].nextOfOwner) {
-        const DocStatement& st = statements[s];
-        if (st.dropped || st.kind != StatementKind::NodeValue) continue;
-        const std::string_view text = doc.statementText(st);
-        if (!tokenizeStatement(text, &tokens) || rawTokenText(text, tokens[0]) != "setAttr")
-            continue;
-        const std::vector<mel::Argument> args = statementArguments(text, tokens);
-        SetAttrParts parts = setAttrParts(args);
-        std::string_view target = parts.target;
-        if (!target.empty() && target[0] != '.') target = target.substr(target.find('.'));
-        if (target.empty() || !names.same(target.substr(1), attribute)) continue;
-        for (std::size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i].kind() == mel::TokenKind::Flag &&
-                (args[i].text() == "-l" || args[i].text() == "-lock"))
-                *locked = args[i + 1].asBool();
-        if (parts.values.empty() && !parts.hasType) continue;
-        found.statement = s;
-        found.parts = std::move(parts);
-        found.tokens = tokens;
-    }
+    forEachStatementOf(
+        doc, node, "setAttr",
+        [&](std::uint32_t s, std::string_view text, const std::vector<SceneToken>& tokens) {
+            const std::vector<mel::Argument> args = statementArguments(text, tokens);
+            SetAttrParts parts = setAttrParts(args);
+            std::string_view target = parts.target;
+            if (!target.empty() && target[0] != '.') target = target.substr(target.find('.'));
+            if (target.empty() || !names.same(target.substr(1), attribute)) return;
+            for (std::size_t i = 0; i + 1 < args.size(); ++i)
+                if (args[i].kind() == mel::TokenKind::Flag &&
+                    (args[i].text() == "-l" || args[i].text() == "-lock"))
+                    *locked = args[i + 1].asBool();
+            if (parts.values.empty() && !parts.hasType) return;
+            found.statement = s;
+            found.parts = std::move(parts);
+            found.tokens = tokens;
+        });
     return found;
 }
 

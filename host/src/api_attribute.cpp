@@ -1,4 +1,5 @@
 // Attribute function sets: creation, defaults, limits and flags.
+#include "function_set_basics.h"
 #include "numeric_cast.h"
 #include "object_model.h"
 #include "refusals.h"
@@ -81,37 +82,26 @@ std::pair<MFnNumericData::Type, int> splitMultiValue(MFnNumericData::Type type) 
     return {type, 0};
 }
 
+// Enum, unit, message and matrix attributes have function sets of their own.
+bool isNumericSet(const AttributeImpl* a) {
+    return a &&
+           (a->attributeKind == AttributeKind::Numeric ||
+            a->attributeKind == AttributeKind::NumericCompound) &&
+           a->fnType == MFn::kInvalid;
+}
+bool isTypedSet(const AttributeImpl* a) {
+    return a && a->attributeKind == AttributeKind::Typed && a->fnType == MFn::kInvalid;
+}
+
 } // namespace
 
 // ---- What every attribute function set shares ----
 
-#define QEL_FUNCTION_SET_BASICS(Class, Kind, accepts)                                              \
-    Class::Class() = default;                                                                      \
-    Class::~Class() = default;                                                                     \
-    Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
-        : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
-    Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
-        setFnObject(*this, object);                                                                \
-        AttributeImpl* a = attr(object);                                                           \
-        const bool ok = a && (accepts);                                                            \
-        if (ReturnStatus) *ReturnStatus = ok ? MStatus::kSuccess : MStatus::kInvalidParameter;     \
-    }                                                                                              \
-    MFn::Type Class::type() const {                                                                \
-        return Kind;                                                                               \
-    }                                                                                              \
-    const char* Class::className() const {                                                         \
-        return #Class;                                                                             \
-    }
-
-QEL_FUNCTION_SET_BASICS(MFnAttribute, MFn::kAttribute, true)
-// Enum, unit, message and matrix attributes have function sets of their own.
-QEL_FUNCTION_SET_BASICS(MFnNumericAttribute, MFn::kNumericAttribute,
-                        (a->attributeKind == AttributeKind::Numeric ||
-                         a->attributeKind == AttributeKind::NumericCompound) &&
-                            a->fnType == MFn::kInvalid)
-QEL_FUNCTION_SET_BASICS(MFnTypedAttribute, MFn::kTypedAttribute,
-                        a->attributeKind == AttributeKind::Typed && a->fnType == MFn::kInvalid)
-QEL_FUNCTION_SET_BASICS(MFnCompoundAttribute, MFn::kCompoundAttribute, a->isCompound())
+QEL_FUNCTION_SET_BASICS(MFnAttribute, MFn::kAttribute, attr(object) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnNumericAttribute, MFn::kNumericAttribute, isNumericSet(attr(object)))
+QEL_FUNCTION_SET_BASICS(MFnTypedAttribute, MFn::kTypedAttribute, isTypedSet(attr(object)))
+QEL_FUNCTION_SET_BASICS(MFnCompoundAttribute, MFn::kCompoundAttribute,
+                        attr(object) && attr(object)->isCompound())
 #undef QEL_FUNCTION_SET_BASICS
 
 void MFnAttribute::setPtr(MPtrBase* ptr) {

@@ -1,6 +1,7 @@
 // The attribute function sets beyond numeric, typed and compound: enum (a short with named
 // fields), unit (a double that is an angle, distance or time), message (connections only)
 // matrix and light data attributes.
+#include "function_set_basics.h"
 #include "numeric_cast.h"
 #include "object_model.h"
 #include "refusals.h"
@@ -58,27 +59,16 @@ MObject finish(MFnBase& fn, const qelhost::Ref<AttributeImpl>& a, MStatus* statu
 
 } // namespace
 
-#define QEL_FUNCTION_SET_BASICS(Class, Kind)                                                       \
-    Class::Class() = default;                                                                      \
-    Class::~Class() = default;                                                                     \
-    Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
-        : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
-    Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
-        setFnObject(*this, object);                                                                \
-        answer(ReturnStatus, of(object, Kind) != nullptr);                                         \
-    }                                                                                              \
-    MFn::Type Class::type() const {                                                                \
-        return Kind;                                                                               \
-    }                                                                                              \
-    const char* Class::className() const {                                                         \
-        return #Class;                                                                             \
-    }
-
-QEL_FUNCTION_SET_BASICS(MFnEnumAttribute, MFn::kEnumAttribute)
-QEL_FUNCTION_SET_BASICS(MFnMessageAttribute, MFn::kMessageAttribute)
-QEL_FUNCTION_SET_BASICS(MFnMatrixAttribute, MFn::kMatrixAttribute)
-QEL_FUNCTION_SET_BASICS(MFnUnitAttribute, MFn::kUnitAttribute)
-QEL_FUNCTION_SET_BASICS(MFnLightDataAttribute, MFn::kLightDataAttribute)
+QEL_FUNCTION_SET_BASICS(MFnEnumAttribute, MFn::kEnumAttribute,
+                        of(object, MFn::kEnumAttribute) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnMessageAttribute, MFn::kMessageAttribute,
+                        of(object, MFn::kMessageAttribute) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnMatrixAttribute, MFn::kMatrixAttribute,
+                        of(object, MFn::kMatrixAttribute) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnUnitAttribute, MFn::kUnitAttribute,
+                        of(object, MFn::kUnitAttribute) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnLightDataAttribute, MFn::kLightDataAttribute,
+                        of(object, MFn::kLightDataAttribute) != nullptr)
 #undef QEL_FUNCTION_SET_BASICS
 
 // ---- MFnEnumAttribute ----

@@ -1,6 +1,7 @@
 // Data objects and their function sets: MFnData, MFnStringData, MFnMatrixData and the array
 // data sets. An object holds one value of its type; data handles and plugs copy values in and
 // out of a node (a data handle's data() of an array kind is the node's own object).
+#include "function_set_basics.h"
 #include "object_model.h"
 #include "refusals.h"
 
@@ -88,31 +89,23 @@ template <typename A, typename T> MStatus fromArray(const A& in, std::vector<T>&
 
 } // namespace
 
-#define QEL_DATA_SET_BASICS(Class, DataType)                                                       \
-    Class::Class() = default;                                                                      \
-    Class::~Class() = default;                                                                     \
-    Class::Class(MObject& object, MStatus* ReturnStatus)                                           \
-        : Class(static_cast<const MObject&>(object), ReturnStatus) {}                              \
-    Class::Class(const MObject& object, MStatus* ReturnStatus) {                                   \
-        setFnObject(*this, object);                                                                \
-        answer(ReturnStatus, dataAs(object, DataType) != nullptr, 0);                              \
-    }                                                                                              \
-    MFn::Type Class::type() const {                                                                \
-        return DataImpl::apiTypeOf(DataType);                                                      \
-    }                                                                                              \
-    const char* Class::className() const {                                                         \
-        return #Class;                                                                             \
-    }
-
-QEL_DATA_SET_BASICS(MFnData, MFnData::kInvalid)
-QEL_DATA_SET_BASICS(MFnStringData, MFnData::kString)
-QEL_DATA_SET_BASICS(MFnMatrixData, MFnData::kMatrix)
-QEL_DATA_SET_BASICS(MFnIntArrayData, MFnData::kIntArray)
-QEL_DATA_SET_BASICS(MFnDoubleArrayData, MFnData::kDoubleArray)
-QEL_DATA_SET_BASICS(MFnPointArrayData, MFnData::kPointArray)
-QEL_DATA_SET_BASICS(MFnVectorArrayData, MFnData::kVectorArray)
-QEL_DATA_SET_BASICS(MFnStringArrayData, MFnData::kStringArray)
-#undef QEL_DATA_SET_BASICS
+QEL_FUNCTION_SET_BASICS(MFnData, DataImpl::apiTypeOf(MFnData::kInvalid),
+                        dataAs(object, MFnData::kInvalid) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnStringData, DataImpl::apiTypeOf(MFnData::kString),
+                        dataAs(object, MFnData::kString) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnMatrixData, DataImpl::apiTypeOf(MFnData::kMatrix),
+                        dataAs(object, MFnData::kMatrix) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnIntArrayData, DataImpl::apiTypeOf(MFnData::kIntArray),
+                        dataAs(object, MFnData::kIntArray) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnDoubleArrayData, DataImpl::apiTypeOf(MFnData::kDoubleArray),
+                        dataAs(object, MFnData::kDoubleArray) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnPointArrayData, DataImpl::apiTypeOf(MFnData::kPointArray),
+                        dataAs(object, MFnData::kPointArray) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnVectorArrayData, DataImpl::apiTypeOf(MFnData::kVectorArray),
+                        dataAs(object, MFnData::kVectorArray) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnStringArrayData, DataImpl::apiTypeOf(MFnData::kStringArray),
+                        dataAs(object, MFnData::kStringArray) != nullptr)
+#undef QEL_FUNCTION_SET_BASICS
 
 // ---- MFnStringData ----
 

@@ -2,9 +2,7 @@
 
 #include "energy_map_io.h"
 #include "file_input.h"
-
-#include <OpenImageIO/imagebuf.h>
-#include <OpenImageIO/imagebufalgo.h>
+#include "oiio_formats.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +10,6 @@
 namespace qel::imaging {
 
 namespace {
-
-constexpr float kGround[3] = {0.12f, 0.12f, 0.12f};
-constexpr float kLabelColour[3] = {0.92f, 0.92f, 0.92f};
 
 bool fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -47,40 +42,18 @@ bool writeContactSheet(const std::vector<SheetPicture>& pictures, const std::str
     const int height = layout.margin + tallest + layout.labelHeight + layout.margin;
     if (!checkImageSize(width, height, "contact sheet \"" + output + "\"", error)) return false;
 
-    OIIO::ImageBuf sheet(OIIO::ImageSpec(width, height, 3, OIIO::TypeDesc::FLOAT));
-    OIIO::ImageBufAlgo::fill(sheet, kGround);
-    // One check of the font up front: either every label is drawn or none is.
-    const bool labelled =
-        OIIO::ImageBufAlgo::text_size("Ag", layout.fontSize, layout.font).defined();
-    if (!labelled && warning)
-        *warning = "contact sheet " + output + " has no labels: font \"" + layout.font +
-                   "\" cannot be used (" + OIIO::geterror() + ")";
-    int x = layout.margin;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        EnergyImage& image = images[i];
-        OIIO::ImageBuf tile(OIIO::ImageSpec(image.width, image.height, 3, OIIO::TypeDesc::FLOAT),
-                            image.rgb.data());
-        if (!OIIO::ImageBufAlgo::paste(sheet, x, layout.margin, 0, 0, tile))
-            return fail(error, "contact sheet: " + pictures[i].path +
-                                   " cannot be placed: " + sheet.geterror());
-        if (labelled && !pictures[i].label.empty()) {
-            const int baseline =
-                layout.margin + tallest + (layout.labelHeight + layout.fontSize) / 2;
-            if (!OIIO::ImageBufAlgo::render_text(
-                    sheet, x + image.width / 2, baseline, pictures[i].label, layout.fontSize,
-                    layout.font, kLabelColour, OIIO::ImageBufAlgo::TextAlignX::Center))
-                return fail(error, "contact sheet: label \"" + pictures[i].label +
-                                       "\" cannot be drawn: " + sheet.geterror());
-        }
-        x += image.width + layout.margin;
-    }
-
+    // Labels are drawn by OpenImageIO's text rendering, in its module.
+    std::string reason;
+    OiioFormats* formats = oiioFormats(&reason);
+    if (!formats) return fail(error, "contact sheet: " + reason);
     EnergyImage composed;
     composed.width = width;
     composed.height = height;
-    composed.rgb.resize(3 * composed.pixelCount());
-    if (!sheet.get_pixels(OIIO::ROI::All(), OIIO::TypeDesc::FLOAT, composed.rgb.data()))
-        return fail(error, "contact sheet: " + sheet.geterror());
+    std::string fontTrouble;
+    if (!formats->drawSheet(images, pictures, layout, tallest, composed, &fontTrouble, &reason))
+        return fail(error, "contact sheet: " + reason);
+    if (!fontTrouble.empty() && warning)
+        *warning = "contact sheet " + output + " has no labels: " + fontTrouble;
     return writePicture(output, composed, error);
 }
 

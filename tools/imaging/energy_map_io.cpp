@@ -1,11 +1,10 @@
 #include "energy_map_io.h"
 
-#include "descriptor_output.h"
+#include "exr_files.h"
 #include "file_input.h"
 #include "file_output.h"
 #include "machine_memory.h"
-
-#include <OpenImageIO/imageio.h>
+#include "oiio_formats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,32 +31,11 @@ std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-// OpenImageIO's messages may end in a newline and may repeat the path; keep them on one
-// line.
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text.empty() ? "no reason given" : text;
-}
-
 std::string lowerExtension(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
-}
-
-const char* formatName(PictureFormat format) {
-    switch (format) {
-    case PictureFormat::Png8:
-        return "png";
-    case PictureFormat::ExrFloat:
-        return "openexr";
-    case PictureFormat::TiffFloat:
-        return "tiff";
-    }
-    return "";
 }
 
 // At most this many pixels in a map or picture (3 GB of float RGB), and only as many as
@@ -66,18 +44,33 @@ constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 constexpr std::uint64_t kBytesPerPixelHeld = 2 * 3 * sizeof(float);
 constexpr std::size_t kBandValues = std::size_t{1} << 22;
 
-// Whole blocks of rows per call (a multiple of every EXR compression's block: 1, 16 or 32
-// rows), so the writer never gathers partial blocks, straight from the image's memory.
-bool writeScanlineBlocks(OIIO::ImageOutput& output, const EnergyImage& image) {
-    constexpr int kRowsPerCall = 64;
-    const std::size_t rowValues = 3 * static_cast<std::size_t>(image.width);
-    for (int y = 0; y < image.height; y += kRowsPerCall) {
-        const int end = std::min(image.height, y + kRowsPerCall);
-        if (!output.write_scanlines(y, end, 0, OIIO::TypeFloat,
-                                    image.rgb.data() + static_cast<std::size_t>(y) * rowValues))
-            return false;
+// How many threads OpenImageIO may use, told when its module loads (-1: its default).
+int gImageIoThreads = -1;
+OiioFormats* gOiio = nullptr;
+
+// An OpenEXR file through the OpenEXR library, everything else (and the EXR files whose
+// channels it leaves alone) through OpenImageIO's module.
+std::unique_ptr<ImageSource> openSource(const std::string& path, const std::string& what,
+                                        std::string* error) {
+    if (looksLikeOpenExr(path)) {
+        bool handled = true;
+        std::string reason;
+        auto source = openOpenExr(path, &handled, &reason);
+        if (source) return source;
+        if (handled) {
+            fail(error, what + " cannot be read: " + reason);
+            return nullptr;
+        }
     }
-    return true;
+    std::string reason;
+    OiioFormats* formats = oiioFormats(&reason);
+    if (!formats) {
+        fail(error, what + " cannot be read: " + reason);
+        return nullptr;
+    }
+    auto source = formats->open(path, &reason);
+    if (!source) fail(error, what + " is not in a format OpenImageIO can read (" + reason + ")");
+    return source;
 }
 
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
@@ -93,59 +86,45 @@ bool readImageOrThrow(const std::string& path, const std::string& what, EnergyIm
     else
         return fail(error, what + " cannot be read: " + std::strerror(errno));
 
-    // A map's energy is what its file stores: never scaled by an alpha channel, which is
-    // ignored (readers that associate alpha by default, as PNG's does, are told not to).
-    OIIO::ImageSpec config;
-    config.attribute("oiio:UnassociatedAlpha", 1);
-    auto input = OIIO::ImageInput::open(path, &config);
-    if (!input)
-        return fail(error, what + " is not in a format OpenImageIO can read (" +
-                               oneLine(OIIO::geterror()) + ")");
-    const OIIO::ImageSpec& spec = input->spec();
-    if (spec.deep || spec.depth > 1)
+    const std::unique_ptr<ImageSource> input = openSource(path, what, error);
+    if (!input) return false;
+    if (input->deepOrVolume)
         return fail(error, what + " holds deep or volume data, not a flat image");
-    if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0)
+    if (input->width <= 0 || input->height <= 0 || input->channels <= 0)
         return fail(error, what + " holds no pixels");
     // A reader gives a size its header declares beyond an int as the largest int.
-    if (spec.width == std::numeric_limits<int>::max() ||
-        spec.height == std::numeric_limits<int>::max())
-        return fail(error, what + " is too large: " + std::to_string(spec.width) + " x " +
-                               std::to_string(spec.height) +
+    if (input->width == std::numeric_limits<int>::max() ||
+        input->height == std::numeric_limits<int>::max())
+        return fail(error, what + " is too large: " + std::to_string(input->width) + " x " +
+                               std::to_string(input->height) +
                                " pixels or more, as its header declares, more than the " +
                                std::to_string(kMaxPixels) + " this program handles");
-    if (!checkImageSize(spec.width, spec.height, what, error)) return false;
+    if (!checkImageSize(input->width, input->height, what, error)) return false;
 
-    const int channels = spec.nchannels >= 3 ? 3 : 1;
-    const auto width = static_cast<std::size_t>(spec.width);
+    const int channels = input->channels;
+    const auto width = static_cast<std::size_t>(input->width);
     EnergyImage result;
-    result.width = spec.width;
-    result.height = spec.height;
+    result.width = input->width;
+    result.height = input->height;
     result.rgb.reserve(3 * result.pixelCount());
 
     // Bands of whole rows (of whole tile rows for a tiled file), about kBandValues values.
     int bandRows = static_cast<int>(
         std::max<std::size_t>(1, kBandValues / (width * static_cast<std::size_t>(channels))));
-    const bool tiled = spec.tile_width > 0 && spec.tile_height > 0;
-    if (tiled) bandRows = std::max(1, bandRows / spec.tile_height) * spec.tile_height;
+    const int block = std::max(1, input->rowsPerBlock);
+    bandRows = std::max(1, bandRows / block) * block;
     std::vector<float> band;
-    for (int y = spec.y; y < spec.y + spec.height; y += bandRows) {
-        const int yEnd = std::min(spec.y + spec.height, y + bandRows);
+    for (int y = 0; y < result.height; y += bandRows) {
+        const int yEnd = std::min(result.height, y + bandRows);
         const std::size_t values =
             static_cast<std::size_t>(yEnd - y) * width * static_cast<std::size_t>(channels);
         band.resize(values);
-        const bool read =
-            tiled ? input->read_tiles(0, 0, spec.x, spec.x + spec.width, y, yEnd, spec.z,
-                                      spec.z + 1, 0, channels, OIIO::TypeFloat, band.data())
-                  : input->read_scanlines(0, 0, y, yEnd, spec.z, 0, channels, OIIO::TypeFloat,
-                                          band.data());
-        if (!read) {
-            // Some readers give no reason when the pixels run out.
-            const std::string reason = input->geterror();
-            return fail(error, what + " cannot be read: rows " + std::to_string(y - spec.y) +
-                                   " to " + std::to_string(yEnd - spec.y - 1) + " of " +
-                                   std::to_string(spec.height) + " are missing or damaged" +
-                                   (reason.empty() ? "" : " (" + oneLine(reason) + ")"));
-        }
+        std::string reason;
+        if (!input->readRows(y, yEnd, band.data(), &reason))
+            return fail(error, what + " cannot be read: rows " + std::to_string(y) + " to " +
+                                   std::to_string(yEnd - 1) + " of " +
+                                   std::to_string(result.height) + " are missing or damaged" +
+                                   (reason.empty() ? "" : " (" + reason + ")"));
         if (channels == 3) {
             result.rgb.insert(result.rgb.end(), band.begin(), band.end());
         } else {
@@ -158,6 +137,13 @@ bool readImageOrThrow(const std::string& path, const std::string& what, EnergyIm
 }
 
 } // namespace
+
+OiioFormats* oiioFormats(std::string* error) {
+    if (gOiio) return gOiio;
+    gOiio = loadOiioModule(error);
+    if (gOiio && gImageIoThreads >= 0) gOiio->setThreads(gImageIoThreads);
+    return gOiio;
+}
 
 bool readImage(const std::string& path, const std::string& noun, EnergyImage& image,
                std::string* error) {
@@ -230,36 +216,27 @@ bool writePicture(const std::string& path, const EnergyImage& image, std::string
     if (image.width <= 0 || image.height <= 0 || image.rgb.size() != 3 * image.pixelCount())
         return fail(error, what + ": the image holds no pixels");
 
-    // Written into a temporary file beside the picture, through a proxy that sees every
-    // failed write; the picture is replaced only when all of it is on the disk.
+    // Written into a temporary file beside the picture; the picture is replaced only when
+    // all of it is on the disk. OpenEXR through its own library, the rest through
+    // OpenImageIO's module.
     files::FileReplacement file;
     if (!file.begin(path, what, error)) return false;
-    DescriptorOutput proxy(file.descriptor(), file.temporaryPath());
-    auto output = OIIO::ImageOutput::create(formatName(format), &proxy);
-    if (!output) return fail(error, what + ": " + oneLine(OIIO::geterror()));
-    const OIIO::TypeDesc stored =
-        format == PictureFormat::Png8 ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT;
-    OIIO::ImageSpec spec(image.width, image.height, 3, stored);
-    // Float EXR uncompressed: shaded floats hardly compress (zip saves under a tenth), zip
-    // costs more than the shading, and every OpenEXR reader takes it. Scanlines, top down.
-    if (format == PictureFormat::ExrFloat) spec.attribute("compression", "none");
-    // A failed write of the file itself is the reason to give, before OpenImageIO's account.
-    const auto failed = [&] {
-        return fail(error, what + ": " +
-                               (proxy.failure() != 0 ? std::string(std::strerror(proxy.failure()))
-                                                     : oneLine(output->geterror())));
-    };
-    if (!output->open(file.temporaryPath(), spec)) return failed();
-    // Float to 8-bit: OpenImageIO clamps to [0, 1] and rounds to the nearest level.
-    const bool written = writeScanlineBlocks(*output, image);
-    const bool closed = output->close();
-    if (!written || !closed || proxy.failure() != 0) return failed();
+    std::string reason;
+    if (format == PictureFormat::ExrFloat) {
+        if (!writeOpenExr(file.descriptor(), image, &reason))
+            return fail(error, what + ": " + reason);
+    } else {
+        OiioFormats* formats = oiioFormats(&reason);
+        if (!formats ||
+            !formats->write(file.descriptor(), file.temporaryPath(), format, image, &reason))
+            return fail(error, what + ": " + reason);
+    }
     return file.commit(error);
 }
 
 void setImageIoThreads(int threads) {
-    OIIO::attribute("threads", threads);
-    OIIO::attribute("exr_threads", threads);
+    gImageIoThreads = threads;
+    if (gOiio) gOiio->setThreads(threads); // otherwise told when it loads
 }
 
 } // namespace qel::imaging

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "energy_image.h"
+#include "picture_format.h"
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,6 @@ bool readImage(const std::string& path, const std::string& noun, EnergyImage& im
 // the picture made from it live together). `what` names the image in the message.
 bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,
                     std::string* error);
-
-enum class PictureFormat { Png8, ExrFloat, TiffFloat };
 
 // The format an output path asks for by its extension (.png, .exr, .tif, .tiff, any
 // letter case); false with an error naming the path for anything else.

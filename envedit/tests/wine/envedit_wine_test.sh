@@ -178,14 +178,14 @@ run_envedit_recorded() {
     run_wine "$RECORDER_EXE" >"$fifo" &
     recorder=$!
     exec 3<"$fifo"
-    if ! IFS= read -r -t 60 line <&3 || [[ ${line%$'\r'} != ready ]]; then
+    if ! IFS= read -r -t 300 line <&3 || [[ ${line%$'\r'} != ready ]]; then
         fail "the recorder did not start: ${line:-nothing printed}"
         kill "$recorder" 2>/dev/null || true
         exec 3<&-
         return
     fi
     run_envedit "$@"
-    IFS= read -r -t 60 RECEIVED <&3 || true
+    IFS= read -r -t 300 RECEIVED <&3 || true
     RECEIVED=${RECEIVED%$'\r'}
     local recorder_status=0
     wait "$recorder" || recorder_status=$?

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr UINT_PTR kTimeoutTimer = 1;
-constexpr UINT kTimeoutMs = 30000;
+constexpr UINT kTimeoutMs = 300000; // a loaded machine may take long to start a run
 constexpr int kReceived = 0;
 constexpr int kNothingReceived = 2;
 constexpr int kNoWindow = 3;

@@ -85,6 +85,69 @@ TEST(ReadEnergyMap, AlphaNeverScalesTheEnergy) {
     }
 }
 
+// OpenEXR maps go through the OpenEXR library (other channel sets through OpenImageIO): every
+// layout gives what OpenImageIO itself reads, the first three channels in its order or grey.
+TEST(ReadEnergyMap, OpenExrMapsReadAsOpenImageIoReadsThem) {
+    TempFolder dir;
+    const int width = 37, height = 41; // not a multiple of any tile or block
+    struct Case {
+        const char* file;
+        std::vector<std::string> channels;
+        OIIO::TypeDesc stored;
+        int tile; // 0: scanlines
+        int x, y; // the data window's corner
+        const char* compression;
+        const char* lineOrder;
+    } cases[] = {
+        {"float.exr", {"R", "G", "B"}, OIIO::TypeDesc::FLOAT, 0, 0, 0, "none", "increasingY"},
+        {"half_zip.exr", {"R", "G", "B"}, OIIO::TypeDesc::HALF, 0, 0, 0, "zip", "increasingY"},
+        {"tiled.exr", {"R", "G", "B", "A"}, OIIO::TypeDesc::HALF, 16, 0, 0, "piz", "increasingY"},
+        {"window.exr", {"R", "G", "B"}, OIIO::TypeDesc::FLOAT, 0, 5, -3, "zips", "decreasingY"},
+        {"grey.exr", {"Y"}, OIIO::TypeDesc::HALF, 0, 0, 0, "zip", "increasingY"},
+        {"grey_alpha.exr", {"Y", "A"}, OIIO::TypeDesc::FLOAT, 0, 0, 0, "none", "increasingY"},
+        {"layers.exr",
+         {"diffuse.R", "diffuse.G", "diffuse.B", "Z"},
+         OIIO::TypeDesc::FLOAT,
+         0,
+         0,
+         0,
+         "none",
+         "increasingY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int channels = static_cast<int>(c.channels.size());
+        std::vector<float> pixels(static_cast<std::size_t>(width) * height * channels);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0.01f * static_cast<float>((i * 7919) % 5003) - 3.0f;
+        OIIO::ImageSpec spec(width, height, channels, c.stored);
+        spec.x = c.x;
+        spec.y = c.y;
+        spec.channelnames = c.channels;
+        spec.alpha_channel = -1;
+        if (c.tile) spec.tile_width = spec.tile_height = c.tile;
+        spec.attribute("compression", c.compression);
+        spec.attribute("openexr:lineOrder", c.lineOrder);
+        auto out = OIIO::ImageOutput::create(dir / c.file);
+        ASSERT_TRUE(out && out->open(dir / c.file, spec)) << OIIO::geterror();
+        ASSERT_TRUE(out->write_image(OIIO::TypeFloat, pixels.data())) << out->geterror();
+        ASSERT_TRUE(out->close());
+
+        const ReadBack theirs = readImage(dir / c.file);
+        EnergyImage ours;
+        std::string error;
+        ASSERT_TRUE(readEnergyMap(dir / c.file, ours, &error)) << error;
+        ASSERT_EQ(ours.width, width);
+        ASSERT_EQ(ours.height, height);
+        const int used = theirs.channels >= 3 ? 3 : 1;
+        for (std::size_t p = 0; p < ours.pixelCount(); ++p)
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_EQ(ours.rgb[3 * p + ch],
+                          theirs.pixels[p * theirs.channels + (used == 3 ? ch : 0)])
+                    << "pixel " << p << " channel " << ch;
+    }
+}
+
 TEST(ReadEnergyMap, ErrorsNameTheFileAndTheReason) {
     TempFolder dir;
     writeText(dir / "notes.exr", "this is text, not an image\n");

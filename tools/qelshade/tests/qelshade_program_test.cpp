@@ -14,9 +14,10 @@ struct ProgramRun {
     std::string output; // stdout and stderr together
 };
 
-ProgramRun qelshade(const std::string& arguments) {
+ProgramRun qelshade(const std::string& arguments, const std::string& environment = "") {
     ProgramRun run;
-    const std::string command = std::string(QELSHADE_BINARY) + " " + arguments + " 2>&1";
+    const std::string command =
+        environment + " " + std::string(QELSHADE_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
@@ -57,6 +58,27 @@ TEST(QelshadeProgram, SetAppliesTheAttributeLimitsAsSetAttrDoes) {
         EXPECT_EQ(run.status, c.status) << c.setting << ": " << run.output;
         EXPECT_EQ(run.output, c.message) << c.setting;
         EXPECT_EQ(std::filesystem::exists(output), c.status == 0) << c.setting;
+    }
+}
+
+// OpenImageIO's libraries take a large part of a second to start: a run that reads and
+// writes OpenEXR alone never loads them; one that writes PNG does (the loader's own account
+// of the libraries it opens shows both).
+TEST(QelshadeProgram, OpenImageIoIsLoadedOnlyForFormatsBeyondOpenExr) {
+    TempFolder dir;
+    writeImage(dir / "map.exr", 2, 2, 3, std::vector<float>(12, 0.5f));
+    writeImage(dir / "half.exr", 2, 2, 3, std::vector<float>(12, 0.5f), OIIO::TypeDesc::HALF);
+    const struct {
+        std::string input, output;
+        bool loads;
+    } cases[] = {{"map.exr", "out.exr", false},
+                 {"half.exr", "out.exr", false},
+                 {"map.exr", "out.png", true}};
+    for (const auto& c : cases) {
+        const ProgramRun run = qelshade(dir / c.input + " " + dir / c.output, "LD_DEBUG=libs");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("libOpenImageIO") != std::string::npos, c.loads)
+            << c.input << " -> " << c.output;
     }
 }
 

@@ -1,0 +1,220 @@
+#include "exr_files.h"
+
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfIO.h>
+#include <ImfInputFile.h>
+#include <ImfOutputFile.h>
+#include <ImfPartType.h>
+#include <ImfStdIO.h>
+#include <ImfVersion.h>
+
+#include <Iex.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+namespace qel::imaging {
+
+namespace {
+
+bool fail(std::string* reason, const std::string& message) {
+    if (reason) *reason = message;
+    return false;
+}
+
+int clampedInt(std::int64_t value) {
+    return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
+}
+
+class OpenExrSource final : public ImageSource {
+public:
+    OpenExrSource(const std::string& path, const Imf::Header& header, const char* const names[3],
+                  int count)
+        : path_(path), window_(header.dataWindow()), count_(count) {
+        for (int i = 0; i < count; ++i)
+            names_[i] = names[i];
+        width = clampedInt(std::int64_t{window_.max.x} - window_.min.x + 1);
+        height = clampedInt(std::int64_t{window_.max.y} - window_.min.y + 1);
+        channels = count;
+        if (header.hasTileDescription())
+            rowsPerBlock = static_cast<int>(std::max(1u, header.tileDescription().ySize));
+    }
+
+    bool readRows(int first, int end, float* values, std::string* reason) override {
+        try {
+            // Opened at the first rows, once the caller has accepted the declared size: the
+            // reader allocates its tables by it.
+            if (!file_) file_ = std::make_unique<Imf::InputFile>(path_.c_str());
+            const std::size_t pixelBytes = sizeof(float) * static_cast<std::size_t>(count_);
+            Imf::FrameBuffer frame;
+            const Imath::V2i origin(window_.min.x, window_.min.y + first);
+            for (int c = 0; c < count_; ++c)
+                frame.insert(names_[c],
+                             Imf::Slice::Make(Imf::FLOAT, values + c, origin, width, end - first,
+                                              pixelBytes,
+                                              pixelBytes * static_cast<std::size_t>(width)));
+            file_->setFrameBuffer(frame);
+            file_->readPixels(window_.min.y + first, window_.min.y + end - 1);
+            return true;
+        } catch (const std::exception& e) {
+            return fail(reason, e.what());
+        }
+    }
+
+private:
+    std::string path_;
+    Imath::Box2i window_;
+    std::string names_[3];
+    int count_;
+    std::unique_ptr<Imf::InputFile> file_;
+};
+
+// The channels this reader takes: R, G and B, or the one channel of a grey map, each half
+// or float at every pixel. Anything else goes to OpenImageIO, which orders and converts
+// channels its own way.
+int chooseChannels(const Imf::ChannelList& list, const char* names[3]) {
+    const auto usable = [](const Imf::Channel& c) {
+        return (c.type == Imf::HALF || c.type == Imf::FLOAT) && c.xSampling == 1 &&
+               c.ySampling == 1;
+    };
+    static const char* const kRgb[3] = {"R", "G", "B"};
+    bool rgb = true;
+    for (const char* name : kRgb) {
+        const Imf::Channel* c = list.findChannel(name);
+        rgb = rgb && c && usable(*c);
+    }
+    if (rgb) {
+        std::copy(kRgb, kRgb + 3, names);
+        return 3;
+    }
+    Imf::ChannelList::ConstIterator it = list.begin();
+    if (it == list.end()) return 0;
+    Imf::ChannelList::ConstIterator second = it;
+    if (++second != list.end() || !usable(it.channel())) return 0;
+    names[0] = it.name();
+    return 1;
+}
+
+} // namespace
+
+bool looksLikeOpenExr(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, sizeof magic) && Imf::isImfMagic(magic);
+}
+
+std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled,
+                                         std::string* reason) {
+    *handled = true;
+    try {
+        // The header alone, read as the library reads it, so its size can be checked before
+        // the reader allocates by it.
+        Imf::StdIFStream stream(path.c_str());
+        char start[8];
+        stream.read(start, sizeof start);
+        if (!Imf::isImfMagic(start)) {
+            *handled = false;
+            return nullptr;
+        }
+        int version = 0; // little-endian in the file
+        for (int i = 7; i >= 4; --i)
+            version = static_cast<int>(static_cast<unsigned>(version) << 8 |
+                                       static_cast<unsigned char>(start[i]));
+        if (!Imf::supportsFlags(Imf::getFlags(version)))
+            return fail(reason, "its OpenEXR version flags are not supported"), nullptr;
+        Imf::Header header;
+        header.readFrom(stream, version);
+        auto source = std::unique_ptr<ImageSource>();
+        if (Imf::isNonImage(version) || (header.hasType() && Imf::isDeepData(header.type()))) {
+            source = std::make_unique<OpenExrSource>(path, header, nullptr, 0);
+            source->deepOrVolume = true;
+            return source;
+        }
+        const char* names[3] = {};
+        const int count = chooseChannels(header.channels(), names);
+        if (count == 0) {
+            *handled = false;
+            return nullptr;
+        }
+        return std::make_unique<OpenExrSource>(path, header, names, count);
+    } catch (const std::exception& e) {
+        fail(reason, e.what());
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Writes into an open file descriptor, keeping the first failure's errno: the library may
+// swallow an exception (its destructor writes the line offsets), so the caller checks it.
+class DescriptorStream final : public Imf::OStream {
+public:
+    explicit DescriptorStream(int fd) : OStream("picture"), fd_(fd) {}
+
+    void write(const char c[], int n) override {
+        std::size_t done = 0;
+        const auto size = static_cast<std::size_t>(n);
+        while (done < size) {
+            const ssize_t written =
+                ::pwrite(fd_, c + done, size - done, static_cast<off_t>(position_ + done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                if (failure_ == 0) failure_ = written < 0 ? errno : ENOSPC;
+                throw Iex::IoExc(std::strerror(failure_));
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        position_ += done;
+    }
+    uint64_t tellp() override { return position_; }
+    void seekp(uint64_t pos) override { position_ = pos; }
+
+    int failure() const { return failure_; }
+
+private:
+    int fd_;
+    uint64_t position_ = 0;
+    int failure_ = 0;
+};
+
+} // namespace
+
+bool writeOpenExr(int fd, const EnergyImage& image, std::string* reason) {
+    DescriptorStream stream(fd);
+    try {
+        Imf::Header header(image.width, image.height);
+        // Uncompressed: shaded floats hardly compress (zip saves under a tenth) and zip
+        // costs more than the shading. Scanlines, top down, which every reader takes.
+        header.compression() = Imf::NO_COMPRESSION;
+        header.lineOrder() = Imf::INCREASING_Y;
+        for (const char* name : {"R", "G", "B"})
+            header.channels().insert(name, Imf::Channel(Imf::FLOAT));
+        Imf::OutputFile file(stream, header);
+        constexpr int kRowsPerCall = 64;
+        const std::size_t pixelBytes = 3 * sizeof(float);
+        const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(image.width);
+        for (int y = 0; y < image.height; y += kRowsPerCall) {
+            const int rows = std::min(image.height - y, kRowsPerCall);
+            const float* band = image.rgb.data() + 3 * static_cast<std::size_t>(y) * image.width;
+            Imf::FrameBuffer frame;
+            const char* names[3] = {"R", "G", "B"};
+            for (int c = 0; c < 3; ++c)
+                frame.insert(names[c], Imf::Slice::Make(Imf::FLOAT, band + c, Imath::V2i(0, y),
+                                                        image.width, rows, pixelBytes, rowBytes));
+            file.setFrameBuffer(frame);
+            file.writePixels(rows);
+        }
+    } catch (const std::exception& e) {
+        return fail(reason, stream.failure() != 0 ? std::strerror(stream.failure()) : e.what());
+    }
+    if (stream.failure() != 0) return fail(reason, std::strerror(stream.failure()));
+    return true;
+}
+
+} // namespace qel::imaging

@@ -1,0 +1,29 @@
+// OpenEXR maps read and pictures written through the OpenEXR library itself: quick to load,
+// unlike OpenImageIO, whose module is left for the other formats.
+#pragma once
+
+#include "energy_image.h"
+#include "image_source.h"
+
+#include <memory>
+#include <string>
+
+namespace qel::imaging {
+
+// Whether the file begins as an OpenEXR file does (its magic number).
+bool looksLikeOpenExr(const std::string& path);
+
+// Opens an OpenEXR file for reading: its first part's data window, as red, green and blue
+// (channels R, G, B) or as grey (a file of one channel), in half or float. Null with
+// `*handled` false for a file this reader leaves to OpenImageIO's (other channel sets,
+// integer or subsampled channels); null with the reason when the file cannot be read.
+// Only the header is read here: what it declares is allocated by the first readRows, so
+// the caller can bound the size first.
+std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled,
+                                         std::string* reason);
+
+// Writes the picture as float RGB, uncompressed scanlines top down, into the open file
+// `fd`; false with the reason (the system's, for a failed write of the file itself).
+bool writeOpenExr(int fd, const EnergyImage& image, std::string* reason);
+
+} // namespace qel::imaging
