@@ -1,7 +1,7 @@
 // Pixels per second of shading an energy map through the float texture -> shader network
 // of the stand-in host (set the pixel's energy, pull outColor, read it), on each path of
 // the shader. The file reading and writing are timed against oiiotool by
-// compare_with_oiiotool.sh.
+// speed_report.sh.
 #include "shade_energy_map.h"
 
 #include <qel/tone_curve_producer_api.h>

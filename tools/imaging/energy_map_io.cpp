@@ -42,7 +42,9 @@ std::string lowerExtension(const std::string& path) {
 // the machine's memory holds twice over: the map and the shaded picture live together.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 constexpr std::uint64_t kBytesPerPixelHeld = 2 * 3 * sizeof(float);
-constexpr std::size_t kBandValues = std::size_t{1} << 22;
+// A band of about a megabyte: its memory is taken (and faulted in) once and reused for
+// every band, and stays in the cache while it is shaded.
+constexpr std::size_t kBandValues = std::size_t{1} << 18;
 
 // How many threads OpenImageIO may use, told when its module loads (-1: its default).
 int gImageIoThreads = -1;
@@ -76,61 +78,20 @@ std::unique_ptr<ImageSource> openSource(const std::string& path, const std::stri
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
 // that declares a huge image over a few bytes of data fails at its first band, having
 // reserved (not touched) the memory for the rest.
-bool readImageOrThrow(const std::string& path, const std::string& what, EnergyImage& image,
+bool readImageOrThrow(const std::string& path, const std::string& noun, EnergyImage& image,
                       std::string* error) {
-    std::error_code ec;
-    if (!fs::exists(fs::status(path, ec))) return fail(error, what + " does not exist");
-    if (!files::checkRegularInput(path, what, error)) return false;
-    if (std::FILE* probe = std::fopen(path.c_str(), "rb"))
-        std::fclose(probe);
-    else
-        return fail(error, what + " cannot be read: " + std::strerror(errno));
-
-    const std::unique_ptr<ImageSource> input = openSource(path, what, error);
-    if (!input) return false;
-    if (input->deepOrVolume)
-        return fail(error, what + " holds deep or volume data, not a flat image");
-    if (input->width <= 0 || input->height <= 0 || input->channels <= 0)
-        return fail(error, what + " holds no pixels");
-    // A reader gives a size its header declares beyond an int as the largest int.
-    if (input->width == std::numeric_limits<int>::max() ||
-        input->height == std::numeric_limits<int>::max())
-        return fail(error, what + " is too large: " + std::to_string(input->width) + " x " +
-                               std::to_string(input->height) +
-                               " pixels or more, as its header declares, more than the " +
-                               std::to_string(kMaxPixels) + " this program handles");
-    if (!checkImageSize(input->width, input->height, what, error)) return false;
-
-    const int channels = input->channels;
-    const auto width = static_cast<std::size_t>(input->width);
+    ImageReader reader;
+    if (!reader.open(path, noun, error)) return false;
     EnergyImage result;
-    result.width = input->width;
-    result.height = input->height;
+    result.width = reader.width();
+    result.height = reader.height();
     result.rgb.reserve(3 * result.pixelCount());
-
-    // Bands of whole rows (of whole tile rows for a tiled file), about kBandValues values.
-    int bandRows = static_cast<int>(
-        std::max<std::size_t>(1, kBandValues / (width * static_cast<std::size_t>(channels))));
-    const int block = std::max(1, input->rowsPerBlock);
-    bandRows = std::max(1, bandRows / block) * block;
     std::vector<float> band;
-    for (int y = 0; y < result.height; y += bandRows) {
-        const int yEnd = std::min(result.height, y + bandRows);
-        const std::size_t values =
-            static_cast<std::size_t>(yEnd - y) * width * static_cast<std::size_t>(channels);
-        band.resize(values);
-        std::string reason;
-        if (!input->readRows(y, yEnd, band.data(), &reason))
-            return fail(error, what + " cannot be read: rows " + std::to_string(y) + " to " +
-                                   std::to_string(yEnd - 1) + " of " +
-                                   std::to_string(result.height) + " are missing or damaged" +
-                                   (reason.empty() ? "" : " (" + reason + ")"));
-        if (channels == 3) {
-            result.rgb.insert(result.rgb.end(), band.begin(), band.end());
-        } else {
-            for (float grey : band)
-                result.rgb.insert(result.rgb.end(), 3, grey);
-        }
+    for (int y = 0; y < result.height; y += reader.bandRows()) {
+        const int end = std::min(result.height, y + reader.bandRows());
+        band.resize(3 * static_cast<std::size_t>(end - y) * static_cast<std::size_t>(result.width));
+        if (!reader.readRows(y, end, band.data(), error)) return false;
+        result.rgb.insert(result.rgb.end(), band.begin(), band.end());
     }
     image = std::move(result);
     return true;
@@ -145,11 +106,128 @@ OiioFormats* oiioFormats(std::string* error) {
     return gOiio;
 }
 
+ImageReader::ImageReader() = default;
+ImageReader::~ImageReader() = default;
+
+bool ImageReader::open(const std::string& path, const std::string& noun, std::string* error) {
+    const std::string what = noun + " " + quoted(path);
+    std::error_code ec;
+    if (!fs::exists(fs::status(path, ec))) return fail(error, what + " does not exist");
+    if (!files::checkRegularInput(path, what, error)) return false;
+    if (std::FILE* probe = std::fopen(path.c_str(), "rb"))
+        std::fclose(probe);
+    else
+        return fail(error, what + " cannot be read: " + std::strerror(errno));
+
+    std::unique_ptr<ImageSource> input = openSource(path, what, error);
+    if (!input) return false;
+    if (input->deepOrVolume)
+        return fail(error, what + " holds deep or volume data, not a flat image");
+    if (input->width <= 0 || input->height <= 0 || input->channels <= 0)
+        return fail(error, what + " holds no pixels");
+    // A reader gives a size its header declares beyond an int as the largest int.
+    if (input->width == std::numeric_limits<int>::max() ||
+        input->height == std::numeric_limits<int>::max())
+        return fail(error, what + " is too large: " + std::to_string(input->width) + " x " +
+                               std::to_string(input->height) +
+                               " pixels or more, as its header declares, more than the " +
+                               std::to_string(kMaxPixels) + " this program handles");
+    if (!checkImageSize(input->width, input->height, what, error)) return false;
+
+    // Bands of whole rows (of whole tile rows for a tiled file), about kBandValues values.
+    const auto width = static_cast<std::size_t>(input->width);
+    int rows = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(input->height),
+                              std::max<std::size_t>(1, kBandValues / (3 * width))));
+    const int block = std::max(1, input->rowsPerBlock);
+    bandRows_ = std::max(1, rows / block) * block;
+    width_ = input->width;
+    height_ = input->height;
+    what_ = what;
+    source_ = std::move(input);
+    return true;
+}
+
+bool ImageReader::readRows(int first, int end, float* rgb, std::string* error) {
+    const std::size_t pixels =
+        static_cast<std::size_t>(end - first) * static_cast<std::size_t>(width_);
+    const bool grey = source_->channels == 1;
+    if (grey) grey_.resize(pixels);
+    std::string reason;
+    if (!source_->readRows(first, end, grey ? grey_.data() : rgb, &reason))
+        return fail(error, what_ + " cannot be read: rows " + std::to_string(first) + " to " +
+                               std::to_string(end - 1) + " of " + std::to_string(height_) +
+                               " are missing or damaged" +
+                               (reason.empty() ? "" : " (" + reason + ")"));
+    if (grey)
+        for (std::size_t i = 0; i < pixels; ++i)
+            rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = grey_[i];
+    return true;
+}
+
+struct PictureWriter::State {
+    files::FileReplacement file;
+    PictureFormat format{};
+    std::string what;
+    OpenExrWriter exr;
+    EnergyImage gathered; // formats written at commit
+    std::size_t filled = 0;
+};
+
+PictureWriter::PictureWriter() = default;
+PictureWriter::~PictureWriter() = default;
+
+bool PictureWriter::begin(const std::string& path, int width, int height, std::string* error) {
+    state_ = std::make_unique<State>();
+    State& s = *state_;
+    if (!checkPictureOutput(path, error) || !pictureFormatFor(path, s.format, error)) return false;
+    s.what = "picture " + quoted(path) + " cannot be written";
+    if (width <= 0 || height <= 0) return fail(error, s.what + ": the image holds no pixels");
+    if (!s.file.begin(path, s.what, error)) return false;
+    std::string reason;
+    if (s.format == PictureFormat::ExrFloat) {
+        if (!s.exr.begin(s.file.descriptor(), width, height, &reason))
+            return fail(error, s.what + ": " + reason);
+    } else {
+        s.gathered.width = width;
+        s.gathered.height = height;
+        s.gathered.rgb.resize(3 * s.gathered.pixelCount());
+    }
+    return true;
+}
+
+bool PictureWriter::writeRows(const float* rgb, int rows, std::string* error) {
+    State& s = *state_;
+    if (s.format == PictureFormat::ExrFloat) {
+        std::string reason;
+        if (!s.exr.writeRows(rgb, rows, &reason)) return fail(error, s.what + ": " + reason);
+        return true;
+    }
+    const std::size_t values = 3 * static_cast<std::size_t>(rows) * s.gathered.width;
+    std::copy(rgb, rgb + values, s.gathered.rgb.begin() + static_cast<std::ptrdiff_t>(s.filled));
+    s.filled += values;
+    return true;
+}
+
+bool PictureWriter::commit(std::string* error) {
+    State& s = *state_;
+    std::string reason;
+    if (s.format == PictureFormat::ExrFloat) {
+        if (!s.exr.finish(&reason)) return fail(error, s.what + ": " + reason);
+    } else {
+        OiioFormats* formats = oiioFormats(&reason);
+        if (!formats || !formats->write(s.file.descriptor(), s.file.temporaryPath(), s.format,
+                                        s.gathered, &reason))
+            return fail(error, s.what + ": " + reason);
+    }
+    return s.file.commit(error);
+}
+
 bool readImage(const std::string& path, const std::string& noun, EnergyImage& image,
                std::string* error) {
     const std::string what = noun + " " + quoted(path);
     try {
-        return readImageOrThrow(path, what, image, error);
+        return readImageOrThrow(path, noun, image, error);
     } catch (const std::bad_alloc&) {
         return fail(error, what + " is too large to hold in memory");
     } catch (const std::exception& e) {

@@ -185,36 +185,81 @@ private:
 
 } // namespace
 
-bool writeOpenExr(int fd, const EnergyImage& image, std::string* reason) {
-    DescriptorStream stream(fd);
+struct OpenExrWriter::State {
+    explicit State(int fd) : stream(fd) {}
+    DescriptorStream stream;
+    std::unique_ptr<Imf::OutputFile> file;
+    int width = 0;
+    int next = 0; // the next row to write
+};
+
+OpenExrWriter::OpenExrWriter() = default;
+OpenExrWriter::~OpenExrWriter() = default;
+
+bool OpenExrWriter::begin(int fd, int width, int height, std::string* reason) {
+    state_ = std::make_unique<State>(fd);
     try {
-        Imf::Header header(image.width, image.height);
+        Imf::Header header(width, height);
         // Uncompressed: shaded floats hardly compress (zip saves under a tenth) and zip
         // costs more than the shading. Scanlines, top down, which every reader takes.
         header.compression() = Imf::NO_COMPRESSION;
         header.lineOrder() = Imf::INCREASING_Y;
         for (const char* name : {"R", "G", "B"})
             header.channels().insert(name, Imf::Channel(Imf::FLOAT));
-        Imf::OutputFile file(stream, header);
-        constexpr int kRowsPerCall = 64;
-        const std::size_t pixelBytes = 3 * sizeof(float);
-        const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(image.width);
-        for (int y = 0; y < image.height; y += kRowsPerCall) {
-            const int rows = std::min(image.height - y, kRowsPerCall);
-            const float* band = image.rgb.data() + 3 * static_cast<std::size_t>(y) * image.width;
-            Imf::FrameBuffer frame;
-            const char* names[3] = {"R", "G", "B"};
-            for (int c = 0; c < 3; ++c)
-                frame.insert(names[c], Imf::Slice::Make(Imf::FLOAT, band + c, Imath::V2i(0, y),
-                                                        image.width, rows, pixelBytes, rowBytes));
-            file.setFrameBuffer(frame);
-            file.writePixels(rows);
-        }
+        state_->file = std::make_unique<Imf::OutputFile>(state_->stream, header);
+        state_->width = width;
+        return true;
     } catch (const std::exception& e) {
-        return fail(reason, stream.failure() != 0 ? std::strerror(stream.failure()) : e.what());
+        const int failure = state_->stream.failure();
+        return fail(reason, failure != 0 ? std::strerror(failure) : e.what());
     }
-    if (stream.failure() != 0) return fail(reason, std::strerror(stream.failure()));
+}
+
+bool OpenExrWriter::writeRows(const float* rgb, int rows, std::string* reason) {
+    State& s = *state_;
+    try {
+        const std::size_t pixelBytes = 3 * sizeof(float);
+        const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(s.width);
+        Imf::FrameBuffer frame;
+        const char* names[3] = {"R", "G", "B"};
+        for (int c = 0; c < 3; ++c)
+            frame.insert(names[c], Imf::Slice::Make(Imf::FLOAT, rgb + c, Imath::V2i(0, s.next),
+                                                    s.width, rows, pixelBytes, rowBytes));
+        s.file->setFrameBuffer(frame);
+        s.file->writePixels(rows);
+        s.next += rows;
+        return true;
+    } catch (const std::exception& e) {
+        const int failure = s.stream.failure();
+        return fail(reason, failure != 0 ? std::strerror(failure) : e.what());
+    }
+}
+
+bool OpenExrWriter::finish(std::string* reason) {
+    State& s = *state_;
+    try {
+        // Closing writes the table of line offsets; the library swallows a failure there,
+        // which the stream has kept.
+        s.file.reset();
+    } catch (const std::exception& e) {
+        return fail(reason, e.what());
+    }
+    if (s.stream.failure() != 0) return fail(reason, std::strerror(s.stream.failure()));
     return true;
+}
+
+bool writeOpenExr(int fd, const EnergyImage& image, std::string* reason) {
+    OpenExrWriter writer;
+    if (!writer.begin(fd, image.width, image.height, reason)) return false;
+    // Whole blocks of 64 rows per call.
+    constexpr int kRowsPerCall = 64;
+    for (int y = 0; y < image.height; y += kRowsPerCall) {
+        const int rows = std::min(image.height - y, kRowsPerCall);
+        if (!writer.writeRows(image.rgb.data() + 3 * static_cast<std::size_t>(y) * image.width,
+                              rows, reason))
+            return false;
+    }
+    return writer.finish(reason);
 }
 
 } // namespace qel::imaging

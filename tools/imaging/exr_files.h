@@ -22,8 +22,27 @@ bool looksLikeOpenExr(const std::string& path);
 std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled,
                                          std::string* reason);
 
-// Writes the picture as float RGB, uncompressed scanlines top down, into the open file
-// `fd`; false with the reason (the system's, for a failed write of the file itself).
+// A picture written as float RGB, uncompressed scanlines top down, into the open file `fd`,
+// band by band as its rows are made. Each call false with the reason (the system's, for a
+// failed write of the file itself); finish() writes what the file still lacks.
+class OpenExrWriter {
+public:
+    OpenExrWriter();
+    ~OpenExrWriter();
+    OpenExrWriter(const OpenExrWriter&) = delete;
+    OpenExrWriter& operator=(const OpenExrWriter&) = delete;
+
+    bool begin(int fd, int width, int height, std::string* reason);
+    // The next `rows` rows, three floats a pixel.
+    bool writeRows(const float* rgb, int rows, std::string* reason);
+    bool finish(std::string* reason);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The whole picture at once.
 bool writeOpenExr(int fd, const EnergyImage& image, std::string* reason);
 
 } // namespace qel::imaging

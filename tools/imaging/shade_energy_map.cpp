@@ -96,18 +96,6 @@ private:
     float original_[3] = {0.0f, 0.0f, 0.0f};
 };
 
-// Puts the energy input back however the shading ends.
-class RestoreOnExit {
-public:
-    explicit RestoreOnExit(EnergyInput& input) : input_(input) {}
-    ~RestoreOnExit() { input_.restore(); }
-    RestoreOnExit(const RestoreOnExit&) = delete;
-    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
-
-private:
-    EnergyInput& input_;
-};
-
 bool findShader(const std::string& name, MObject& shader, std::string* error) {
     shader = qelhost::findNode(name);
     if (shader.isNull()) return fail(error, "no node named \"" + name + "\"");
@@ -117,6 +105,75 @@ bool findShader(const std::string& name, MObject& shader, std::string* error) {
                                kFluxSurfaceType + ")");
     return true;
 }
+
+// The shading of pixels through one shader: each pixel's energy set on the energy input,
+// outColor pulled through the host (the node's own compute) and read. The energy input gets
+// its value back however the shading ends.
+class PixelShader {
+public:
+    PixelShader() = default;
+    ~PixelShader() {
+        if (found_) input_.restore();
+    }
+    PixelShader(const PixelShader&) = delete;
+    PixelShader& operator=(const PixelShader&) = delete;
+
+    bool begin(const std::string& shaderName, std::string* error) {
+        MObject shader;
+        if (!findShader(shaderName, shader, error) || !input_.find(shader, error)) return false;
+        found_ = true;
+        name_ = shaderName;
+        outColor_ = MFnDependencyNode(shader).findPlug(names::kOutColor);
+        return true;
+    }
+
+    // Rows [firstRow, firstRow + rows) of `width` pixels, three floats a pixel in and out.
+    bool shadeRows(const float* energy, float* colour, int width, int firstRow, int rows,
+                   std::string* error, ProgressBar* progress) {
+        const auto rowPixels = static_cast<std::size_t>(width);
+        for (int row = 0; row < rows; ++row) {
+            for (std::size_t x = 0; x < rowPixels; ++x, energy += 3, colour += 3) {
+                // One change per pixel, as a renderer hands a shading network its sample.
+                const bool set = input_.set(energy);
+                const MStatus computed = qelhost::evaluate(outColor_);
+                if (!set || !computed || !checkedClean())
+                    return failAt(set, static_cast<int>(x), firstRow + row, error);
+                if (!qelhost::getFloat3(outColor_, colour))
+                    return fail(error, "\"" + name_ + "\".outColor is not a colour");
+            }
+            done_ += rowPixels;
+            if (progress) progress->update(done_);
+        }
+        return true;
+    }
+
+private:
+    // A compute that fails reports it, and leaves outColor dirty with its old value in
+    // place. The shader's compute marks outColor clean whenever it succeeds: seen once, on
+    // the first pixel, rather than asked again for every pixel.
+    bool checkedClean() {
+        if (cleanSeen_) return true;
+        cleanSeen_ = !qelhost::isDirty(outColor_);
+        return cleanSeen_;
+    }
+
+    bool failAt(bool set, int x, int y, std::string* error) const {
+        const std::string where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        if (!set) return fail(error, "the energy of pixel " + where + " cannot be set");
+        return fail(error, "\"" + name_ + "\" did not compute " + names::kOutColor + " for pixel " +
+                               where + "; is " + names::kUseToneCurve +
+                               " on without a tone-curve table? Attach one with "
+                               "qelToneCurve -load FILE -node " +
+                               name_);
+    }
+
+    EnergyInput input_;
+    bool found_ = false;
+    std::string name_;
+    MPlug outColor_;
+    bool cleanSeen_ = false;
+    std::size_t done_ = 0;
+};
 
 // The nodes feeding `plug`, as a whole or through its children.
 void addSources(const MPlug& plug, std::vector<MObject>& out) {
@@ -159,14 +216,8 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
                       EnergyImage& picture, std::string* error, ProgressBar* progress) {
     if (energy.width < 0 || energy.height < 0 || energy.rgb.size() != 3 * energy.pixelCount())
         return fail(error, "the energy map's pixels do not match its size");
-    MObject shader;
-    if (!findShader(shaderName, shader, error)) return false;
-    EnergyInput input;
-    if (!input.find(shader, error)) return false;
-    RestoreOnExit restore(input);
-
-    const MPlug outColor = MFnDependencyNode(shader).findPlug(names::kOutColor);
-
+    PixelShader shading;
+    if (!shading.begin(shaderName, error)) return false;
     EnergyImage result;
     result.width = energy.width;
     result.height = energy.height;
@@ -176,27 +227,9 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
         return fail(error, "not enough memory for a " + std::to_string(energy.width) + " x " +
                                std::to_string(energy.height) + " picture");
     }
-    const auto width = static_cast<std::size_t>(energy.width);
-    std::size_t index = 0;
-    for (int y = 0; y < energy.height; ++y) {
-        for (std::size_t x = 0; x < width; ++x, ++index) {
-            if (!input.set(energy.pixel(index)))
-                return fail(error, "the energy of pixel (" + std::to_string(x) + ", " +
-                                       std::to_string(y) + ") cannot be set");
-            qelhost::evaluate(outColor);
-            // A compute that fails leaves outColor dirty and its old value in place.
-            if (qelhost::isDirty(outColor))
-                return fail(error, "\"" + shaderName + "\" did not compute " + names::kOutColor +
-                                       " for pixel (" + std::to_string(x) + ", " +
-                                       std::to_string(y) + "); is " + names::kUseToneCurve +
-                                       " on without a tone-curve table? Attach one with "
-                                       "qelToneCurve -load FILE -node " +
-                                       shaderName);
-            if (!qelhost::getFloat3(outColor, result.pixel(index)))
-                return fail(error, "\"" + shaderName + "\".outColor is not a colour");
-        }
-        if (progress) progress->update(index);
-    }
+    if (!shading.shadeRows(energy.rgb.data(), result.rgb.data(), energy.width, 0, energy.height,
+                           error, progress))
+        return false;
     picture = std::move(result);
     return true;
 }
@@ -220,24 +253,42 @@ bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
             names::kDiffuseColor + " (connect a texture's " + names::kOutColor + " to " +
             names::kInputEnergy + " to map it)";
     auto start = std::chrono::steady_clock::now();
-    EnergyImage energy;
-    if (!readEnergyMap(inputPath, energy, error)) return false;
-    times.width = energy.width;
-    times.height = energy.height;
-    times.readSeconds = secondsSince(start);
+    ImageReader reader;
+    if (!reader.open(inputPath, "energy map", error)) return false;
+    const int width = reader.width(), height = reader.height();
+    times.width = width;
+    times.height = height;
+    times.readSeconds += secondsSince(start);
 
-    start = std::chrono::steady_clock::now();
-    EnergyImage picture;
+    PixelShader shading;
+    if (!shading.begin(shaderName, error)) return false;
+    PictureWriter writer;
+    if (!writer.begin(outputPath, width, height, error)) return false;
+    // Band by band: a band of the map read, shaded and written (or, for formats written
+    // whole, gathered) before the next is read, so the map is never held whole.
+    const std::size_t bandValues =
+        3 * static_cast<std::size_t>(reader.bandRows()) * static_cast<std::size_t>(width);
+    std::vector<float> energy(bandValues), colour(bandValues);
     {
         ProgressBar bar("shading " + std::filesystem::path(inputPath).filename().string(),
-                        energy.pixelCount());
-        if (!shadeEnergyImage(shaderName, energy, picture, error, &bar)) return false;
+                        static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; y += reader.bandRows()) {
+            const int rows = std::min(reader.bandRows(), height - y);
+            start = std::chrono::steady_clock::now();
+            if (!reader.readRows(y, y + rows, energy.data(), error)) return false;
+            times.readSeconds += secondsSince(start);
+            start = std::chrono::steady_clock::now();
+            if (!shading.shadeRows(energy.data(), colour.data(), width, y, rows, error, &bar))
+                return false;
+            times.shadeSeconds += secondsSince(start);
+            start = std::chrono::steady_clock::now();
+            if (!writer.writeRows(colour.data(), rows, error)) return false;
+            times.writeSeconds += secondsSince(start);
+        }
     }
-    times.shadeSeconds = secondsSince(start);
-
     start = std::chrono::steady_clock::now();
-    if (!writePicture(outputPath, picture, error)) return false;
-    times.writeSeconds = secondsSince(start);
+    if (!writer.commit(error)) return false;
+    times.writeSeconds += secondsSince(start);
     if (report) *report = times;
     return true;
 }

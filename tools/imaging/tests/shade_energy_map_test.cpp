@@ -265,3 +265,51 @@ TEST_F(ShadeEnergyMap, TheMapItselfIsRefusedAsTheOutput) {
 }
 
 } // namespace
+
+namespace {
+
+// A map of many bands: each band read, shaded and written before the next, every pixel as
+// the whole map shaded at once gives it, in a streamed format (EXR) and a gathered one
+// (TIFF). A map whose rows run out part way leaves no picture, no temporary file, and the
+// energy as it was.
+TEST_F(ShadeEnergyMap, MapsOfManyBandsShadeWholeOrNotAtAll) {
+    build("QEL_floatTexture");
+    const int width = 1000, height = 300; // about 87 rows a band
+    EnergyImage big;
+    big.width = width;
+    big.height = height;
+    big.rgb.resize(3 * big.pixelCount());
+    for (std::size_t i = 0; i < big.rgb.size(); ++i)
+        big.rgb[i] = 0.001f * static_cast<float>((i * 7919) % 100003);
+    writeImage(dir / "big.exr", width, height, 3, big.rgb);
+    EnergyImage whole;
+    std::string error;
+    ASSERT_TRUE(shadeEnergyImage("shader", big, whole, &error)) << error;
+    for (const char* output : {"big_out.exr", "big_out.tif"}) {
+        ASSERT_TRUE(shadeEnergyMap("shader", dir / "big.exr", dir / output, &error)) << error;
+        const ReadBack picture = readImage(dir / output);
+        ASSERT_EQ(picture.pixels.size(), whole.rgb.size()) << output;
+        EXPECT_TRUE(picture.pixels == whole.rgb) << output;
+    }
+
+    // Cut short past its first bands.
+    std::filesystem::copy_file(dir / "big.exr", dir / "cut.exr");
+    std::filesystem::resize_file(dir / "cut.exr", std::filesystem::file_size(dir / "big.exr") / 2);
+    const float before[3] = {7, 8, 9};
+    setColour(texture, "energy", before);
+    const auto entries = [&] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / ""))
+            ++n;
+        return n;
+    };
+    const std::size_t files = entries();
+    EXPECT_FALSE(shadeEnergyMap("shader", dir / "cut.exr", dir / "cut_out.exr", &error));
+    EXPECT_NE(error.find("are missing or damaged"), std::string::npos) << error;
+    EXPECT_EQ(error.find("rows 0 to"), std::string::npos) << "fails past the first band: " << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "cut_out.exr"));
+    EXPECT_EQ(entries(), files) << "no temporary file is left";
+    EXPECT_EQ(colourOf(texture, "energy"), std::vector<float>(before, before + 3));
+}
+
+} // namespace

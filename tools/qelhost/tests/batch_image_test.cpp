@@ -4,6 +4,7 @@
 #include "energy_map_io.h"
 #include "tool_commands.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -131,6 +132,34 @@ TEST_F(ImageCommands, WhatALikelyMistakeIsToldAs) {
                               0),
               0u)
         << sheet.err;
+}
+
+// OpenImageIO's libraries take a large part of a second to start: the batch host loads them
+// only for an image command that needs them (here a PNG picture), never for a script that
+// shades OpenEXR into OpenEXR or touches no image (the loader's own account shows it).
+TEST_F(ImageCommands, OpenImageIoIsLoadedOnlyForAScriptThatNeedsIt) {
+    imaging::EnergyImage map{2, 1, std::vector<float>(6, 0.5f)};
+    std::string error;
+    ASSERT_TRUE(imaging::writePicture((root_ / "map.exr").string(), map, &error)) << error;
+    const struct {
+        const char* commands;
+        bool loads;
+    } cases[] = {
+        {"ls -type QEL_fluxSurface;", false},
+        {"shadeImage -node s -input map.exr -output out.exr;", false},
+        {"shadeImage -node s -input map.exr -output out.png;", true},
+    };
+    for (const auto& c : cases) {
+        write("s.mel", kLoadAll + kShader + c.commands);
+        FILE* pipe = ::popen("LD_DEBUG=libs " QELHOST_BINARY " s.mel 2>&1", "r");
+        ASSERT_TRUE(pipe);
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        EXPECT_EQ(::pclose(pipe), 0) << output;
+        EXPECT_EQ(output.find("libOpenImageIO") != std::string::npos, c.loads) << c.commands;
+    }
 }
 
 } // namespace
