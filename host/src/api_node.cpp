@@ -454,9 +454,12 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
     array.clear();
     auto* n = liveNode(fnObject(*this), nullptr);
     if (!n || qelhost::shouldRefuse("getConnections")) return MStatus::kFailure;
-    for (const auto& a : n->type()->attributes)
-        if (n->source(a.get()).node || !n->destinations(a.get()).empty())
-            array.append(qelhost::makePlug(n, a.get()));
+    // The node keeps its connected plugs in a list: the shader walks upstream on every
+    // evaluation, and a node's other attributes are no business of that walk.
+    const auto& attributes = n->type()->attributes;
+    for (int i = n->firstConnected(); i >= 0; i = n->nextConnected(i))
+        QelHostAccess::appendPlug(array, n, attributes[static_cast<std::size_t>(i)].get(),
+                                  qelhost::kNoIndex);
     return array.length() ? MStatus::kSuccess : MStatus::kFailure;
 }
 

@@ -351,13 +351,13 @@ bool MPlug::connectedTo(MPlugArray& array, bool asDst, bool asSrc, MStatus* Retu
         return false;
     }
     const qelhost::NodeImpl& node = *r.node;
-    if (asDst) {
-        const qelhost::PlugEnd& src = node.source(r.attribute, r.index);
-        if (src.node) array.append(qelhost::makePlug(src.node, src.attribute, src.index));
-    }
+    if (asDst)
+        if (const qelhost::Connection* in = node.incoming(r.attribute, r.index))
+            QelHostAccess::appendPlug(array, in->source.node, in->source.attribute,
+                                      in->source.index);
     if (asSrc)
         for (const qelhost::PlugEnd& d : node.destinations(r.attribute, r.index))
-            array.append(qelhost::makePlug(d.node, d.attribute, d.index));
+            QelHostAccess::appendPlug(array, d.node, d.attribute, d.index);
     return array.length() > 0;
 }
 
@@ -581,6 +581,11 @@ template <typename Items> std::vector<MPlug>& plugsOf(Items*& items) {
 }
 
 } // namespace
+
+void QelHostAccess::appendPlug(MPlugArray& array, MPtrBase* node, MPtrBase* attribute,
+                               unsigned int index) {
+    fill(plugsOf(array.items_).emplace_back(), node, attribute, index);
+}
 
 MPlugArray::MPlugArray() : items_(nullptr), increment_(0) {}
 

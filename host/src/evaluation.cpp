@@ -17,13 +17,13 @@
 namespace qelhost {
 
 MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index) {
-    return QelHostAccess::plug(node->handle(), attribute->handle(), index);
+    return QelHostAccess::plug(node, attribute, index);
 }
 
 PlugEnd plugEnd(const MPlug& plug) {
     PlugEnd end;
-    end.node = nodeOf(plug.node());
-    end.attribute = attributeOf(plug.attribute());
+    end.node = nodeOf(QelHostAccess::node(plug));
+    end.attribute = attributeOf(QelHostAccess::attribute(plug));
     end.index = QelHostAccess::index(plug);
     if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
         end.attribute = nullptr;

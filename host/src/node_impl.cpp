@@ -423,6 +423,33 @@ Element& NodeImpl::ensureElement(const AttributeImpl* a, unsigned int index) {
     return e;
 }
 
+void NodeImpl::connectionsChanged(const AttributeImpl* a, unsigned int index) {
+    if (index != kNoIndex && a->arrayRoot) return; // elements are not listed
+    const int at = a->index;
+    PlugState& p = plugs_[static_cast<std::size_t>(at)];
+    const bool connected = p.incoming || p.outgoing.first;
+    const bool listed = p.previousConnected >= 0 || firstConnected_ == at;
+    if (connected == listed) return;
+    auto linkOf = [this](int i) -> PlugState& { return plugs_[static_cast<std::size_t>(i)]; };
+    if (connected) {
+        // Looked for from the end: connections mostly come in attribute order.
+        int before = lastConnected_;
+        while (before > at)
+            before = linkOf(before).previousConnected;
+        const int after = before >= 0 ? linkOf(before).nextConnected : firstConnected_;
+        p.previousConnected = before;
+        p.nextConnected = after;
+        (before >= 0 ? linkOf(before).nextConnected : firstConnected_) = at;
+        (after >= 0 ? linkOf(after).previousConnected : lastConnected_) = at;
+    } else {
+        (p.previousConnected >= 0 ? linkOf(p.previousConnected).nextConnected : firstConnected_) =
+            p.nextConnected;
+        (p.nextConnected >= 0 ? linkOf(p.nextConnected).previousConnected : lastConnected_) =
+            p.previousConnected;
+        p.previousConnected = p.nextConnected = -1;
+    }
+}
+
 bool NodeImpl::removeElement(const AttributeImpl* a, unsigned int index) {
     ArrayElements* list = elements(a);
     if (!list) return false;

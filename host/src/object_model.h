@@ -123,15 +123,43 @@ public:
         p.index_ = index;
         return p;
     }
+    // A plug made in place from the host's objects: one count per handle and no temporary
+    // handles, as graph queries make plugs on every evaluation.
+    static MPlug plug(MPtrBase* node, MPtrBase* attribute, unsigned int index) {
+        MPlug p;
+        fill(p, node, attribute, index);
+        return p;
+    }
+    // Makes a plug holding no handles name (node, attribute, index).
+    static void fill(MPlug& plug, MPtrBase* node, MPtrBase* attribute, unsigned int index) {
+        adopt(plug.node_, node);
+        adopt(plug.attribute_, attribute);
+        plug.index_ = index;
+    }
+    // Appends such a plug to an array, made in its storage (api_plug.cpp).
+    static void appendPlug(MPlugArray& array, MPtrBase* node, MPtrBase* attribute,
+                           unsigned int index);
+    static MPtrBase* ptr(const MPlug& plug, bool attribute) {
+        return attribute ? plug.attribute_.ptr_ : plug.node_.ptr_;
+    }
     static MPtrBase* hostNode(const MPxNode& user) { return user.hostNode_; }
     static void attach(MPxNode& user, MPtrBase* node) { user.hostNode_ = node; }
     // The object a function set works on.
     static MObject fnObject(const MFnBase& fn) { return object(fn.ptr_); }
+    static MPtrBase* fnPtr(const MFnBase& fn) { return fn.ptr_; }
     static void setFnObject(MFnBase& fn, const MObject& object) {
         if (object.count_) ++*object.count_;
         if (fn.count_ && --*fn.count_ == 0) delete fn.ptr_;
         fn.ptr_ = object.ptr_;
         fn.count_ = object.count_;
+    }
+
+private:
+    // Points an empty handle at a live object.
+    static void adopt(MObject& handle, MPtrBase* object) {
+        object->retain();
+        handle.ptr_ = object;
+        handle.count_ = object->handleCount();
     }
 };
 
@@ -429,6 +457,10 @@ struct PlugState {
     unsigned int visitEpoch = 0;    // the dirty pass that saw it last
     char dirty = 0;
     char evaluating = 0; // on an evaluation's work list: a cycle if met again
+    // The node's own plugs that take part in a connection, as a list in attribute order
+    // (NodeImpl::firstConnected): the neighbours' attribute indices, -1 past either end.
+    int previousConnected = -1;
+    int nextConnected = -1;
 };
 
 // One element of an array attribute on one node: the plugs of the element and of every
@@ -531,6 +563,17 @@ public:
         const PlugState* p = existingPlug(a, index);
         return p ? p->outgoing : none;
     }
+
+    // The node's connected plugs outside arrays, in attribute order, as getConnections lists
+    // them: the first attribute index and the next after one (-1 at the end). The scene
+    // keeps the list as it links and unlinks (connectionsChanged), so listing them looks at
+    // nothing else of the node.
+    int firstConnected() const { return firstConnected_; }
+    int nextConnected(int attributeIndex) const {
+        return plugs_[static_cast<std::size_t>(attributeIndex)].nextConnected;
+    }
+    // Called by the scene after a connection at the plug was linked or unlinked.
+    void connectionsChanged(const AttributeImpl* a, unsigned int index);
 
     // Bookkeeping for one dirty-propagation pass and for re-entrant evaluation.
     unsigned int& visitEpoch(const AttributeImpl* a, unsigned int index = kNoIndex) {
@@ -658,7 +701,9 @@ private:
     std::unique_ptr<Ref<DataImpl>[]> data_; // one per attribute, made on the first data read
     std::unique_ptr<std::unordered_map<int, MMatrix>> matrices_; // by index, made on first use
     std::unique_ptr<ArrayElements[]>
-        arrays_; // one per array attribute; null when the type has none
+        arrays_;              // one per array attribute; null when the type has none
+    int firstConnected_ = -1; // the list of connected plugs (PlugState::nextConnected)
+    int lastConnected_ = -1;
 };
 
 struct PluginIdentity {

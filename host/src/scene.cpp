@@ -176,6 +176,8 @@ void linkConnection(Connection* c) {
     (outs.last ? outs.last->nextFromSource : outs.first) = c;
     outs.last = c;
     c->destination.node->incoming(c->destination.attribute, c->destination.index) = c;
+    c->source.node->connectionsChanged(c->source.attribute, c->source.index);
+    c->destination.node->connectionsChanged(c->destination.attribute, c->destination.index);
 }
 
 void unlinkConnection(Connection* c) {
@@ -187,6 +189,8 @@ void unlinkConnection(Connection* c) {
         c->nextFromSource;
     (c->nextFromSource ? c->nextFromSource->previousFromSource : outs.last) = c->previousFromSource;
     c->destination.node->incoming(c->destination.attribute, c->destination.index) = nullptr;
+    c->source.node->connectionsChanged(c->source.attribute, c->source.index);
+    c->destination.node->connectionsChanged(c->destination.attribute, c->destination.index);
 }
 
 // Breaks one connection. The destination keeps the last value it received; what it affects

@@ -12,6 +12,7 @@
 #include <maya/MStringArray.h>
 
 #include <functional>
+#include <random>
 
 using namespace qelhost;
 using namespace qelhost::testing;
@@ -246,6 +247,104 @@ TEST_F(HostGraph, DeletionKeepsOrderAndFreesNames) {
     EXPECT_TRUE(nodes().empty());
     EXPECT_TRUE(connections().empty());
     EXPECT_EQ(MFnDependencyNode(create("qelTestNode")).name(), "qelTestNode1");
+}
+
+// getConnections lists a node's connected plugs from a list the node keeps as connections
+// come and go. After every step of a long random mix of connects (forced ones replacing a
+// source too), disconnects, deletions, renames and a scene rebuilt as a failed file open
+// restores it, each node must list exactly the plugs that are connected, in attribute
+// order, as a scan of all its plugs finds them. Array elements are wired too: the list
+// leaves them out, as the scan does.
+TEST(HostConnectionList, GetConnectionsFollowsEveryChange) {
+    LoadedPlugins plugins{{"qelHostTestNodes", "qelHostArrayNodes"}};
+    const std::vector<std::string> testPlugs = {"input",   "colour", "colourR", "colourG",
+                                                "colourB", "unread", "output",  "message"};
+    const std::vector<std::string> arrayPlugs = {"values[0]", "values[3]", "pairs[1].pairA",
+                                                 "sum",       "count",     "doubled[0]"};
+    struct Made {
+        std::string type, name;
+    };
+    std::vector<Made> made;
+    int serial = 0;
+    auto make = [&](const std::string& type) {
+        const std::string name = "n" + std::to_string(++serial);
+        create(type, name);
+        made.push_back({type, name});
+    };
+    for (const char* type : {"qelTestNode", "qelTestNode", "qelTestNode", "qelArrayNode"})
+        make(type);
+
+    auto listed = [](const MObject& node) {
+        MPlugArray plugs;
+        const MStatus status = MFnDependencyNode(node).getConnections(plugs);
+        std::vector<std::string> names;
+        for (unsigned int i = 0; i < plugs.length(); ++i)
+            names.emplace_back(plugs[i].name().asChar());
+        EXPECT_EQ(bool(status), !names.empty());
+        return names;
+    };
+    auto scanned = [](const MObject& node, const std::string& type) {
+        std::vector<std::string> names;
+        for (const MObject& a : nodeTypeAttributes(type)) {
+            const MPlug p = MFnDependencyNode(node).findPlug(a);
+            if (p.isConnected()) names.emplace_back(p.name().asChar());
+        }
+        return names;
+    };
+
+    std::mt19937 random(22);
+    auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(
+            std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+    };
+    auto anyPlug = [&] {
+        const Made& m = made[pick(made.size())];
+        const auto& names = m.type == "qelTestNode" ? testPlugs : arrayPlugs;
+        std::string error;
+        return findPlug(m.name + "." + names[pick(names.size())], &error);
+    };
+    int wired = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const std::size_t what = pick(100);
+        std::string error;
+        if (what < 55) {
+            wired += connect(anyPlug(), anyPlug(), pick(2) == 0, &error) ? 1 : 0;
+        } else if (what < 85) {
+            const auto all = connections();
+            if (!all.empty()) {
+                const auto& [from, to] = all[pick(all.size())];
+                ASSERT_TRUE(disconnect(from, to, &error)) << error;
+            }
+        } else if (what < 93) {
+            const std::size_t k = pick(made.size());
+            ASSERT_TRUE(deleteNode(findNode(made[k].name), &error)) << error;
+            const std::string type = made[k].type;
+            made.erase(made.begin() + static_cast<std::ptrdiff_t>(k));
+            make(type);
+        } else if (what < 98) {
+            Made& m = made[pick(made.size())];
+            const std::string old = m.name;
+            m.name = "r" + std::to_string(++serial);
+            ASSERT_TRUE(renameNode(findNode(old), m.name, &error)) << error;
+        } else {
+            // As a failed open puts the scene before back: cleared, then made again by name.
+            std::vector<std::pair<std::string, std::string>> wires;
+            for (const auto& [from, to] : connections())
+                wires.emplace_back(from.name().asChar(), to.name().asChar());
+            clearScene();
+            for (const Made& m : made)
+                create(m.type, m.name);
+            for (const auto& [from, to] : wires)
+                ASSERT_TRUE(connect(findPlug(from, &error), findPlug(to, &error), false, &error))
+                    << error;
+        }
+        for (const Made& m : made) {
+            const MObject node = findNode(m.name);
+            ASSERT_FALSE(node.isNull()) << m.name;
+            ASSERT_EQ(listed(node), scanned(node, m.type)) << "step " << step << ", " << m.name;
+        }
+    }
+    EXPECT_GT(wired, 300); // the mix did connect plenty
 }
 
 TEST_F(HostGraph, RefusedCallsFailAndTheRestGoesOn) {

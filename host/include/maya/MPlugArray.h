@@ -30,6 +30,7 @@ public:
 
 private:
     friend class MPlug;
+    friend class QelHostAccess; // the host library's own view of its objects
     MPlugArray(void*);
     static const char* className();
     struct Items;
