@@ -61,6 +61,31 @@ void BM_ShaderCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_ShaderCompute)->Arg(kPassThrough)->Arg(kDisplay)->Arg(kToneCurve)->ArgNames({"path"});
 
+// One pixel of shading as the shading loop drives it, on the display path: the texture's
+// energy set (the dirty pass), the shader's outColor pulled (texture and shader compute) and
+// read. Links no image library, so it runs under callgrind.
+void BM_ShadePixel(benchmark::State& state) {
+    loadPlugins();
+    qelhost::clearScene();
+    std::string error;
+    MObject tex = qelhost::createNode(n::kFloatTextureType, "", &error);
+    MObject shader = qelhost::createNode(n::kFluxSurfaceType, "", &error);
+    connectOrDie(tex, n::kTextureOutColor, shader, n::kInputEnergy);
+    const MPlug energy = plugOf(tex, n::kTextureEnergy);
+    const MPlug out = plugOf(shader, n::kOutColor);
+    float rgb[3] = {0, 0, 0};
+    float e = 1.0f;
+    for (auto _ : state) {
+        e = e < 1e4f ? e * 1.01f : 1e-3f;
+        qelhost::setFloat3(energy, e, 0.5f * e, 2.0f * e);
+        qelhost::evaluate(out);
+        qelhost::getFloat3(out, rgb);
+        benchmark::DoNotOptimize(rgb);
+    }
+    qelhost::clearScene();
+}
+BENCHMARK(BM_ShadePixel);
+
 // The arithmetic of the display path alone, on the default settings: the mapping's
 // parameters made from the settings and applied, as compute does per call.
 void BM_BareDisplayArithmetic(benchmark::State& state) {

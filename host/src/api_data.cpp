@@ -23,14 +23,18 @@ NodeImpl* nodeAt(void* node) {
 
 AttributeImpl* ownAttribute(NodeImpl* node, const MObject& attribute) {
     AttributeImpl* a = qelhost::attributeOf(attribute);
-    return node && a && node->type()->owns(a) ? a : nullptr;
+    if (!node || !a) return nullptr;
+    // The node's own type first: inherited attributes are the rarer read.
+    return a->owner == node->type() || node->type()->owns(a) ? a : nullptr;
 }
 
+// A handle on the value: where the attribute's read plan says it lies, so the handle's
+// accessors read it without asking again.
 MDataHandle handleFor(NodeImpl* node, AttributeImpl* a, MStatus* status,
                       unsigned int index = qelhost::kNoIndex) {
     if (status) *status = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
     if (!a) return MDataHandle();
-    qelhost::StoredAs as = qelhost::StoredAs::None;
+    qelhost::StoredAs as;
     void* value = node->storedValue(a, as, index);
     return QelHostAccess::dataHandle(node, a, value, as, index);
 }
@@ -84,11 +88,17 @@ const char* MDataBlock::className() const {
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     NodeImpl* node = nodeAt(node_);
     AttributeImpl* a = ownAttribute(node, attribute);
-    MStatus evaluated; // clean reads stay cheap
-    if (a && node->isDirty(a)) evaluated = qelhost::evaluateAttribute(*node, a);
-    MDataHandle handle = handleFor(node, a, ReturnStatus);
-    if (ReturnStatus && !evaluated) *ReturnStatus = evaluated; // the value is out of date
-    return handle;
+    if (!a) return handleFor(node, a, ReturnStatus);
+    // Clean reads stay cheap; a failed evaluation leaves the value out of date, and says so.
+    if (node->isDirty(a)) {
+        const MStatus evaluated = qelhost::evaluateAttribute(*node, a);
+        if (ReturnStatus) *ReturnStatus = evaluated;
+    } else if (ReturnStatus) {
+        *ReturnStatus = MStatus::kSuccess;
+    }
+    qelhost::StoredAs as;
+    void* value = node->storedValue(a, as);
+    return QelHostAccess::dataHandle(node, a, value, as);
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {

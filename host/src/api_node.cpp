@@ -380,7 +380,8 @@ MObject MFnDependencyNode::reorderedAttribute(unsigned int index, MStatus* Retur
 
 MObject MFnDependencyNode::attribute(const MString& attrName, MStatus* ReturnStatus) const {
     auto* n = liveNode(fnObject(*this), ReturnStatus);
-    qelhost::AttributeImpl* a = n ? n->type()->find(qelhost::toStd(attrName)) : nullptr;
+    qelhost::AttributeImpl* a =
+        n ? n->type()->find(std::string_view(attrName.asChar(), attrName.length())) : nullptr;
     if (!a) {
         if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
         return MObject();

@@ -10,15 +10,129 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-static_assert(sizeof(std::string) <= 32 && alignof(std::string) <= 8,
-              "MString keeps a std::string in place");
+// MString's storage: a text of up to kInline characters lies in place, NUL-ended, and the last
+// byte holds the room left (0 when full, so it is the terminator too); a longer text lies on
+// the heap, its pointer, length and capacity at the start and kOnHeap in the last byte.
+constexpr std::size_t kStorage = 48;
+constexpr std::size_t kInline = kStorage - 1;
+constexpr std::size_t kTag = kStorage - 1;
+constexpr unsigned char kOnHeap = 0xff;
+
+struct HeapText {
+    char* data;
+    std::size_t size;
+    std::size_t capacity;
+};
+static_assert(sizeof(HeapText) <= kTag && kInline < kOnHeap, "the tag byte stays apart");
+
+// One MString's storage, read and written in place.
+class Text {
+public:
+    explicit Text(unsigned char* storage) : s_(storage) {}
+
+    // Fresh storage (nothing to free).
+    void init(const char* text, std::size_t n) {
+        if (n <= kInline) {
+            if (n) std::memcpy(s_, text, n);
+            setInline(n);
+        } else {
+            setHeap(freshCopy(text, n, n));
+        }
+    }
+    void initCopy(const unsigned char* other) {
+        if (other[kTag] != kOnHeap) {
+            std::memcpy(s_, other, kStorage); // in place: every byte, no branches on length
+        } else {
+            const HeapText h = heapOf(other);
+            init(h.data, h.size);
+        }
+    }
+    void release() {
+        if (onHeap()) delete[] heap().data;
+    }
+
+    bool onHeap() const { return s_[kTag] == kOnHeap; }
+    char* data() const { return onHeap() ? heap().data : reinterpret_cast<char*>(s_); }
+    std::size_t size() const { return onHeap() ? heap().size : kInline - s_[kTag]; }
+    std::string_view view() const { return {data(), size()}; }
+
+    // `text` may lie inside this text.
+    void assign(const char* text, std::size_t n) {
+        if (n <= capacity()) {
+            char* d = data();
+            if (n) std::memmove(d, text, n);
+            setSize(n);
+            return;
+        }
+        const HeapText fresh = freshCopy(text, n, n);
+        release();
+        setHeap(fresh);
+    }
+    // `text` may lie inside this text (appending a text to itself).
+    void append(const char* text, std::size_t n) {
+        if (n == 0) return;
+        const std::size_t size = this->size();
+        if (n <= capacity() - size) {
+            char* d = data();
+            std::memmove(d + size, text, n);
+            setSize(size + n);
+            return;
+        }
+        // Grown geometrically, so appending piece by piece stays linear. The old text is freed
+        // only after both parts are copied.
+        const std::size_t capacity = std::max(size + n, 2 * this->capacity());
+        HeapText fresh = freshCopy(data(), size, capacity);
+        std::memcpy(fresh.data + size, text, n);
+        fresh.size = size + n;
+        fresh.data[fresh.size] = '\0';
+        release();
+        setHeap(fresh);
+    }
+
+private:
+    static HeapText heapOf(const unsigned char* s) {
+        HeapText h;
+        std::memcpy(&h, s, sizeof h);
+        return h;
+    }
+    HeapText heap() const { return heapOf(s_); }
+    std::size_t capacity() const { return onHeap() ? heap().capacity : kInline; }
+    void setInline(std::size_t n) {
+        s_[n] = 0;
+        s_[kTag] = static_cast<unsigned char>(kInline - n);
+    }
+    void setHeap(const HeapText& h) {
+        std::memcpy(s_, &h, sizeof h);
+        s_[kTag] = kOnHeap;
+    }
+    void setSize(std::size_t n) {
+        if (onHeap()) {
+            HeapText h = heap();
+            h.size = n;
+            h.data[n] = '\0';
+            setHeap(h);
+        } else {
+            setInline(n);
+        }
+    }
+    // A heap block of `capacity` characters (and the NUL) holding `text`.
+    static HeapText freshCopy(const char* text, std::size_t n, std::size_t capacity) {
+        HeapText h{new char[capacity + 1], n, capacity};
+        if (n) std::memcpy(h.data, text, n);
+        h.data[n] = '\0';
+        return h;
+    }
+
+    unsigned char* s_;
+};
 
 std::string formatDouble(double value) {
     // The shortest form that reads back the same.
@@ -33,8 +147,7 @@ std::string formatDouble(double value) {
 }
 
 // The whole text (surrounding white space allowed) as one number.
-bool readLong(const std::string& s, long long& out) {
-    const char* begin = s.c_str();
+bool readLong(const char* begin, long long& out) {
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(begin, &end, 10);
@@ -46,8 +159,7 @@ bool readLong(const std::string& s, long long& out) {
     return true;
 }
 
-bool readDouble(const std::string& s, double& out) {
-    const char* begin = s.c_str();
+bool readDouble(const char* begin, double& out) {
     char* end = nullptr;
     const double v = std::strtod(begin, &end);
     if (end == begin) return false;
@@ -60,33 +172,38 @@ bool readDouble(const std::string& s, double& out) {
 
 } // namespace
 
-#define QEL_TEXT (*std::launder(reinterpret_cast<std::string*>(text_)))
-#define QEL_TEXT_OF(s) (*std::launder(reinterpret_cast<const std::string*>((s).text_)))
+static_assert(sizeof(MString) == kStorage, "MString is its storage");
+
+// The storage of this MString, or of another.
+#define QEL_TEXT Text(text_)
+#define QEL_TEXT_OF(s) Text(const_cast<unsigned char*>((s).text_))
 
 MString::MString() {
-    new (text_) std::string();
+    QEL_TEXT.init(nullptr, 0);
 }
 
 MString::MString(const char* text) {
-    new (text_) std::string(text ? text : "");
+    QEL_TEXT.init(text, text ? std::strlen(text) : 0);
 }
 
 MString::MString(const char* text, int length) {
-    new (text_) std::string(text && length > 0 ? std::string(text, static_cast<std::size_t>(length))
-                                               : std::string());
+    QEL_TEXT.init(text, text && length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 MString::MString(const MString& other) {
-    new (text_) std::string(QEL_TEXT_OF(other));
+    QEL_TEXT.initCopy(other.text_);
 }
 
 MString::~MString() {
-    using String = std::string;
-    QEL_TEXT.~String();
+    QEL_TEXT.release();
 }
 
 MString& MString::operator=(const MString& other) {
-    QEL_TEXT = QEL_TEXT_OF(other);
+    if (this == &other) return *this;
+    if (!QEL_TEXT.onHeap() && !QEL_TEXT_OF(other).onHeap())
+        std::memcpy(text_, other.text_, kStorage);
+    else
+        QEL_TEXT.assign(QEL_TEXT_OF(other).data(), QEL_TEXT_OF(other).size());
     return *this;
 }
 
@@ -101,30 +218,33 @@ MString& MString::operator=(double value) {
 }
 
 MString& MString::operator+=(const MString& other) {
-    QEL_TEXT += QEL_TEXT_OF(other);
+    QEL_TEXT.append(QEL_TEXT_OF(other).data(), QEL_TEXT_OF(other).size());
     return *this;
 }
 
 MString& MString::operator+=(const char* other) {
-    if (other) QEL_TEXT += other;
+    if (other) QEL_TEXT.append(other, std::strlen(other));
     return *this;
 }
 
 MString& MString::operator+=(double other) {
-    QEL_TEXT += formatDouble(other);
+    const std::string text = formatDouble(other);
+    QEL_TEXT.append(text.data(), text.size());
     return *this;
 }
 
 MString& MString::operator+=(int other) {
-    QEL_TEXT += std::to_string(other);
+    char buffer[16];
+    const int n = std::snprintf(buffer, sizeof buffer, "%d", other);
+    QEL_TEXT.append(buffer, static_cast<std::size_t>(n));
     return *this;
 }
 
 bool MString::operator==(const MString& other) const {
-    return QEL_TEXT_OF(*this) == QEL_TEXT_OF(other);
+    return QEL_TEXT_OF(*this).view() == QEL_TEXT_OF(other).view();
 }
 bool MString::operator==(const char* other) const {
-    return other && QEL_TEXT_OF(*this) == other;
+    return other && QEL_TEXT_OF(*this).view() == std::string_view(other);
 }
 bool MString::operator!=(const MString& other) const {
     return !(*this == other);
@@ -156,24 +276,22 @@ MString operator+(const char* left, const MString& right) {
 }
 
 std::ostream& operator<<(std::ostream& out, const MString& text) {
-    return out << QEL_TEXT_OF(text);
+    return out << QEL_TEXT_OF(text).view();
 }
 
 MStatus MString::set(const char* text) {
-    QEL_TEXT = text ? text : "";
+    QEL_TEXT.assign(text ? text : "", text ? std::strlen(text) : 0);
     return MStatus::kSuccess;
 }
 
 MStatus MString::set(const char* text, int length) {
-    if (text && length > 0)
-        QEL_TEXT.assign(text, static_cast<std::size_t>(length));
-    else
-        QEL_TEXT.clear();
+    QEL_TEXT.assign(text ? text : "", text && length > 0 ? static_cast<std::size_t>(length) : 0);
     return MStatus::kSuccess;
 }
 
 MStatus MString::set(double value) {
-    QEL_TEXT = formatDouble(value);
+    const std::string text = formatDouble(value);
+    QEL_TEXT.assign(text.data(), text.size());
     return MStatus::kSuccess;
 }
 
@@ -185,7 +303,7 @@ MStatus MString::set(double value, int precision) {
 }
 
 const char* MString::asChar() const {
-    return QEL_TEXT_OF(*this).c_str();
+    return QEL_TEXT_OF(*this).data();
 }
 
 unsigned int MString::length() const {
@@ -193,26 +311,26 @@ unsigned int MString::length() const {
 }
 
 void MString::clear() {
-    QEL_TEXT.clear();
+    QEL_TEXT.assign("", 0);
 }
 
 int MString::index(char c) const {
-    const std::size_t at = QEL_TEXT_OF(*this).find(c);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    const std::size_t at = QEL_TEXT_OF(*this).view().find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
 int MString::rindex(char c) const {
-    const std::size_t at = QEL_TEXT_OF(*this).rfind(c);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    const std::size_t at = QEL_TEXT_OF(*this).view().rfind(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
 MStatus MString::split(char c, MStringArray& array) const {
     array.clear();
-    const std::string& s = QEL_TEXT_OF(*this);
+    const std::string_view s = QEL_TEXT_OF(*this).view();
     std::size_t start = 0;
     while (start <= s.size()) {
         std::size_t end = s.find(c, start);
-        if (end == std::string::npos) end = s.size();
+        if (end == std::string_view::npos) end = s.size();
         if (end > start) array.append(MString(s.data() + start, static_cast<int>(end - start)));
         start = end + 1;
     }
@@ -220,7 +338,7 @@ MStatus MString::split(char c, MStringArray& array) const {
 }
 
 MString MString::substring(int start, int end) const {
-    const std::string& s = QEL_TEXT_OF(*this);
+    const std::string_view s = QEL_TEXT_OF(*this).view();
     const int size = static_cast<int>(s.size());
     if (start < 0) start = 0;
     if (end >= size) end = size - 1;
@@ -229,52 +347,56 @@ MString MString::substring(int start, int end) const {
 }
 
 MString& MString::toUpperCase() {
-    for (char& c : QEL_TEXT)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Text t = QEL_TEXT;
+    char* d = t.data();
+    for (std::size_t i = 0, n = t.size(); i < n; ++i)
+        d[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(d[i])));
     return *this;
 }
 
 MString& MString::toLowerCase() {
-    for (char& c : QEL_TEXT)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Text t = QEL_TEXT;
+    char* d = t.data();
+    for (std::size_t i = 0, n = t.size(); i < n; ++i)
+        d[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(d[i])));
     return *this;
 }
 
 bool MString::isShort() const {
     long long v = 0;
-    return readLong(QEL_TEXT_OF(*this), v) && v >= SHRT_MIN && v <= SHRT_MAX;
+    return readLong(asChar(), v) && v >= SHRT_MIN && v <= SHRT_MAX;
 }
 short MString::asShort() const {
     return isShort() ? static_cast<short>(std::strtol(asChar(), nullptr, 10)) : short(0);
 }
 bool MString::isInt() const {
     long long v = 0;
-    return readLong(QEL_TEXT_OF(*this), v) && v >= INT_MIN && v <= INT_MAX;
+    return readLong(asChar(), v) && v >= INT_MIN && v <= INT_MAX;
 }
 int MString::asInt() const {
     return isInt() ? static_cast<int>(std::strtol(asChar(), nullptr, 10)) : 0;
 }
 bool MString::isUnsigned() const {
     long long v = 0;
-    return readLong(QEL_TEXT_OF(*this), v) && v >= 0 && v <= static_cast<long long>(UINT_MAX);
+    return readLong(asChar(), v) && v >= 0 && v <= static_cast<long long>(UINT_MAX);
 }
 unsigned int MString::asUnsigned() const {
     return isUnsigned() ? static_cast<unsigned int>(std::strtoll(asChar(), nullptr, 10)) : 0u;
 }
 bool MString::isFloat() const {
     double v = 0.0;
-    return readDouble(QEL_TEXT_OF(*this), v) && !(std::isfinite(v) && std::fabs(v) > FLT_MAX);
+    return readDouble(asChar(), v) && !(std::isfinite(v) && std::fabs(v) > FLT_MAX);
 }
 float MString::asFloat() const {
     return isFloat() ? static_cast<float>(asDouble()) : 0.0f;
 }
 bool MString::isDouble() const {
     double v = 0.0;
-    return readDouble(QEL_TEXT_OF(*this), v);
+    return readDouble(asChar(), v);
 }
 double MString::asDouble() const {
     double v = 0.0;
-    return readDouble(QEL_TEXT_OF(*this), v) ? v : 0.0;
+    return readDouble(asChar(), v) ? v : 0.0;
 }
 
 #undef QEL_TEXT

@@ -83,22 +83,23 @@ void forEachChildLastFirst(const NodeImpl& node, AttributeImpl* a, unsigned int 
 
 // A plug already marked in this pass would be passed over when its task came up (marks are
 // never taken back within a pass), so it is not queued at all: same order, less work.
-void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int index,
-              unsigned int epoch) {
-    if (node.visitEpoch(a, index) != epoch)
+inline void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
+                     unsigned int index, unsigned int epoch) {
+    if (node.plugState(a, index).visitEpoch != epoch)
         work.push_back(DirtyTask{&node, a, index, DirtyTask::Kind::Mark});
 }
 
 // What a marked plug passes on: what it affects on its node, then what it feeds. What lies
 // in an array is affected at the same element when the change comes from that element, else
 // in every element.
-void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
-                    unsigned int index, unsigned int epoch) {
-    for (const Connection* c = node.outgoing(a, index).last; c; c = c->previousFromSource)
+inline void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
+                           unsigned int index, const PlugState& plug, unsigned int epoch) {
+    for (const Connection* c = plug.outgoing.last; c; c = c->previousFromSource)
         pushMark(work, *c->destination.node, c->destination.attribute, c->destination.index, epoch);
-    const auto& affected = node.type()->affects[static_cast<std::size_t>(a->index)];
+    const NodeTypeImpl& type = *node.type();
+    const auto& affected = type.affects[static_cast<std::size_t>(a->index)];
     for (auto it = affected.rbegin(); it != affected.rend(); ++it) {
-        AttributeImpl* target = attributeAt(node, *it);
+        AttributeImpl* target = type.attributes[static_cast<std::size_t>(*it)].get();
         unsigned int targetIndex = kNoIndex;
         if (target->arrayRoot) {
             if (index != kNoIndex && target->arrayRoot == a->arrayRoot)
@@ -110,55 +111,53 @@ void pushDependents(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl*
     }
 }
 
-void markOne(NodeImpl& node, AttributeImpl* a, unsigned int index, unsigned int epoch) {
-    node.visitEpoch(a, index) = epoch;
-    node.setDirtyFlag(a, true, index);
-    if (state().dirtyObserver) state().dirtyObserver(makePlug(&node, a, index));
-}
-
 // A marked plug's parent is out of date too (an element's array, a child's compound).
-void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a, unsigned int index,
-                unsigned int epoch) {
+inline void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
+                       unsigned int index, unsigned int epoch) {
     AttributeImpl* parent = nullptr;
     unsigned int parentIndex = kNoIndex;
     if (parentPlug(a, index, &parent, &parentIndex) &&
-        node.visitEpoch(parent, parentIndex) != epoch)
+        node.plugState(parent, parentIndex).visitEpoch != epoch)
         work.push_back(DirtyTask{&node, parent, parentIndex, DirtyTask::Kind::MarkParent});
 }
 
-void runDirtyWork(std::size_t base, unsigned int epoch) {
-    std::vector<DirtyTask>& work = state().dirtyWork;
+// Each task finds its plug's state once: the mark, the flag and the destinations are there.
+void runDirtyWork(HostState& s, std::size_t base, unsigned int epoch) {
+    std::vector<DirtyTask>& work = s.dirtyWork;
     while (work.size() > base) {
         const DirtyTask task = work.back();
         work.pop_back();
         NodeImpl& node = *task.node;
         AttributeImpl* a = task.attribute;
         const unsigned int index = task.index;
-        auto& seen = node.visitEpoch(a, index);
+        PlugState* plug = &node.plugState(a, index);
+        if (task.kind != DirtyTask::Kind::From) {
+            if (plug->visitEpoch == epoch) continue;
+            plug->dirty = 1;
+        }
+        plug->visitEpoch = epoch;
+        if (task.kind != DirtyTask::Kind::From && s.dirtyObserver) {
+            s.dirtyObserver(makePlug(&node, a, index));
+            plug = &node.plugState(a, index); // the observer may have made elements
+        }
         switch (task.kind) {
         case DirtyTask::Kind::From:
             // The changed plug itself: not marked, but what it affects and feeds is.
-            seen = epoch;
-            pushDependents(work, node, a, index, epoch);
+            pushDependents(work, node, a, index, *plug, epoch);
             break;
         case DirtyTask::Kind::MarkParent:
             // A parent is out of date when a child is; its own dependents follow, and so does
             // its parent when compounds nest.
-            if (seen == epoch) break;
-            markOne(node, a, index, epoch);
-            pushDependents(work, node, a, index, epoch);
+            pushDependents(work, node, a, index, *plug, epoch);
             pushParent(work, node, a, index, epoch);
             break;
-        case DirtyTask::Kind::Mark: {
-            if (seen == epoch) break;
-            markOne(node, a, index, epoch);
-            pushDependents(work, node, a, index, epoch);
+        case DirtyTask::Kind::Mark:
+            pushDependents(work, node, a, index, *plug, epoch);
             pushParent(work, node, a, index, epoch);
             forEachChildLastFirst(node, a, index, [&](AttributeImpl* c, unsigned int ci) {
                 pushMark(work, node, c, ci, epoch);
             });
             break;
-        }
         }
     }
 }
@@ -196,7 +195,7 @@ void propagateDirty(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     }
     std::reverse(work.begin() + static_cast<std::ptrdiff_t>(parentsAt), work.end());
     work.push_back(DirtyTask{&node, a, index, DirtyTask::Kind::From});
-    runDirtyWork(base, epoch);
+    runDirtyWork(s, base, epoch);
 }
 
 void valueChanged(NodeImpl& node, AttributeImpl* a, unsigned int index) {

@@ -364,7 +364,71 @@ void NodeImpl::takeConnectedValue(const AttributeImpl* dst, unsigned int dstInde
     }
 }
 
-bool NodeImpl::isDirty(const AttributeImpl* a, unsigned int index) const {
+PlugState& NodeImpl::elementPlug(const AttributeImpl* a, unsigned int index) {
+    return ensureElement(a, index).plugs[a->elementIndex];
+}
+
+void NodeImpl::planStorage(AttributeImpl& a) {
+    // Offsets into a plug state, the same in the node's own plugs and in every element's.
+    static PlugState probe;
+    Slot& s = probe.slot;
+    StoredAs as = StoredAs::None;
+    const void* at = nullptr;
+    if (a.storedInParent) {
+        const unsigned int k = a.childIndex;
+        switch (a.numericType) {
+        case MFnNumericData::kFloat:
+            as = StoredAs::Float;
+            at = a.parent->isFloat3Compound() ? &s.vec[k] : &s.floats[k];
+            break;
+        case MFnNumericData::kDouble:
+            as = StoredAs::Double;
+            at = &s.doubles[k];
+            break;
+        case MFnNumericData::kShort:
+            break; // handed out as copies
+        default:
+            as = StoredAs::Int;
+            at = &s.ints[k];
+            break;
+        }
+    } else if (a.isCompound()) {
+        if (a.isFloat3Compound()) {
+            as = StoredAs::Vector;
+            at = &s.vec;
+        }
+    } else if (a.attributeKind == AttributeKind::Numeric) {
+        switch (a.numericType) {
+        case MFnNumericData::kBoolean:
+            as = StoredAs::Bool;
+            at = &s.b;
+            break;
+        case MFnNumericData::kLong:
+            as = StoredAs::Int;
+            at = &s.i;
+            break;
+        case MFnNumericData::kFloat:
+            as = StoredAs::Float;
+            at = &s.f;
+            break;
+        case MFnNumericData::kDouble:
+            as = StoredAs::Double;
+            at = &s.d;
+            break;
+        default:
+            break;
+        }
+    }
+    a.storedAs = as;
+    // An array holds no value itself; a child kept in its parent's slot always has one.
+    a.topStoredAs = a.array && !a.storedInParent ? StoredAs::None : as;
+    a.valuePlug = a.storedInParent ? a.parent->index : a.index;
+    a.valueOffset = at ? static_cast<unsigned short>(static_cast<const char*>(at) -
+                                                     reinterpret_cast<const char*>(&probe))
+                       : 0;
+}
+
+bool NodeImpl::elementIsDirty(const AttributeImpl* a, unsigned int index) const {
     if (const PlugState* p = existingPlug(a, index)) return p->dirty != 0;
     // A missing element is made out of date when it is an output.
     return type_->computed[static_cast<std::size_t>(a->index)] != 0;

@@ -157,6 +157,8 @@ void finalize(NodeTypeImpl& type) {
         if (keepsValuesInParent(*a))
             for (const auto& c : a->children)
                 c->storedInParent = c->index >= 0;
+    for (const auto& a : type.attributes)
+        NodeImpl::planStorage(*a);
 }
 
 void releaseAttributes(NodeTypeImpl& type) {
@@ -166,6 +168,8 @@ void releaseAttributes(NodeTypeImpl& type) {
         a->owner = nullptr;
         a->index = -1;
         a->storedInParent = false;
+        a->storedAs = a->topStoredAs = StoredAs::None;
+        a->valuePlug = -1;
         a->arrayRoot = nullptr;
         a->elementIndex = 0;
         a->elementAttributes.clear();

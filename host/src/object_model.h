@@ -85,26 +85,15 @@ public:
         h.attribute_ = attribute;
         h.index_ = index;
         h.value_ = value;
-        switch (value ? stored : qelhost::StoredAs::None) {
-        case qelhost::StoredAs::None:
-            h.stored_ = MDataHandle::kNotStored;
-            break;
-        case qelhost::StoredAs::Bool:
-            h.stored_ = MDataHandle::kStoredBool;
-            break;
-        case qelhost::StoredAs::Int:
-            h.stored_ = MDataHandle::kStoredInt;
-            break;
-        case qelhost::StoredAs::Float:
-            h.stored_ = MDataHandle::kStoredFloat;
-            break;
-        case qelhost::StoredAs::Double:
-            h.stored_ = MDataHandle::kStoredDouble;
-            break;
-        case qelhost::StoredAs::Vector:
-            h.stored_ = MDataHandle::kStoredVector;
-            break;
-        }
+        // The handle's kinds are ours in the same order: a read plan maps over directly.
+        static_assert(MDataHandle::kNotStored == int(qelhost::StoredAs::None) &&
+                      MDataHandle::kStoredBool == int(qelhost::StoredAs::Bool) &&
+                      MDataHandle::kStoredInt == int(qelhost::StoredAs::Int) &&
+                      MDataHandle::kStoredFloat == int(qelhost::StoredAs::Float) &&
+                      MDataHandle::kStoredDouble == int(qelhost::StoredAs::Double) &&
+                      MDataHandle::kStoredVector == int(qelhost::StoredAs::Vector));
+        h.stored_ = value ? static_cast<unsigned char>(stored)
+                          : static_cast<unsigned char>(MDataHandle::kNotStored);
         return h;
     }
     static MArrayDataHandle arrayHandle(MPtrBase* node, MPtrBase* attribute) {
@@ -314,6 +303,14 @@ struct AttributeImpl : ObjectImpl {
     // parent's slot (a three-float compound's vector, else its array of that type), so the
     // parent's data-handle arrays are the values themselves and writes through them are kept.
     bool storedInParent = false;
+    // How a data-block read finds the value, decided once when the type is complete
+    // (NodeImpl::planStorage): kept as its own type at byte `valueOffset` of the plug state of
+    // attribute `valuePlug` (itself, or its parent when storedInParent). `topStoredAs` is for
+    // the plug outside any element (None on an array, which holds no value itself).
+    StoredAs storedAs = StoredAs::None;
+    StoredAs topStoredAs = StoredAs::None;
+    unsigned short valueOffset = 0;
+    int valuePlug = -1;
 
     bool isCompound() const {
         return attributeKind == AttributeKind::NumericCompound ||
@@ -534,7 +531,11 @@ public:
     void takeConnectedValue(const AttributeImpl* dst, unsigned int dstIndex, NodeImpl& srcNode,
                             const AttributeImpl* src, unsigned int srcIndex);
 
-    bool isDirty(const AttributeImpl* a, unsigned int index = kNoIndex) const;
+    bool isDirty(const AttributeImpl* a, unsigned int index = kNoIndex) const {
+        if (index == kNoIndex || !a->arrayRoot)
+            return plugs_[static_cast<std::size_t>(a->index)].dirty != 0;
+        return elementIsDirty(a, index);
+    }
     void setDirtyFlag(const AttributeImpl* a, bool state, unsigned int index = kNoIndex);
     // Cleans an attribute together with its children (an array with its elements).
     void setClean(const AttributeImpl* a, unsigned int index = kNoIndex);
@@ -616,46 +617,25 @@ public:
     // Where the value is kept when it is kept as its own type, the same storage the *Ref
     // accessors above hand out without converting; null (None) where they convert or copy.
     void* storedValue(const AttributeImpl* a, StoredAs& as, unsigned int index = kNoIndex) {
-        as = StoredAs::None;
-        if (a->storedInParent) {
-            switch (a->numericType) {
-            case MFnNumericData::kFloat:
-                as = StoredAs::Float;
-                return &inParent<float>(a, index);
-            case MFnNumericData::kDouble:
-                as = StoredAs::Double;
-                return &inParent<double>(a, index);
-            case MFnNumericData::kShort:
-                return nullptr;
-            default:
-                as = StoredAs::Int;
-                return &inParent<int>(a, index);
-            }
+        if (index == kNoIndex || !a->arrayRoot) {
+            as = a->topStoredAs;
+            if (as == StoredAs::None) return nullptr;
+            return reinterpret_cast<char*>(&plugs_[static_cast<std::size_t>(a->valuePlug)]) +
+                   a->valueOffset;
         }
-        if (a->array && index == kNoIndex) return nullptr; // the array holds no value itself
-        Slot& s = slot(a, index);
-        if (a->isCompound()) {
-            if (!a->isFloat3Compound()) return nullptr;
-            as = StoredAs::Vector;
-            return &s.vec;
-        }
-        if (a->attributeKind != AttributeKind::Numeric) return nullptr;
-        switch (a->numericType) {
-        case MFnNumericData::kBoolean:
-            as = StoredAs::Bool;
-            return &s.b;
-        case MFnNumericData::kLong:
-            as = StoredAs::Int;
-            return &s.i;
-        case MFnNumericData::kFloat:
-            as = StoredAs::Float;
-            return &s.f;
-        case MFnNumericData::kDouble:
-            as = StoredAs::Double;
-            return &s.d;
-        default:
-            return nullptr;
-        }
+        as = a->storedAs;
+        if (as == StoredAs::None) return nullptr;
+        return reinterpret_cast<char*>(&plug(a->storedInParent ? a->parent : a, index)) +
+               a->valueOffset;
+    }
+    // Fills the attribute's read plan (storedAs and where) from its kind; called once its
+    // type is complete.
+    static void planStorage(AttributeImpl& a);
+
+    // A plug's state: the element's when the attribute lies in an array and an index is given
+    // (the element made when missing); otherwise the node's own.
+    PlugState& plugState(const AttributeImpl* a, unsigned int index = kNoIndex) {
+        return plug(a, index);
     }
 
 private:
@@ -663,8 +643,10 @@ private:
     // element made when missing); otherwise the node's own.
     PlugState& plug(const AttributeImpl* a, unsigned int index = kNoIndex) {
         if (index == kNoIndex || !a->arrayRoot) return plugs_[static_cast<std::size_t>(a->index)];
-        return ensureElement(a, index).plugs[a->elementIndex];
+        return elementPlug(a, index);
     }
+    PlugState& elementPlug(const AttributeImpl* a, unsigned int index);
+    bool elementIsDirty(const AttributeImpl* a, unsigned int index) const;
     const PlugState* existingPlug(const AttributeImpl* a, unsigned int index) const {
         if (index == kNoIndex || !a->arrayRoot) return &plugs_[static_cast<std::size_t>(a->index)];
         const Element* e = element(a, index);

@@ -3,6 +3,8 @@
 // libraries and the plug-ins resolve to these functions too), so it has a program of its own.
 #include <qelhost_testing.h>
 
+#include <maya/MFnDependencyNode.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -59,6 +61,24 @@ TEST(HostAllocations, ADirtyPassAndAPullDownAChainAllocateNothing) {
     float got = 0.0f;
     ASSERT_TRUE(plug(chain.back(), "outColorR").getValue(got));
     EXPECT_EQ(got, value);
+}
+
+// What a compute asks of a node by name: names of up to 47 characters are kept in place.
+TEST(HostAllocations, NamesAndLookUpsByNameAllocateNothing) {
+    LoadedPlugins plugins({"QEL_upstreamNodes"});
+    const MObject texture = create("QEL_floatTexture", "aTextureNamedAtLength31Exactly_");
+    const MFnDependencyNode fn(texture);
+    const long before = allocations;
+    const MString type = fn.typeName();
+    const MString name = fn.name();
+    const MPlug byName = fn.findPlug("floatTexture");
+    const MObject attribute = fn.attribute("energy");
+    const MString copy = name + type; // 47 characters
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(type, "QEL_floatTexture");
+    EXPECT_EQ(copy, "aTextureNamedAtLength31Exactly_QEL_floatTexture");
+    EXPECT_FALSE(byName.isNull());
+    EXPECT_FALSE(attribute.isNull());
 }
 
 } // namespace

@@ -100,6 +100,60 @@ TEST(HostString, BuildingAndComparing) {
     EXPECT_STREQ(precise.asChar(), "3.14");
 }
 
+// Names up to 47 characters are kept in place, longer texts on the heap: every operation
+// must give the same text on either side of that line and when it crosses it.
+TEST(HostString, TextsOnEitherSideOfTheInlineCapacity) {
+    const auto text = [](std::size_t n, char first) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i)
+            t += static_cast<char>(first + static_cast<char>(i % 26));
+        return t;
+    };
+    const auto same = [](const MString& s, const std::string& want) {
+        return s.length() == want.size() && std::string(s.asChar(), s.length()) == want &&
+               s.asChar()[s.length()] == '\0';
+    };
+    const struct {
+        std::size_t first, second;
+    } cases[] = {{0, 47}, {46, 1}, {47, 0}, {47, 1}, {20, 30}, {48, 48}, {100, 3}, {3, 100}};
+    for (const auto& c : cases) {
+        const std::string a = text(c.first, 'a'), b = text(c.second, 'A');
+        const std::string where = std::to_string(c.first) + "+" + std::to_string(c.second);
+        MString s(a.data(), static_cast<int>(a.size()));
+        const MString t(b.c_str());
+        MString copy(s);
+        EXPECT_TRUE(same(copy, a)) << where;
+        s += t;
+        EXPECT_TRUE(same(s, a + b)) << where << ": append";
+        EXPECT_TRUE(same(copy, a)) << where << ": a copy keeps its own text";
+        EXPECT_TRUE(s == MString((a + b).c_str()) && s == (a + b).c_str()) << where;
+        s += s;
+        EXPECT_TRUE(same(s, a + b + a + b)) << where << ": appended to itself";
+        const MString& self = s;
+        s = self;
+        EXPECT_TRUE(same(s, a + b + a + b)) << where << ": assigned to itself";
+        s = t; // a heap text given a short one, and back
+        EXPECT_TRUE(same(s, b) && s == t) << where << ": assigned";
+        copy = s + a.c_str();
+        EXPECT_TRUE(same(copy, b + a)) << where;
+        EXPECT_TRUE(same(copy.substring(static_cast<int>(b.size()), 1000), a)) << where;
+        s.set(a.c_str());
+        EXPECT_TRUE(same(s, a)) << where << ": set";
+        s.clear();
+        EXPECT_TRUE(same(s, "")) << where << ": cleared";
+    }
+    // Embedded NULs and split on a text well past the inline capacity.
+    std::string long_ = text(60, 'a');
+    long_[50] = '\0';
+    const MString withNul(long_.data(), static_cast<int>(long_.size()));
+    EXPECT_TRUE(same(withNul, long_));
+    EXPECT_EQ(withNul.rindex('\0'), 50);
+    EXPECT_FALSE(withNul == MString(long_.c_str())) << "the NUL and what follows count";
+    MStringArray parts;
+    EXPECT_TRUE(MString((text(40, 'a') + "/" + text(50, 'b') + "/x").c_str()).split('/', parts));
+    EXPECT_EQ(pieces(parts), (std::vector<std::string>{text(40, 'a'), text(50, 'b'), "x"}));
+}
+
 TEST(HostArrays, EditingAndSubscripts) {
     MStringArray a(2, MString("x"));
     EXPECT_TRUE(a.append("z"));

@@ -64,6 +64,7 @@ public:
     friend QEL_HOST_API MString operator+(const char* left, const MString& right);
 
 private:
-    // The text, kept in place (no allocation for short texts); its type is the library's own.
-    alignas(8) unsigned char text_[32];
+    // The text: up to 47 characters kept in place (no allocation for names), longer ones on
+    // the heap. Its layout is the library's own.
+    alignas(8) unsigned char text_[48];
 };
