@@ -585,16 +585,19 @@ template <typename Items> std::vector<MPlug>& plugsOf(Items*& items) {
 void QelHostAccess::appendPlug(MPlugArray& array, MPtrBase* node, MPtrBase* attribute,
                                unsigned int index) {
     fill(plugsOf(array.items_).emplace_back(), node, attribute, index);
+    ++array.length_;
 }
 
-MPlugArray::MPlugArray() : items_(nullptr), increment_(0) {}
+MPlugArray::MPlugArray() : items_(nullptr), length_(0), increment_(0) {}
 
 MPlugArray::MPlugArray(const MPlugArray& other)
-    : items_(other.items_ ? new Items(*other.items_) : nullptr), increment_(other.increment_) {}
+    : items_(other.items_ ? new Items(*other.items_) : nullptr), length_(other.length_),
+      increment_(other.increment_) {}
 
 MPlugArray::MPlugArray(const MPlug* plugs, unsigned int count) : MPlugArray() {
     for (unsigned int i = 0; plugs && i < count; ++i)
         plugsOf(items_).push_back(plugs[i]);
+    length_ = items_ ? static_cast<unsigned int>(items_->items.size()) : 0u;
 }
 
 MPlugArray::~MPlugArray() {
@@ -607,6 +610,7 @@ MPlugArray& MPlugArray::operator=(const MPlugArray& other) {
         plugsOf(items_) = other.items_->items;
     else if (items_)
         items_->items.clear();
+    length_ = other.length_;
     increment_ = other.increment_;
     return *this;
 }
@@ -627,16 +631,14 @@ MStatus MPlugArray::set(const MPlug& plug, unsigned int index) {
 
 MStatus MPlugArray::setLength(unsigned int newLength) {
     plugsOf(items_).resize(newLength);
+    length_ = newLength;
     return MStatus::kSuccess;
-}
-
-unsigned int MPlugArray::length() const {
-    return items_ ? static_cast<unsigned int>(items_->items.size()) : 0u;
 }
 
 MStatus MPlugArray::remove(unsigned int index) {
     if (index >= length()) return MStatus::kFailure;
     items_->items.erase(items_->items.begin() + index);
+    --length_;
     return MStatus::kSuccess;
 }
 
@@ -644,17 +646,19 @@ MStatus MPlugArray::insert(const MPlug& plug, unsigned int index) {
     if (index > length()) return MStatus::kFailure;
     auto& items = plugsOf(items_);
     items.insert(items.begin() + index, plug);
+    ++length_;
     return MStatus::kSuccess;
 }
 
 MStatus MPlugArray::append(const MPlug& plug) {
     plugsOf(items_).push_back(plug);
+    ++length_;
     return MStatus::kSuccess;
 }
 
-MStatus MPlugArray::clear() {
+void MPlugArray::dropAll() {
     if (items_) items_->items.clear();
-    return MStatus::kSuccess;
+    length_ = 0;
 }
 
 MStatus MPlugArray::get(MPlug* array) const {

@@ -17,12 +17,15 @@ public:
     // Replaces element `index`; fails when there is none.
     MStatus set(const MPlug& plug, unsigned int index);
     MStatus setLength(unsigned int length);
-    unsigned int length() const;
+    unsigned int length() const { return length_; }
     MStatus remove(unsigned int index);
     // Inserts before element `index` (at the end when `index` is the length).
     MStatus insert(const MPlug& plug, unsigned int index);
     MStatus append(const MPlug& plug);
-    MStatus clear();
+    MStatus clear() {
+        if (length_) dropAll();
+        return MStatus::kSuccess;
+    }
     // Copies the elements into `array`, which holds at least length() of them.
     MStatus get(MPlug* array) const;
     void setSizeIncrement(unsigned int increment);
@@ -34,6 +37,11 @@ private:
     MPlugArray(void*);
     static const char* className();
     struct Items;
+    // Lets go of every plug.
+    void dropAll();
     Items* items_; // null when empty
+    // The storage's length, kept here so that asking for it, or emptying an empty array,
+    // costs no call: plug-ins walking the graph do both on every step.
+    unsigned int length_;
     unsigned int increment_;
 };
