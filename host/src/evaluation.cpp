@@ -122,7 +122,8 @@ inline void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeIm
 }
 
 // Each task finds its plug's state once: the mark, the flag and the destinations are there.
-void runDirtyWork(HostState& s, std::size_t base, unsigned int epoch) {
+// Flattened: the plug look-ups and pushes it makes per plug are inlined, the pass being hot.
+[[gnu::flatten]] void runDirtyWork(HostState& s, std::size_t base, unsigned int epoch) {
     std::vector<DirtyTask>& work = s.dirtyWork;
     while (work.size() > base) {
         const DirtyTask task = work.back();
@@ -366,7 +367,8 @@ bool failedAhead(const HostState& s, const PlugEnd& plug) {
 
 } // namespace
 
-MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
+// Flattened, as the dirty pass: every read of a dirty input comes through here.
+[[gnu::flatten]] MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     if (!node.alive() || !node.isDirty(a, index)) return MStatus::kSuccess;
     HostState& s = state();
     if (!s.failedAhead.empty() && failedAhead(s, PlugEnd{&node, a, index})) {
