@@ -28,13 +28,19 @@ namespace n = qel::names;
 
 enum Path { kPassThrough, kDisplay, kToneCurve };
 
-void BM_ShaderCompute(benchmark::State& state) {
+// The canonical graph in a new scene: a float texture feeding the shader's InputEnergy.
+void canonicalGraph(MObject& tex, MObject& shader) {
     loadPlugins();
     qelhost::clearScene();
     std::string error;
-    MObject tex = qelhost::createNode(n::kFloatTextureType, "", &error);
-    MObject shader = qelhost::createNode(n::kFluxSurfaceType, "", &error);
+    tex = qelhost::createNode(n::kFloatTextureType, "", &error);
+    shader = qelhost::createNode(n::kFluxSurfaceType, "", &error);
     connectOrDie(tex, n::kTextureOutColor, shader, n::kInputEnergy);
+}
+
+void BM_ShaderCompute(benchmark::State& state) {
+    MObject tex, shader;
+    canonicalGraph(tex, shader);
     const MPlug energy = plugOf(tex, n::kTextureEnergy);
     energy.child(0).setValue(2.0f);
     energy.child(1).setValue(1.0f);
@@ -65,12 +71,8 @@ BENCHMARK(BM_ShaderCompute)->Arg(kPassThrough)->Arg(kDisplay)->Arg(kToneCurve)->
 // energy set (the dirty pass), the shader's outColor pulled (texture and shader compute) and
 // read. Links no image library, so it runs under callgrind.
 void BM_ShadePixel(benchmark::State& state) {
-    loadPlugins();
-    qelhost::clearScene();
-    std::string error;
-    MObject tex = qelhost::createNode(n::kFloatTextureType, "", &error);
-    MObject shader = qelhost::createNode(n::kFluxSurfaceType, "", &error);
-    connectOrDie(tex, n::kTextureOutColor, shader, n::kInputEnergy);
+    MObject tex, shader;
+    canonicalGraph(tex, shader);
     const MPlug energy = plugOf(tex, n::kTextureEnergy);
     const MPlug out = plugOf(shader, n::kOutColor);
     float rgb[3] = {0, 0, 0};

@@ -21,7 +21,9 @@ NodeImpl* nodeAt(void* node) {
     return static_cast<NodeImpl*>(static_cast<MPtrBase*>(node));
 }
 
-AttributeImpl* ownAttribute(NodeImpl* node, const MObject& attribute) {
+// Inline: every data-block read starts here.
+[[gnu::always_inline]] inline AttributeImpl* ownAttribute(NodeImpl* node,
+                                                          const MObject& attribute) {
     AttributeImpl* a = qelhost::attributeOf(attribute);
     if (!node || !a) return nullptr;
     // The node's own type first: inherited attributes are the rarer read.
@@ -85,17 +87,28 @@ const char* MDataBlock::className() const {
     return "MDataBlock";
 }
 
+namespace {
+
+// A read that is refused, or that must bring the value up to date first; apart, so that the
+// clean read calls nothing.
+[[gnu::noinline]] MDataHandle pullingRead(NodeImpl* node, AttributeImpl* a, MStatus* status) {
+    if (!a) return handleFor(node, a, status);
+    // A failed evaluation leaves the value out of date, and says so.
+    const MStatus evaluated = qelhost::evaluateAttribute(*node, a);
+    if (status) *status = evaluated;
+    qelhost::StoredAs as;
+    void* value = node->storedValue(a, as);
+    return QelHostAccess::dataHandle(node, a, value, as);
+}
+
+} // namespace
+
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     NodeImpl* node = nodeAt(node_);
     AttributeImpl* a = ownAttribute(node, attribute);
-    if (!a) return handleFor(node, a, ReturnStatus);
-    // Clean reads stay cheap; a failed evaluation leaves the value out of date, and says so.
-    if (node->isDirty(a)) {
-        const MStatus evaluated = qelhost::evaluateAttribute(*node, a);
-        if (ReturnStatus) *ReturnStatus = evaluated;
-    } else if (ReturnStatus) {
-        *ReturnStatus = MStatus::kSuccess;
-    }
+    if (!a || node->isDirty(a)) [[unlikely]]
+        return pullingRead(node, a, ReturnStatus);
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     qelhost::StoredAs as;
     void* value = node->storedValue(a, as);
     return QelHostAccess::dataHandle(node, a, value, as);
