@@ -90,6 +90,18 @@ MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index = kN
 // The plug's node, attribute and element; a null attribute when the plug names nothing the
 // node has (or an index on an attribute in no array).
 PlugEnd plugEnd(const MPlug& plug);
+// The same, inline: plug-ins ask plugs for values and connections inside every compute.
+inline PlugEnd plugEndInline(const MPlug& plug) {
+    PlugEnd end;
+    end.node = nodeOf(QelHostAccess::node(plug));
+    end.attribute = attributeOf(QelHostAccess::attribute(plug));
+    end.index = QelHostAccess::index(plug);
+    if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
+        end.attribute = nullptr;
+    if (end.attribute && end.index != kNoIndex && !end.attribute->arrayRoot)
+        end.attribute = nullptr;
+    return end;
+}
 // The plug a plug belongs to: an element's array, or the compound holding it (at the same
 // element). False at the top.
 bool parentPlug(const AttributeImpl* a, unsigned int index, AttributeImpl** parent,

@@ -11,6 +11,7 @@
 #include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
 #include <maya/MPoint.h>
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
@@ -24,6 +25,7 @@
 #include <qelhost/strings.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -127,9 +129,15 @@ public:
         adopt(plug.attribute_, attribute);
         plug.index_ = index;
     }
-    // Appends such a plug to an array, made in its storage (api_plug.cpp).
+    // Appends such a plug to an array, made in its storage.
     static void appendPlug(MPlugArray& array, MPtrBase* node, MPtrBase* attribute,
-                           unsigned int index);
+                           unsigned int index) {
+        if (array.length_ == array.capacity_) growPlugs(array);
+        fill(*new (array.plugs_ + array.length_) MPlug(), node, attribute, index);
+        ++array.length_;
+    }
+    // Room for one more plug in the array (api_plug.cpp).
+    static void growPlugs(MPlugArray& array);
     static MPtrBase* ptr(const MPlug& plug, bool attribute) {
         return attribute ? plug.attribute_.ptr_ : plug.node_.ptr_;
     }
