@@ -426,6 +426,9 @@ void NodeImpl::planStorage(AttributeImpl& a) {
     a.valueOffset = at ? static_cast<unsigned short>(static_cast<const char*>(at) -
                                                      reinterpret_cast<const char*>(&probe))
                        : 0;
+    a.topValueAt = a.valuePlug >= 0
+                       ? static_cast<std::size_t>(a.valuePlug) * sizeof(PlugState) + a.valueOffset
+                       : 0;
 }
 
 bool NodeImpl::elementIsDirty(const AttributeImpl* a, unsigned int index) const {

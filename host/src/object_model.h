@@ -150,6 +150,26 @@ public:
     static std::string_view text(const MString& s) {
         return qelhost::string_layout::textOf(s.text_);
     }
+    // A handle on a value kept as its own type at `value` (anywhere, when `stored` is None:
+    // the handle then looks its value up on every read). The clean data-block read's.
+    static MDataHandle storedHandle(MPtrBase* node, MPtrBase* attribute, void* value,
+                                    qelhost::StoredAs stored) {
+        MDataHandle h;
+        h.node_ = node;
+        h.attribute_ = attribute;
+        h.value_ = value;
+        h.stored_ = static_cast<unsigned char>(stored);
+        return h;
+    }
+    // A string holding `text`, made without a call into its library when the text fits in
+    // place: plug-ins ask for type names on every graph walk.
+    static MString string(std::string_view text) {
+        const bool fits = text.size() <= qelhost::string_layout::kInline;
+        MString s{MString::Unfilled{}}; // the one object returned, so nothing copies it
+        qelhost::string_layout::setInline(s.text_, text.data(), fits ? text.size() : 0);
+        if (!fits) s = MString(text.data(), static_cast<int>(text.size()));
+        return s;
+    }
     static void setFnObject(MFnBase& fn, const MObject& object) {
         if (object.count_) ++*object.count_;
         if (fn.count_ && --*fn.count_ == 0) delete fn.ptr_;
@@ -325,6 +345,9 @@ struct AttributeImpl : ObjectImpl {
     StoredAs topStoredAs = StoredAs::None;
     unsigned short valueOffset = 0;
     int valuePlug = -1;
+    // Both as one byte offset into the node's own plug states (the plug outside any element),
+    // where topStoredAs is not None: a clean data-block read adds it and is done.
+    std::size_t topValueAt = 0;
 
     bool isCompound() const {
         return attributeKind == AttributeKind::NumericCompound ||
@@ -634,13 +657,16 @@ public:
         if (index == kNoIndex || !a->arrayRoot) {
             as = a->topStoredAs;
             if (as == StoredAs::None) return nullptr;
-            return reinterpret_cast<char*>(&plugs_[static_cast<std::size_t>(a->valuePlug)]) +
-                   a->valueOffset;
+            return topValue(a);
         }
         as = a->storedAs;
         if (as == StoredAs::None) return nullptr;
         return reinterpret_cast<char*>(&plug(a->storedInParent ? a->parent : a, index)) +
                a->valueOffset;
+    }
+    // The same outside any element, where topStoredAs is not None.
+    void* topValue(const AttributeImpl* a) {
+        return reinterpret_cast<char*>(plugs_.get()) + a->topValueAt;
     }
     // Fills the attribute's read plan (storedAs and where) from its kind; called once its
     // type is complete.
