@@ -17,6 +17,7 @@ NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
 }
 
 NodeImpl::~NodeImpl() {
+    topologyChanged(); // a node made later may take its place in memory
     destroyUser();
 }
 
@@ -478,6 +479,7 @@ Element& NodeImpl::ensureElement(const AttributeImpl* a, unsigned int index) {
     if (at < list.items.size() && list.items[at]->logical == index) return *list.items[at];
     const AttributeImpl* root = a->arrayRoot;
     auto made = std::make_unique<Element>();
+    topologyChanged();
     made->logical = index;
     made->plugs = std::make_unique<PlugState[]>(root->elementAttributes.size());
     Element& e = *made;
@@ -491,6 +493,7 @@ Element& NodeImpl::ensureElement(const AttributeImpl* a, unsigned int index) {
 }
 
 void NodeImpl::connectionsChanged(const AttributeImpl* a, unsigned int index) {
+    topologyChanged();
     if (index != kNoIndex && a->arrayRoot) return; // elements are not listed
     const int at = a->index;
     PlugState& p = plugs_[static_cast<std::size_t>(at)];
@@ -526,6 +529,7 @@ bool NodeImpl::removeElement(const AttributeImpl* a, unsigned int index) {
     for (std::size_t k = 0; k < a->arrayRoot->elementAttributes.size(); ++k)
         if (e.plugs[k].incoming || e.plugs[k].outgoing.first) return false;
     list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(at));
+    topologyChanged();
     return true;
 }
 

@@ -431,6 +431,14 @@ struct Slot {
     double doubles[3] = {0, 0, 0};
 };
 
+// Bumped by whatever changes where a dirty pass can reach: connections made or broken,
+// elements made or taken away, nodes gone. A recorded pass (evaluation.cpp) holds while the
+// count it was made at stands.
+inline unsigned long long topologyGeneration = 1;
+inline void topologyChanged() {
+    ++topologyGeneration;
+}
+
 struct PlugEnd {
     class NodeImpl* node = nullptr;
     AttributeImpl* attribute = nullptr;
