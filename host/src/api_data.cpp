@@ -106,7 +106,7 @@ namespace {
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     NodeImpl* node = nodeAt(node_);
     AttributeImpl* a = ownAttribute(node, attribute);
-    if (!a || node->isDirty(a)) [[unlikely]]
+    if (!a || node->topIsDirty(a)) [[unlikely]]
         return pullingRead(node, a, ReturnStatus);
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return QelHostAccess::storedHandle(node, a, node->topValue(a), a->topStoredAs);
@@ -125,7 +125,10 @@ MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {
 
 MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnStatus) {
     NodeImpl* node = nodeAt(node_);
-    return handleFor(node, ownAttribute(node, attribute), ReturnStatus);
+    AttributeImpl* a = ownAttribute(node, attribute);
+    if (ReturnStatus) *ReturnStatus = a ? MStatus::kSuccess : MStatus::kInvalidParameter;
+    if (!a) return MDataHandle();
+    return QelHostAccess::storedHandle(node, a, node->topValue(a), a->topStoredAs);
 }
 
 MDataHandle MDataBlock::outputValue(const MPlug& plug, MStatus* ReturnStatus) {

@@ -30,8 +30,9 @@ public:
         return s.value;
     }
 
-    T* find(std::string_view name) const {
-        if (slots_.empty()) return nullptr;
+    // Inline: plug-ins look plugs up by name on every compute.
+    [[gnu::always_inline]] T* find(std::string_view name) const {
+        if (mask_ == 0) return nullptr;
         const std::uint32_t h = hashOf(name);
         const Slot& s = const_cast<NameIndex*>(this)->slotFor(name, h);
         return s.used ? s.value : nullptr;
@@ -46,40 +47,54 @@ private:
     };
 
     // The length and the first and last eight bytes, mixed: attribute names that share
-    // all of those are rare, and equal hashes are told apart by comparing the names.
+    // all of those are rare, and equal hashes are told apart by comparing the names. Read
+    // in fixed-size pieces, so a look-up calls nothing.
+    static std::uint64_t word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static std::uint32_t half(const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    }
+    // The first and last four bytes of a name of 4 to 7, or its bytes when shorter.
+    static std::uint64_t shortWord(const char* p, std::size_t n) {
+        if (n >= 4) return half(p) | (std::uint64_t{half(p + n - 4)} << 32);
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        return w;
+    }
     static std::uint32_t hashOf(std::string_view name) {
         const std::size_t n = name.size();
-        std::uint64_t head = 0, tail = 0;
-        if (n >= 8) {
-            std::memcpy(&head, name.data(), 8);
-            std::memcpy(&tail, name.data() + n - 8, 8);
-        } else {
-            std::memcpy(&head, name.data(), n);
-        }
+        const char* p = name.data();
+        const std::uint64_t head = n >= 8 ? word(p) : shortWord(p, n);
+        const std::uint64_t tail = n >= 8 ? word(p + n - 8) : 0;
         std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
 
-    // Names of 8 to 16 characters (most attribute names) compared as two words, without a
-    // call; the rest byte by byte.
+    // Compared a word at a time (most attribute names take two), without a call.
     static bool same(const std::string& stored, std::string_view name) {
         const std::size_t n = name.size();
         if (stored.size() != n) return false;
-        if (n < 8 || n > 16) return std::memcmp(stored.data(), name.data(), n) == 0;
-        std::uint64_t a[2], b[2];
-        std::memcpy(&a[0], stored.data(), 8);
-        std::memcpy(&a[1], stored.data() + n - 8, 8);
-        std::memcpy(&b[0], name.data(), 8);
-        std::memcpy(&b[1], name.data() + n - 8, 8);
-        return a[0] == b[0] && a[1] == b[1];
+        const char* a = stored.data();
+        const char* b = name.data();
+        if (n < 8) return shortWord(a, n) == shortWord(b, n);
+        if (word(a) != word(b) || word(a + n - 8) != word(b + n - 8)) return false;
+        for (std::size_t i = 8; i + 8 < n; i += 8) // past 16 characters
+            if (word(a + i) != word(b + i)) return false;
+        return true;
     }
 
     // The slot holding `name`, or the free slot where it would go.
     Slot& slotFor(std::string_view name, std::uint32_t h) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
+        Slot* const slots = slots_.data();
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots[i];
             if (!s.used || (s.hash == h && same(s.name, name))) return s;
         }
     }
@@ -87,11 +102,13 @@ private:
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_ = std::vector<Slot>(old.empty() ? 16 : 2 * old.size());
+        mask_ = slots_.size() - 1;
         for (Slot& s : old)
             if (s.used) slotFor(s.name, s.hash) = std::move(s);
     }
 
     std::vector<Slot> slots_;
+    std::size_t mask_ = 0; // the table's size less one; 0 while it has none
     std::size_t count_ = 0;
 };
 

@@ -3,6 +3,8 @@
 
 #include <maya/MPxNode.h>
 
+#include <cstddef>
+
 namespace qelhost {
 
 NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
@@ -430,6 +432,9 @@ void NodeImpl::planStorage(AttributeImpl& a) {
     a.topValueAt = a.valuePlug >= 0
                        ? static_cast<std::size_t>(a.valuePlug) * sizeof(PlugState) + a.valueOffset
                        : 0;
+    a.dirtyAt = a.index >= 0 ? static_cast<std::size_t>(a.index) * sizeof(PlugState) +
+                                   offsetof(PlugState, dirty)
+                             : 0;
 }
 
 bool NodeImpl::elementIsDirty(const AttributeImpl* a, unsigned int index) const {

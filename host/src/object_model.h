@@ -348,6 +348,8 @@ struct AttributeImpl : ObjectImpl {
     // Both as one byte offset into the node's own plug states (the plug outside any element),
     // where topStoredAs is not None: a clean data-block read adds it and is done.
     std::size_t topValueAt = 0;
+    // Where the node's own plug state keeps this attribute's dirty flag, as a byte offset.
+    std::size_t dirtyAt = 0;
 
     bool isCompound() const {
         return attributeKind == AttributeKind::NumericCompound ||
@@ -410,7 +412,9 @@ struct NodeTypeImpl {
         return false;
     }
 
-    AttributeImpl* find(std::string_view attrName) const { return byName.find(attrName); }
+    [[gnu::always_inline]] AttributeImpl* find(std::string_view attrName) const {
+        return byName.find(attrName);
+    }
 };
 
 // One value slot per attribute of a node. Strings live apart (NodeImpl::stringRef): most
@@ -580,6 +584,11 @@ public:
         if (index == kNoIndex || !a->arrayRoot)
             return plugs_[static_cast<std::size_t>(a->index)].dirty != 0;
         return elementIsDirty(a, index);
+    }
+    // isDirty of the node's own plug (outside any element) by the planned offset: clean
+    // data-block reads ask it first.
+    bool topIsDirty(const AttributeImpl* a) const {
+        return *(reinterpret_cast<const char*>(plugs_.get()) + a->dirtyAt) != 0;
     }
     void setDirtyFlag(const AttributeImpl* a, bool state, unsigned int index = kNoIndex);
     // Cleans an attribute together with its children (an array with its elements).

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <random>
+#include <set>
 
 using namespace qelhost;
 using namespace qelhost::testing;
@@ -570,6 +571,43 @@ TEST(HostRules, ComputedAttributesAndLookupByName) {
     }
     EXPECT_TRUE(findAttribute("noSuchType", "outColor").isNull());
     EXPECT_FALSE(isComputed(MObject()));
+}
+
+// Every attribute is found by each of its names, whatever their length (names are hashed
+// and compared in word-sized pieces: under 8, 8 to 16 and longer characters), and a name
+// one character away from one of them finds nothing.
+TEST(HostRules, EveryAttributeIsFoundByEachOfItsNames) {
+    LoadedPlugins plugins({"qelHostTestNodes", "qelHostArrayNodes", "QEL_upstreamNodes"});
+    std::set<std::string> all;
+    std::vector<std::pair<MObject, std::string>> named;
+    std::size_t longest = 0;
+    for (const char* type : {"qelTestNode", "qelArrayNode", "qelRelay", "QEL_floatTexture"}) {
+        MFnDependencyNode fn(create(type));
+        for (unsigned int i = 0; i < fn.attributeCount(); ++i) {
+            const MFnAttribute attribute(fn.attribute(i));
+            for (const MString& name : {attribute.name(), attribute.shortName()}) {
+                named.emplace_back(fn.object(), name.asChar());
+                all.insert(name.asChar());
+                longest = std::max<std::size_t>(longest, name.length());
+            }
+        }
+    }
+    ASSERT_GT(longest, 16u);
+    for (const auto& [node, name] : named) {
+        MFnDependencyNode fn(node);
+        const MPlug found = fn.findPlug(name.c_str());
+        ASSERT_FALSE(found.isNull()) << name;
+        EXPECT_TRUE(MFnAttribute(found.attribute()).name() == name.c_str() ||
+                    MFnAttribute(found.attribute()).shortName() == name.c_str())
+            << name;
+        for (std::size_t at : {std::size_t{0}, name.size() / 2, name.size() - 1}) {
+            std::string near = name;
+            near[at] = near[at] == 'Q' ? 'q' : 'Q';
+            if (!all.count(near)) {
+                EXPECT_TRUE(fn.findPlug(near.c_str()).isNull()) << near;
+            }
+        }
+    }
 }
 
 TEST(HostRules, NodeTypesAndPluginsInUse) {
