@@ -5,8 +5,9 @@
 #   2. shading an energy map whole runs, start-up, read and write included: `qelhost`
 #      running shadeImage from a small script, and `qelshade`, against `oiiotool --threads 1`
 #      doing the nearest plain arithmetic (the display mapping's scale, power and clamp) on
-#      the same map into the same format; at 1024x768 and 4096x4096, time and peak memory,
-#      all pinned to one core;
+#      the same map into the same format, uncompressed float EXR as ours are (its default,
+#      zip, would add seconds of compression at 4096x4096 and flatter us); at 1024x768 and
+#      4096x4096, time and peak memory, all pinned to one core;
 #   3. opening and saving scene files, in MB/s (scene_file_bench).
 #
 #   bench/speed_report.sh [BUILD_DIR] [RUNS]       (defaults: build/dev 3)
@@ -73,7 +74,8 @@ tool_command() {
     qelhost) printf '%q ' "${pin[@]}" "$qelhost" "$work/shade.mel" ;;
     qelshade) printf '%q ' "${pin[@]}" "$qelshade" "$work/map.exr" "$work/qelshade.exr" ;;
     oiiotool) printf '%q ' "${pin[@]}" oiiotool --threads 1 "$work/map.exr" --mulc 0.31830980 \
-        --powc 0.4 --mulc "$scale" --clamp:min=0:max=1 -d float -o "$work/oiiotool.exr" ;;
+        --powc 0.4 --mulc "$scale" --clamp:min=0:max=1 -d float --compression none \
+        -o "$work/oiiotool.exr" ;;
     esac
 }
 

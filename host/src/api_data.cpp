@@ -109,9 +109,7 @@ MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStat
     if (!a || node->isDirty(a)) [[unlikely]]
         return pullingRead(node, a, ReturnStatus);
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
-    qelhost::StoredAs as;
-    void* value = node->storedValue(a, as);
-    return QelHostAccess::dataHandle(node, a, value, as);
+    return QelHostAccess::storedHandle(node, a, node->topValue(a), a->topStoredAs);
 }
 
 MDataHandle MDataBlock::inputValue(const MPlug& plug, MStatus* ReturnStatus) {

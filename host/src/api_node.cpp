@@ -234,11 +234,11 @@ MTypeId MPxNode::typeId() const {
 }
 MString MPxNode::typeName() const {
     qelhost::NodeImpl* n = hostNodeOf(*this);
-    return n ? qelhost::toMString(n->type()->name) : MString();
+    return QelHostAccess::string(n ? std::string_view(n->type()->name) : std::string_view());
 }
 MString MPxNode::name() const {
     qelhost::NodeImpl* n = hostNodeOf(*this);
-    return n ? qelhost::toMString(n->name()) : MString();
+    return QelHostAccess::string(n ? std::string_view(n->name()) : std::string_view());
 }
 
 MStatus MPxNode::setExistWithoutInConnections(bool flag) {
@@ -346,7 +346,7 @@ MObject MFnDependencyNode::create(const MString& type, const MString& name, MSta
 
 MString MFnDependencyNode::name(MStatus* ReturnStatus) const {
     auto* n = liveNode(*this, ReturnStatus);
-    return n ? qelhost::toMString(n->name()) : MString();
+    return QelHostAccess::string(n ? std::string_view(n->name()) : std::string_view());
 }
 
 MString MFnDependencyNode::setName(const MString& name, MStatus* ReturnStatus) {
@@ -360,7 +360,7 @@ MString MFnDependencyNode::setName(const MString& name, MStatus* ReturnStatus) {
 
 MString MFnDependencyNode::typeName(MStatus* ReturnStatus) const {
     auto* n = liveNode(*this, ReturnStatus);
-    return n ? qelhost::toMString(n->type()->name) : MString();
+    return QelHostAccess::string(n ? std::string_view(n->type()->name) : std::string_view());
 }
 
 MTypeId MFnDependencyNode::typeId(MStatus* ReturnStatus) const {

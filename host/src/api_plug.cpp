@@ -10,6 +10,10 @@
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 using qelhost::kNoIndex;
@@ -25,9 +29,10 @@ struct Resolved {
     bool isElement() const { return attribute->array && index != kNoIndex; }
 };
 
-Resolved resolve(const MPlug& plug, MStatus* status = nullptr) {
+// Inline: every plug call starts here, and plug-ins make some on every compute.
+[[gnu::always_inline]] inline Resolved resolve(const MPlug& plug, MStatus* status = nullptr) {
     Resolved r;
-    const qelhost::PlugEnd end = qelhost::plugEnd(plug);
+    const qelhost::PlugEnd end = qelhost::plugEndInline(plug);
     r.node = end.node;
     r.attribute = end.attribute;
     r.index = end.index;
@@ -371,15 +376,45 @@ bool MPlug::isConnected(MStatus* ReturnStatus) const {
 
 namespace {
 
-// Reads a numeric leaf after bringing it up to date.
-MStatus readNumeric(const MPlug& plug, double& out) {
+// Reads a numeric leaf after bringing it up to date, converted as numericCast converts.
+// Inline in each getValue: plug-ins read switches on other nodes on every compute.
+template <typename T>
+[[gnu::always_inline]] inline MStatus readNumeric(const MPlug& plug, T& value) {
     Resolved r = resolve(plug);
     if (!r || !isNumericLeaf(r.attribute) || r.isArray() || qelhost::shouldRefuse("getValue"))
         return MStatus::kFailure;
-    // A compute that failed on the way leaves the value out of date: no value to give.
-    if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
-        return evaluated;
-    out = r.node->numeric(r.attribute, r.index);
+    // A clean value is read as it stands; a dirty one is brought up to date, and a compute
+    // that failed on the way leaves it out of date: no value to give.
+    if (r.node->isDirty(r.attribute, r.index))
+        if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index);
+            !evaluated)
+            return evaluated;
+    // Where the read plan says the value lies as its own type, it is read there.
+    qelhost::StoredAs as;
+    const void* stored = r.node->storedValue(r.attribute, as, r.index);
+    double d;
+    switch (as) {
+    case qelhost::StoredAs::Bool:
+        d = *static_cast<const bool*>(stored) ? 1.0 : 0.0;
+        break;
+    case qelhost::StoredAs::Int:
+        if constexpr (std::is_same_v<T, int>) {
+            value = *static_cast<const int*>(stored);
+            return MStatus::kSuccess;
+        }
+        d = *static_cast<const int*>(stored);
+        break;
+    case qelhost::StoredAs::Float:
+        d = *static_cast<const float*>(stored);
+        break;
+    case qelhost::StoredAs::Double:
+        d = *static_cast<const double*>(stored);
+        break;
+    default:
+        d = r.node->numeric(r.attribute, r.index);
+        break;
+    }
+    value = qelhost::numericCast<T>(d);
     return MStatus::kSuccess;
 }
 
@@ -394,24 +429,15 @@ MStatus writeNumeric(const MPlug& plug, double value) {
 } // namespace
 
 MStatus MPlug::getValue(bool& value, MDGContext&) const {
-    double d = 0.0;
-    MStatus s = readNumeric(*this, d);
-    if (s) value = d != 0.0;
-    return s;
+    return readNumeric(*this, value);
 }
 
 MStatus MPlug::getValue(int& value, MDGContext&) const {
-    double d = 0.0;
-    MStatus s = readNumeric(*this, d);
-    if (s) value = qelhost::numericCast<int>(d);
-    return s;
+    return readNumeric(*this, value);
 }
 
 MStatus MPlug::getValue(float& value, MDGContext&) const {
-    double d = 0.0;
-    MStatus s = readNumeric(*this, d);
-    if (s) value = static_cast<float>(d);
-    return s;
+    return readNumeric(*this, value);
 }
 
 MStatus MPlug::getValue(double& value, MDGContext&) const {
@@ -419,17 +445,11 @@ MStatus MPlug::getValue(double& value, MDGContext&) const {
 }
 
 MStatus MPlug::getValue(short& value, MDGContext&) const {
-    double d = 0.0;
-    MStatus s = readNumeric(*this, d);
-    if (s) value = qelhost::numericCast<short>(d);
-    return s;
+    return readNumeric(*this, value);
 }
 
 MStatus MPlug::getValue(char& value, MDGContext&) const {
-    double d = 0.0;
-    MStatus s = readNumeric(*this, d);
-    if (s) value = qelhost::numericCast<char>(d);
-    return s;
+    return readNumeric(*this, value);
 }
 
 MStatus MPlug::getValue(MString& value, MDGContext&) const {
@@ -568,103 +588,115 @@ const char* MDGContext::className() const {
 
 // ---- MPlugArray ----
 
-struct MPlugArray::Items {
-    std::vector<MPlug> items;
-};
-
-namespace {
-
-// A template, as the storage type is private to its class.
-template <typename Items> std::vector<MPlug>& plugsOf(Items*& items) {
-    if (!items) items = new Items();
-    return items->items;
+void QelHostAccess::growPlugs(MPlugArray& array) {
+    array.reserve(array.length_ + 1);
 }
 
-} // namespace
-
-void QelHostAccess::appendPlug(MPlugArray& array, MPtrBase* node, MPtrBase* attribute,
-                               unsigned int index) {
-    fill(plugsOf(array.items_).emplace_back(), node, attribute, index);
-    ++array.length_;
-}
-
-MPlugArray::MPlugArray() : items_(nullptr), length_(0), increment_(0) {}
+MPlugArray::MPlugArray() : plugs_(nullptr), length_(0), capacity_(0), increment_(0) {}
 
 MPlugArray::MPlugArray(const MPlugArray& other)
-    : items_(other.items_ ? new Items(*other.items_) : nullptr), length_(other.length_),
-      increment_(other.increment_) {}
+    : plugs_(nullptr), length_(0), capacity_(0), increment_(other.increment_) {
+    reserve(other.length_);
+    for (; length_ < other.length_; ++length_)
+        new (plugs_ + length_) MPlug(other.plugs_[length_]);
+}
 
 MPlugArray::MPlugArray(const MPlug* plugs, unsigned int count) : MPlugArray() {
-    for (unsigned int i = 0; plugs && i < count; ++i)
-        plugsOf(items_).push_back(plugs[i]);
-    length_ = items_ ? static_cast<unsigned int>(items_->items.size()) : 0u;
+    if (!plugs) return;
+    reserve(count);
+    for (; length_ < count; ++length_)
+        new (plugs_ + length_) MPlug(plugs[length_]);
 }
 
 MPlugArray::~MPlugArray() {
-    delete items_;
+    dropAll();
+    ::operator delete(plugs_);
 }
 
 MPlugArray& MPlugArray::operator=(const MPlugArray& other) {
     if (this == &other) return *this;
-    if (other.items_)
-        plugsOf(items_) = other.items_->items;
-    else if (items_)
-        items_->items.clear();
-    length_ = other.length_;
+    reserve(other.length_); // before letting go of anything: a failure leaves this as it was
+    dropAll();
+    for (; length_ < other.length_; ++length_)
+        new (plugs_ + length_) MPlug(other.plugs_[length_]);
     increment_ = other.increment_;
     return *this;
 }
 
 MPlug MPlugArray::operator[](unsigned int index) const {
-    return items_->items[index];
+    return plugs_[index];
 }
 
 MPlug MPlugArray::operator[](unsigned int index) {
-    return items_->items[index];
+    return plugs_[index];
 }
 
 MStatus MPlugArray::set(const MPlug& plug, unsigned int index) {
-    if (index >= length()) return MStatus::kFailure;
-    items_->items[index] = plug;
+    if (index >= length_) return MStatus::kFailure;
+    plugs_[index] = plug;
     return MStatus::kSuccess;
 }
 
 MStatus MPlugArray::setLength(unsigned int newLength) {
-    plugsOf(items_).resize(newLength);
-    length_ = newLength;
+    reserve(newLength);
+    for (; length_ < newLength; ++length_)
+        new (plugs_ + length_) MPlug();
+    while (length_ > newLength)
+        plugs_[--length_].~MPlug();
     return MStatus::kSuccess;
 }
 
 MStatus MPlugArray::remove(unsigned int index) {
-    if (index >= length()) return MStatus::kFailure;
-    items_->items.erase(items_->items.begin() + index);
-    --length_;
+    if (index >= length_) return MStatus::kFailure;
+    for (unsigned int i = index; i + 1 < length_; ++i)
+        plugs_[i] = plugs_[i + 1];
+    plugs_[--length_].~MPlug();
     return MStatus::kSuccess;
 }
 
 MStatus MPlugArray::insert(const MPlug& plug, unsigned int index) {
-    if (index > length()) return MStatus::kFailure;
-    auto& items = plugsOf(items_);
-    items.insert(items.begin() + index, plug);
+    if (index > length_) return MStatus::kFailure;
+    // No plug given in can be one of ours (the array hands out copies), so growing moves none.
+    reserve(length_ + 1);
+    new (plugs_ + length_) MPlug();
     ++length_;
+    for (unsigned int i = length_ - 1; i > index; --i)
+        plugs_[i] = plugs_[i - 1];
+    plugs_[index] = plug;
     return MStatus::kSuccess;
 }
 
 MStatus MPlugArray::append(const MPlug& plug) {
-    plugsOf(items_).push_back(plug);
+    reserve(length_ + 1);
+    new (plugs_ + length_) MPlug(plug);
     ++length_;
     return MStatus::kSuccess;
 }
 
 void MPlugArray::dropAll() {
-    if (items_) items_->items.clear();
-    length_ = 0;
+    while (length_ > 0)
+        plugs_[--length_].~MPlug();
+}
+
+void MPlugArray::reserve(unsigned int count) {
+    if (count <= capacity_) return;
+    // Grown geometrically, so appending one by one stays linear.
+    const std::size_t wanted = std::max<std::size_t>({count, 2 * std::size_t{capacity_}, 4});
+    const auto room = static_cast<unsigned int>(std::min<std::size_t>(wanted, 0xffffffffu));
+    auto* fresh = static_cast<MPlug*>(::operator new(sizeof(MPlug) * room));
+    for (unsigned int i = 0; i < length_; ++i) {
+        new (fresh + i) MPlug(plugs_[i]);
+        plugs_[i].~MPlug();
+    }
+    ::operator delete(plugs_);
+    plugs_ = fresh;
+    capacity_ = room;
 }
 
 MStatus MPlugArray::get(MPlug* array) const {
     if (!array) return MStatus::kInvalidParameter;
-    for (unsigned int i = 0; i < length(); ++i)
-        array[i] = items_->items[i];
+    for (unsigned int i = 0; i < length_; ++i)
+        array[i] = plugs_[i];
     return MStatus::kSuccess;
 }
 

@@ -35,8 +35,7 @@ public:
     // Fresh storage (nothing to free).
     void init(const char* text, std::size_t n) {
         if (n <= kInline) {
-            if (n) std::memcpy(s_, text, n);
-            setInline(n);
+            qelhost::string_layout::setInline(s_, text, n);
         } else {
             setHeap(freshCopy(text, n, n));
         }

@@ -121,9 +121,15 @@ inline void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeIm
         work.push_back(DirtyTask{&node, parent, parentIndex, DirtyTask::Kind::MarkParent});
 }
 
+// Past this many marks a pass is not kept: replaying it would save little against its walk,
+// and a long chain's plan would hold memory for nothing.
+constexpr std::size_t kMaxPlanMarks = 256;
+
 // Each task finds its plug's state once: the mark, the flag and the destinations are there.
 // Flattened: the plug look-ups and pushes it makes per plug are inlined, the pass being hot.
-[[gnu::flatten]] void runDirtyWork(HostState& s, std::size_t base, unsigned int epoch) {
+// `record`, when given, gets the dirty flag of every plug marked.
+[[gnu::flatten]] void runDirtyWork(HostState& s, std::size_t base, unsigned int epoch,
+                                   std::vector<char*>* record) {
     std::vector<DirtyTask>& work = s.dirtyWork;
     while (work.size() > base) {
         const DirtyTask task = work.back();
@@ -135,6 +141,7 @@ inline void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeIm
         if (task.kind != DirtyTask::Kind::From) {
             if (plug->visitEpoch == epoch) continue;
             plug->dirty = 1;
+            if (record && record->size() <= kMaxPlanMarks) record->push_back(&plug->dirty);
         }
         plug->visitEpoch = epoch;
         if (task.kind != DirtyTask::Kind::From && s.dirtyObserver) {
@@ -163,10 +170,37 @@ inline void pushParent(std::vector<DirtyTask>& work, NodeImpl& node, AttributeIm
     }
 }
 
+DirtyPlan* recordedPass(HostState& s, const NodeImpl* node, const AttributeImpl* a,
+                        unsigned int index, bool startDirty) {
+    for (DirtyPlan& p : s.dirtyPlans)
+        if (p.generation == topologyGeneration && p.node == node && p.attribute == a &&
+            p.index == index && p.startDirty == startDirty)
+            return &p;
+    return nullptr;
+}
+
 } // namespace
 
 void propagateDirty(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     HostState& s = state();
+    const NodeImpl& view = node;
+    const bool dirty = view.isDirty(a, index);
+    // An observer sees every mark (and may change the graph as it does): its passes walk.
+    DirtyPlan* plan = nullptr;
+    if (!s.dirtyObserver) {
+        if (const DirtyPlan* same = recordedPass(s, &node, a, index, dirty)) {
+            for (char* flag : same->marks)
+                *flag = 1;
+            return;
+        }
+        if (s.dirtyPlans[0].marks.capacity() == 0) // once: passes then allocate nothing
+            for (DirtyPlan& p : s.dirtyPlans)
+                p.marks.reserve(kMaxPlanMarks + 1);
+        plan = &s.dirtyPlans[s.nextDirtyPlan];
+        plan->generation = 0; // not valid until the pass is whole
+        plan->marks.clear();
+    }
+    const unsigned long long generation = topologyGeneration;
     const unsigned int epoch = ++s.epoch;
     std::vector<DirtyTask>& work = s.dirtyWork;
     const std::size_t base = work.size(); // an observer may start a pass of its own
@@ -179,8 +213,6 @@ void propagateDirty(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     // Compounds nest (light data inside an array's element): the change reaches each compound
     // it lies in, nearest first, up to its element; a whole array only when the plug is one of
     // its elements.
-    const NodeImpl& view = node;
-    const bool dirty = view.isDirty(a, index);
     const std::size_t parentsAt = work.size();
     AttributeImpl* child = a;
     unsigned int childIndex = index;
@@ -196,7 +228,17 @@ void propagateDirty(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     }
     std::reverse(work.begin() + static_cast<std::ptrdiff_t>(parentsAt), work.end());
     work.push_back(DirtyTask{&node, a, index, DirtyTask::Kind::From});
-    runDirtyWork(s, base, epoch);
+    runDirtyWork(s, base, epoch, plan ? &plan->marks : nullptr);
+    // Kept only when whole and when the pass changed no shape (it may make elements).
+    if (plan && plan->marks.size() <= kMaxPlanMarks && topologyGeneration == generation) {
+        plan->node = &node;
+        plan->attribute = a;
+        plan->index = index;
+        plan->startDirty = dirty;
+        plan->generation = generation;
+        // Only a kept pass takes the place: passes too long to keep push out no plan.
+        s.nextDirtyPlan = (s.nextDirtyPlan + 1) % s.dirtyPlans.size();
+    }
 }
 
 void valueChanged(NodeImpl& node, AttributeImpl* a, unsigned int index) {

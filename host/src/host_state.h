@@ -5,6 +5,7 @@
 
 #include <qelhost/scene.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -22,6 +23,19 @@ struct DirtyTask {
     AttributeImpl* attribute;
     unsigned int index; // the element's logical index, or kNoIndex
     Kind kind;
+};
+
+// What one dirty pass marked, kept so that the same change on an unchanged graph marks the
+// same plugs without walking it again (evaluation.cpp). A pass marks dirty and nothing else
+// when no observer watches, and where it goes depends only on the changed plug, whether that
+// plug was out of date, and the graph's shape (topologyGeneration).
+struct DirtyPlan {
+    NodeImpl* node = nullptr;
+    AttributeImpl* attribute = nullptr;
+    unsigned int index = kNoIndex;
+    bool startDirty = false;
+    unsigned long long generation = 0; // never current: a plan not yet recorded
+    std::vector<char*> marks;          // the dirty flags the pass set
 };
 
 // One plug of an evaluation in progress (evaluation.cpp).
@@ -61,6 +75,9 @@ struct HostState {
     // entries it found) and kept between runs, so a change allocates nothing once they grew.
     std::vector<DirtyTask> dirtyWork;
     std::vector<EvaluationStep> evaluationWork;
+    // The latest dirty passes, replaced in turn.
+    std::array<DirtyPlan, 4> dirtyPlans;
+    std::size_t nextDirtyPlan = 0;
     int computeDepth = 0; // computes running, nested through the data block's pulls
     // Plugs brought up to date ahead of a deep compute that could not be, while the outermost
     // evaluation runs: a read of one fails at once instead of trying again.
@@ -90,6 +107,18 @@ MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index = kN
 // The plug's node, attribute and element; a null attribute when the plug names nothing the
 // node has (or an index on an attribute in no array).
 PlugEnd plugEnd(const MPlug& plug);
+// The same, inline: plug-ins ask plugs for values and connections inside every compute.
+inline PlugEnd plugEndInline(const MPlug& plug) {
+    PlugEnd end;
+    end.node = nodeOf(QelHostAccess::node(plug));
+    end.attribute = attributeOf(QelHostAccess::attribute(plug));
+    end.index = QelHostAccess::index(plug);
+    if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
+        end.attribute = nullptr;
+    if (end.attribute && end.index != kNoIndex && !end.attribute->arrayRoot)
+        end.attribute = nullptr;
+    return end;
+}
 // The plug a plug belongs to: an element's array, or the compound holding it (at the same
 // element). False at the top.
 bool parentPlug(const AttributeImpl* a, unsigned int index, AttributeImpl** parent,

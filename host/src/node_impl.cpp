@@ -17,6 +17,7 @@ NodeImpl::NodeImpl(NodeTypeImpl* type, std::string name, MPxNode* user)
 }
 
 NodeImpl::~NodeImpl() {
+    topologyChanged(); // a node made later may take its place in memory
     destroyUser();
 }
 
@@ -426,6 +427,9 @@ void NodeImpl::planStorage(AttributeImpl& a) {
     a.valueOffset = at ? static_cast<unsigned short>(static_cast<const char*>(at) -
                                                      reinterpret_cast<const char*>(&probe))
                        : 0;
+    a.topValueAt = a.valuePlug >= 0
+                       ? static_cast<std::size_t>(a.valuePlug) * sizeof(PlugState) + a.valueOffset
+                       : 0;
 }
 
 bool NodeImpl::elementIsDirty(const AttributeImpl* a, unsigned int index) const {
@@ -483,6 +487,7 @@ Element& NodeImpl::ensureElement(const AttributeImpl* a, unsigned int index) {
     if (at < list.items.size() && list.items[at]->logical == index) return *list.items[at];
     const AttributeImpl* root = a->arrayRoot;
     auto made = std::make_unique<Element>();
+    topologyChanged();
     made->logical = index;
     made->plugs = std::make_unique<PlugState[]>(root->elementAttributes.size());
     Element& e = *made;
@@ -496,6 +501,7 @@ Element& NodeImpl::ensureElement(const AttributeImpl* a, unsigned int index) {
 }
 
 void NodeImpl::connectionsChanged(const AttributeImpl* a, unsigned int index) {
+    topologyChanged();
     if (index != kNoIndex && a->arrayRoot) return; // elements are not listed
     const int at = a->index;
     PlugState& p = plugs_[static_cast<std::size_t>(at)];
@@ -531,6 +537,7 @@ bool NodeImpl::removeElement(const AttributeImpl* a, unsigned int index) {
     for (std::size_t k = 0; k < a->arrayRoot->elementAttributes.size(); ++k)
         if (e.plugs[k].incoming || e.plugs[k].outgoing.first) return false;
     list->items.erase(list->items.begin() + static_cast<std::ptrdiff_t>(at));
+    topologyChanged();
     return true;
 }
 

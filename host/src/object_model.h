@@ -11,6 +11,7 @@
 #include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
 #include <maya/MPoint.h>
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
@@ -24,6 +25,7 @@
 #include <qelhost/strings.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -127,9 +129,15 @@ public:
         adopt(plug.attribute_, attribute);
         plug.index_ = index;
     }
-    // Appends such a plug to an array, made in its storage (api_plug.cpp).
+    // Appends such a plug to an array, made in its storage.
     static void appendPlug(MPlugArray& array, MPtrBase* node, MPtrBase* attribute,
-                           unsigned int index);
+                           unsigned int index) {
+        if (array.length_ == array.capacity_) growPlugs(array);
+        fill(*new (array.plugs_ + array.length_) MPlug(), node, attribute, index);
+        ++array.length_;
+    }
+    // Room for one more plug in the array (api_plug.cpp).
+    static void growPlugs(MPlugArray& array);
     static MPtrBase* ptr(const MPlug& plug, bool attribute) {
         return attribute ? plug.attribute_.ptr_ : plug.node_.ptr_;
     }
@@ -141,6 +149,26 @@ public:
     // A string's text without a call into its library: look-ups by name are on hot paths.
     static std::string_view text(const MString& s) {
         return qelhost::string_layout::textOf(s.text_);
+    }
+    // A handle on a value kept as its own type at `value` (anywhere, when `stored` is None:
+    // the handle then looks its value up on every read). The clean data-block read's.
+    static MDataHandle storedHandle(MPtrBase* node, MPtrBase* attribute, void* value,
+                                    qelhost::StoredAs stored) {
+        MDataHandle h;
+        h.node_ = node;
+        h.attribute_ = attribute;
+        h.value_ = value;
+        h.stored_ = static_cast<unsigned char>(stored);
+        return h;
+    }
+    // A string holding `text`, made without a call into its library when the text fits in
+    // place: plug-ins ask for type names on every graph walk.
+    static MString string(std::string_view text) {
+        const bool fits = text.size() <= qelhost::string_layout::kInline;
+        MString s{MString::Unfilled{}}; // the one object returned, so nothing copies it
+        qelhost::string_layout::setInline(s.text_, text.data(), fits ? text.size() : 0);
+        if (!fits) s = MString(text.data(), static_cast<int>(text.size()));
+        return s;
     }
     static void setFnObject(MFnBase& fn, const MObject& object) {
         if (object.count_) ++*object.count_;
@@ -317,6 +345,9 @@ struct AttributeImpl : ObjectImpl {
     StoredAs topStoredAs = StoredAs::None;
     unsigned short valueOffset = 0;
     int valuePlug = -1;
+    // Both as one byte offset into the node's own plug states (the plug outside any element),
+    // where topStoredAs is not None: a clean data-block read adds it and is done.
+    std::size_t topValueAt = 0;
 
     bool isCompound() const {
         return attributeKind == AttributeKind::NumericCompound ||
@@ -399,6 +430,14 @@ struct Slot {
     float floats[3] = {0, 0, 0};
     double doubles[3] = {0, 0, 0};
 };
+
+// Bumped by whatever changes where a dirty pass can reach: connections made or broken,
+// elements made or taken away, nodes gone. A recorded pass (evaluation.cpp) holds while the
+// count it was made at stands.
+inline unsigned long long topologyGeneration = 1;
+inline void topologyChanged() {
+    ++topologyGeneration;
+}
 
 struct PlugEnd {
     class NodeImpl* node = nullptr;
@@ -626,13 +665,16 @@ public:
         if (index == kNoIndex || !a->arrayRoot) {
             as = a->topStoredAs;
             if (as == StoredAs::None) return nullptr;
-            return reinterpret_cast<char*>(&plugs_[static_cast<std::size_t>(a->valuePlug)]) +
-                   a->valueOffset;
+            return topValue(a);
         }
         as = a->storedAs;
         if (as == StoredAs::None) return nullptr;
         return reinterpret_cast<char*>(&plug(a->storedInParent ? a->parent : a, index)) +
                a->valueOffset;
+    }
+    // The same outside any element, where topStoredAs is not None.
+    void* topValue(const AttributeImpl* a) {
+        return reinterpret_cast<char*>(plugs_.get()) + a->topValueAt;
     }
     // Fills the attribute's read plan (storedAs and where) from its kind; called once its
     // type is complete.

@@ -37,4 +37,25 @@ inline std::string_view textOf(const unsigned char* storage) {
     return {reinterpret_cast<const char*>(storage), kInline - storage[kTag]};
 }
 
+// Writes a text of at most kInline characters in place, in word-sized pieces (names are
+// short, and a call to copy them costs more than the copy).
+inline void setInline(unsigned char* storage, const char* text, std::size_t n) {
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(storage + i, text + i, 16);
+        std::memcpy(storage + n - 16, text + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(storage, text, 8);
+        std::memcpy(storage + n - 8, text + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(storage, text, 4);
+        std::memcpy(storage + n - 4, text + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            storage[i] = static_cast<unsigned char>(text[i]);
+    }
+    storage[n] = 0;
+    storage[kTag] = static_cast<unsigned char>(kInline - n);
+}
+
 } // namespace qelhost::string_layout

@@ -142,6 +142,13 @@ TEST(HostString, TextsOnEitherSideOfTheInlineCapacity) {
         s.clear();
         EXPECT_TRUE(same(s, "")) << where << ": cleared";
     }
+    // Every length to past the inline capacity: short texts are copied in pieces of 4, 8
+    // and 16 characters.
+    for (std::size_t n = 0; n <= 49; ++n) {
+        const std::string a = text(n, 'a');
+        EXPECT_TRUE(same(MString(a.c_str()), a)) << n;
+        EXPECT_TRUE(same(MString(a.data(), static_cast<int>(n)), a)) << n;
+    }
     // Embedded NULs and split on a text well past the inline capacity.
     std::string long_ = text(60, 'a');
     long_[50] = '\0';

@@ -147,4 +147,41 @@ TEST_F(ArrayAttributes, AnOutputArrayTakesTheElementsItsBuilderMade) {
     EXPECT_FALSE(isDirty(named("n.doubled[0]")));
 }
 
+// The same change made again on a graph that has since changed shape (an element made, a
+// connection made or broken) reaches what the graph is now, not what it was at the first.
+// Nothing else changes shape between the two changes (a pull of `doubled` would: its builder
+// makes elements).
+TEST_F(ArrayAttributes, ARepeatedChangeReachesWhatTheGraphIsNow) {
+    const MObject n = create("qelArrayNode", "n");
+    ASSERT_TRUE(element(n, "values", 0).setValue(1.0f));
+    ASSERT_TRUE(element(n, "values", 0).setValue(2.0f));
+    // An element made and set (so clean) since: the whole array is reached again.
+    ASSERT_TRUE(element(n, "doubled", 4).setValue(0.0f));
+    ASSERT_FALSE(isDirty(named("n.doubled[4]")));
+    ASSERT_TRUE(element(n, "values", 0).setValue(3.0f));
+    EXPECT_TRUE(isDirty(named("n.doubled[4]")));
+
+    const MObject a = create("qelTestNode", "a");
+    const MObject b = create("qelTestNode", "b");
+    const auto change = [&](float v) {
+        ASSERT_TRUE(plug(a, "input").setValue(v));
+        (void)asFloat(plug(a, "output"));
+        (void)asFloat(plug(b, "output"));
+    };
+    change(1.0f);
+    change(2.0f);
+    link(a, "output", b, "input");
+    (void)asFloat(plug(b, "output"));
+    ASSERT_TRUE(plug(a, "input").setValue(3.0f));
+    EXPECT_TRUE(isDirty(plug(b, "output")));
+    change(4.0f);
+    change(5.0f);
+    std::string error;
+    ASSERT_TRUE(disconnect(plug(a, "output"), plug(b, "input"), &error)) << error;
+    (void)asFloat(plug(b, "output"));
+    ASSERT_TRUE(plug(a, "input").setValue(6.0f));
+    EXPECT_FALSE(isDirty(plug(b, "input")));
+    EXPECT_FALSE(isDirty(plug(b, "output")));
+}
+
 } // namespace

@@ -268,6 +268,62 @@ TEST_F(HostGraph, DeletionKeepsOrderAndFreesNames) {
     EXPECT_EQ(MFnDependencyNode(create("qelTestNode")).name(), "qelTestNode1");
 }
 
+// Plug arrays hold their plugs in place: each edit keeps the others in order, a copy is its
+// own, and plugs held keep the node they name (deleted meanwhile) until the array lets go.
+// Under ASan a handle counted wrongly shows here as a use after free or a leak.
+TEST_F(HostGraph, PlugArraysKeepTheirPlugsThroughEveryEdit) {
+    MObject n = create("qelTestNode", "n");
+    auto names = [](const MPlugArray& a) {
+        std::string out;
+        for (unsigned int i = 0; i < a.length(); ++i)
+            out += (i ? " " : "") +
+                   (a[i].isNull() ? std::string("-") : std::string(a[i].partialName().asChar()));
+        return out;
+    };
+    MPlugArray a;
+    for (const char* name : {"input", "colourR", "colourG", "colourB", "unread", "output"})
+        ASSERT_TRUE(a.append(plug(n, name)));
+    EXPECT_EQ(names(a), "in cr cg cb ur out") << "grown past its first block";
+    ASSERT_TRUE(a.insert(plug(n, "fails"), 0));
+    ASSERT_TRUE(a.insert(plug(n, "unrelated"), 3));
+    ASSERT_TRUE(a.insert(plug(n, "colour"), a.length()));
+    EXPECT_FALSE(a.insert(plug(n, "colour"), a.length() + 1));
+    EXPECT_EQ(names(a), "fl in cr u cg cb ur out c");
+    ASSERT_TRUE(a.remove(1));
+    EXPECT_FALSE(a.remove(a.length()));
+    ASSERT_TRUE(a.set(plug(n, "input"), 0));
+    EXPECT_FALSE(a.set(plug(n, "input"), a.length()));
+    EXPECT_EQ(names(a), "in cr u cg cb ur out c");
+
+    const MPlugArray copy(a);
+    MPlugArray assigned;
+    ASSERT_TRUE(assigned.append(plug(n, "fails")));
+    assigned = a;
+    MPlugArray shrunk(a);
+    const MPlug first = copy[0];
+    shrunk = MPlugArray(&first, 1); // fewer than it held
+    const MPlugArray& same = shrunk;
+    shrunk = same;
+    ASSERT_TRUE(a.setLength(2));
+    ASSERT_TRUE(a.setLength(3));
+    EXPECT_EQ(names(a), "in cr -") << "grown with null plugs";
+    EXPECT_EQ(names(copy), "in cr u cg cb ur out c");
+    EXPECT_EQ(names(assigned), names(copy));
+    EXPECT_EQ(names(shrunk), "in");
+    std::vector<MPlug> out(copy.length());
+    ASSERT_TRUE(copy.get(out.data()));
+    EXPECT_EQ(out.back(), plug(n, "colour"));
+    EXPECT_EQ(MPlugArray(out.data(), 2).length(), 2u);
+
+    MPlugArray held;
+    ASSERT_TRUE(held.append(plug(n, "output")));
+    std::string error;
+    ASSERT_TRUE(deleteNode(n, &error)) << error;
+    EXPECT_EQ(held.length(), 1u);
+    EXPECT_FALSE(held[0].isNull()) << "the plug still holds the deleted node";
+    ASSERT_TRUE(held.clear());
+}
+
 // getConnections lists a node's connected plugs from a list the node keeps as connections
 // come and go. After every step of a long random mix of connects (forced ones replacing a
 // source too), disconnects, deletions, renames and a scene rebuilt as a failed file open

@@ -36,12 +36,16 @@ private:
     friend class QelHostAccess; // the host library's own view of its objects
     MPlugArray(void*);
     static const char* className();
-    struct Items;
     // Lets go of every plug.
     void dropAll();
-    Items* items_; // null when empty
-    // The storage's length, kept here so that asking for it, or emptying an empty array,
-    // costs no call: plug-ins walking the graph do both on every step.
+    // Room for at least `count` plugs, those held kept.
+    void reserve(unsigned int count);
+    // The plugs, made in place in one block that emptying keeps: plug-ins walking the graph
+    // fill the same arrays on every step. Null until the first plug.
+    MPlug* plugs_;
+    // The length, kept here so that asking for it, or emptying an empty array, costs no
+    // call: plug-ins walking the graph do both on every step.
     unsigned int length_;
+    unsigned int capacity_;
     unsigned int increment_;
 };

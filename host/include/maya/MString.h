@@ -65,6 +65,9 @@ public:
 
 private:
     friend class QelHostAccess; // the host library reads names in place
+    // Storage the host library fills itself (names it hands out on hot paths).
+    struct Unfilled {};
+    explicit MString(Unfilled) {}
     // The text: up to 47 characters kept in place (no allocation for names), longer ones on
     // the heap. Its layout is the library's own.
     alignas(8) unsigned char text_[48];
