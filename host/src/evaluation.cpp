@@ -21,15 +21,7 @@ MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index) {
 }
 
 PlugEnd plugEnd(const MPlug& plug) {
-    PlugEnd end;
-    end.node = nodeOf(QelHostAccess::node(plug));
-    end.attribute = attributeOf(QelHostAccess::attribute(plug));
-    end.index = QelHostAccess::index(plug);
-    if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
-        end.attribute = nullptr;
-    if (end.attribute && end.index != kNoIndex && !end.attribute->arrayRoot)
-        end.attribute = nullptr;
-    return end;
+    return plugEndInline(plug);
 }
 
 bool parentPlug(const AttributeImpl* a, unsigned int index, AttributeImpl** parent,
@@ -407,6 +399,58 @@ bool failedAhead(const HostState& s, const PlugEnd& plug) {
     return false;
 }
 
+// ---- The common shapes, without the work list ----
+//
+// A plug computed from its own node's inputs, and a plug fed by a connection from a source
+// that is current or computed so: the steps the work list would take, in its order, one
+// fixed level deep. Any other shape (cycles, arrays, compounds fed through their children,
+// deep nesting) goes to the work list.
+
+// The work list would push nothing ahead of the plug, then run its compute.
+bool computedAlone(const NodeImpl& node, const AttributeImpl* a, unsigned int index,
+                   int computeDepth) {
+    return computedAttribute(node, a) && !isArrayPlug(a, index) && computeDepth < kPulledComputes &&
+           !node.incoming(a, index) && !connectedThroughParent(node, a, index) &&
+           !(a->isCompound() && hasConnectedChild(node, a, index));
+}
+
+enum class Quick : unsigned char { NotTaken, Done, Failed };
+
+// The plug is alive and dirty, and no evaluation failed it ahead.
+Quick evaluateQuickly(HostState& s, NodeImpl& node, AttributeImpl* a, unsigned int index) {
+    char& busy = node.evaluating(a, index);
+    if (busy) return Quick::NotTaken; // a cycle: the work list says what that means
+    const NodeImpl& view = node;
+    const Connection* in = view.incoming(a, index);
+    if (!in) {
+        if (!computedAlone(view, a, index, s.computeDepth)) return Quick::NotTaken;
+        busy = 1;
+        const bool ok = succeeded(runCompute(node, a, index));
+        node.endEvaluating(a, index); // the element may be gone
+        return ok ? Quick::Done : Quick::Failed;
+    }
+    NodeImpl& source = *in->source.node;
+    AttributeImpl* sourceAttribute = in->source.attribute;
+    const unsigned int sourceIndex = in->source.index;
+    char& sourceBusy = source.evaluating(sourceAttribute, sourceIndex);
+    // A source met again (a cycle), dead or clean gives its value as it stands.
+    const bool compute =
+        !sourceBusy && source.alive() && source.isDirty(sourceAttribute, sourceIndex);
+    if (compute && !computedAlone(source, sourceAttribute, sourceIndex, s.computeDepth))
+        return Quick::NotTaken;
+    busy = 1;
+    bool sourceFailed = false;
+    if (compute) {
+        sourceBusy = 1;
+        sourceFailed = !succeeded(runCompute(source, sourceAttribute, sourceIndex));
+        source.endEvaluating(sourceAttribute, sourceIndex);
+    }
+    // Looked at afresh: the compute may have rewired the plug or deleted its node.
+    const bool ok = finish(node, a, index, sourceFailed);
+    node.endEvaluating(a, index);
+    return ok ? Quick::Done : Quick::Failed;
+}
+
 } // namespace
 
 // Flattened, as the dirty pass: every read of a dirty input comes through here.
@@ -416,6 +460,10 @@ bool failedAhead(const HostState& s, const PlugEnd& plug) {
     if (!s.failedAhead.empty() && failedAhead(s, PlugEnd{&node, a, index})) {
         ++s.failedComputes; // the compute reading it fails as that input did
         return s.failedStatus;
+    }
+    if (const Quick quick = evaluateQuickly(s, node, a, index); quick != Quick::NotTaken) {
+        if (s.computeDepth == 0) s.failedAhead.clear();
+        return quick == Quick::Done ? MStatus(MStatus::kSuccess) : s.failedStatus;
     }
     std::vector<EvaluationStep>& work = s.evaluationWork;
     const std::size_t base = work.size(); // computes below pull with work lists of their own

@@ -448,17 +448,25 @@ void NodeImpl::setDirtyFlag(const AttributeImpl* a, bool state, unsigned int ind
 }
 
 void NodeImpl::setClean(const AttributeImpl* a, unsigned int index) {
-    setDirtyFlag(a, false, index);
-    if (a->array && index == kNoIndex) {
-        // The array with every element and everything inside them.
-        if (ArrayElements* list = elements(a))
-            for (const auto& e : list->items)
-                for (std::size_t k = 0; k < a->elementAttributes.size(); ++k)
-                    e->plugs[k].dirty = 0;
+    // The children lie where the plug does: among the node's plugs, or in the same element.
+    if (index == kNoIndex || !a->arrayRoot) {
+        plugs_[static_cast<std::size_t>(a->index)].dirty = 0;
+        if (a->array) {
+            // The array with every element and everything inside them.
+            if (ArrayElements* list = elements(a))
+                for (const auto& e : list->items)
+                    for (std::size_t k = 0; k < a->elementAttributes.size(); ++k)
+                        e->plugs[k].dirty = 0;
+            return;
+        }
+        for (const auto& c : a->children)
+            if (c->index >= 0) plugs_[static_cast<std::size_t>(c->index)].dirty = 0;
         return;
     }
+    PlugState* plugs = ensureElement(a, index).plugs.get();
+    plugs[a->elementIndex].dirty = 0;
     for (const auto& c : a->children)
-        if (c->index >= 0) setDirtyFlag(c.get(), false, index);
+        if (c->index >= 0) plugs[c->elementIndex].dirty = 0;
 }
 
 std::size_t ArrayElements::lowerBound(unsigned int logical) const {

@@ -98,6 +98,25 @@ TEST_F(HostGraph, DeepPullsFailOnlyOnInputsTheNodesRead) {
     }
 }
 
+// A failed compute is no value: each plug it feeds, pulled on its own, fails naming it and
+// stays out of date, so the pull after the fault is mended brings the value.
+TEST_F(HostGraph, APlugFedByAFailedComputeFailsAndStaysOutOfDate) {
+    MObject a = create("qelTestNode", "a");
+    MObject b = create("qelTestNode", "b");
+    link(a, "output", b, "input");
+    link(a, "output", b, "colourR");
+    ASSERT_TRUE(plug(a, "fails").setValue(true));
+    for (const char* fed : {"input", "colourR", "colour", "output"}) {
+        MPlug failed;
+        EXPECT_FALSE(evaluate(plug(b, fed), &failed)) << fed;
+        EXPECT_EQ(failed.name(), "a.output") << fed;
+        EXPECT_TRUE(isDirty(plug(b, fed))) << fed;
+    }
+    ASSERT_TRUE(plug(a, "fails").setValue(false));
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(b, "input")), 6.0f);
+    EXPECT_FLOAT_EQ(qelhost::asFloat(plug(b, "output")), 2.0f * 6.0f + 6.0f + 2.0f + 3.0f);
+}
+
 TEST_F(HostGraph, ValuesFlowThroughConnectionsAndStayAfterDisconnect) {
     MObject a = create("qelTestNode", "a");
     MObject b = create("qelTestNode", "b");
