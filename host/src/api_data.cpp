@@ -89,12 +89,15 @@ const char* MDataBlock::className() const {
 
 namespace {
 
-// A read that is refused, or that must bring the value up to date first; apart, so that the
-// clean read calls nothing.
-[[gnu::noinline]] MDataHandle pullingRead(NodeImpl* node, AttributeImpl* a, MStatus* status) {
+// A read of anything but a clean attribute of the node's own type (an inherited one, one
+// that must be brought up to date first, or one refused); apart, so that the common read
+// calls nothing and saves nothing.
+[[gnu::noinline]] MDataHandle otherRead(NodeImpl* node, const MObject& attribute, MStatus* status) {
+    AttributeImpl* a = ownAttribute(node, attribute);
     if (!a) return handleFor(node, a, status);
     // A failed evaluation leaves the value out of date, and says so.
-    const MStatus evaluated = qelhost::evaluateAttribute(*node, a);
+    const MStatus evaluated =
+        node->topIsDirty(a) ? qelhost::evaluateAttribute(*node, a) : MStatus(MStatus::kSuccess);
     if (status) *status = evaluated;
     qelhost::StoredAs as;
     void* value = node->storedValue(a, as);
@@ -105,9 +108,9 @@ namespace {
 
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
     NodeImpl* node = nodeAt(node_);
-    AttributeImpl* a = ownAttribute(node, attribute);
-    if (!a || node->topIsDirty(a)) [[unlikely]]
-        return pullingRead(node, a, ReturnStatus);
+    AttributeImpl* a = qelhost::attributeOf(attribute);
+    if (!node || !a || a->owner != node->type() || node->topIsDirty(a)) [[unlikely]]
+        return otherRead(node, attribute, ReturnStatus);
     if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
     return QelHostAccess::storedHandle(node, a, node->topValue(a), a->topStoredAs);
 }

@@ -385,13 +385,16 @@ template <typename T>
         return MStatus::kFailure;
     // A clean value is read as it stands; a dirty one is brought up to date, and a compute
     // that failed on the way leaves it out of date: no value to give.
-    if (r.node->isDirty(r.attribute, r.index))
+    // Outside any element, the flag and the value lie at offsets planned per attribute.
+    const bool top = r.index == kNoIndex || !r.attribute->arrayRoot;
+    if (top ? r.node->topIsDirty(r.attribute) : r.node->isDirty(r.attribute, r.index))
         if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index);
             !evaluated)
             return evaluated;
     // Where the read plan says the value lies as its own type, it is read there.
-    qelhost::StoredAs as;
-    const void* stored = r.node->storedValue(r.attribute, as, r.index);
+    qelhost::StoredAs as = r.attribute->topStoredAs;
+    const void* stored =
+        top ? r.node->topValue(r.attribute) : r.node->storedValue(r.attribute, as, r.index);
     double d;
     switch (as) {
     case qelhost::StoredAs::Bool:
