@@ -21,15 +21,7 @@ MPlug makePlug(NodeImpl* node, AttributeImpl* attribute, unsigned int index) {
 }
 
 PlugEnd plugEnd(const MPlug& plug) {
-    PlugEnd end;
-    end.node = nodeOf(QelHostAccess::node(plug));
-    end.attribute = attributeOf(QelHostAccess::attribute(plug));
-    end.index = QelHostAccess::index(plug);
-    if (end.node && (!end.attribute || !end.node->type()->owns(end.attribute)))
-        end.attribute = nullptr;
-    if (end.attribute && end.index != kNoIndex && !end.attribute->arrayRoot)
-        end.attribute = nullptr;
-    return end;
+    return plugEndInline(plug);
 }
 
 bool parentPlug(const AttributeImpl* a, unsigned int index, AttributeImpl** parent,

@@ -490,7 +490,7 @@ std::vector<std::pair<MPlug, MPlug>> connections() {
 }
 
 bool setFloat3(const MPlug& compound, float x, float y, float z) {
-    PlugEnd end = plugEnd(compound);
+    PlugEnd end = plugEndInline(compound);
     if (!end.attribute || !end.node->alive() || !end.attribute->isFloat3Compound()) return false;
     end.node->vectorRef(end.attribute, end.index) = MFloatVector(x, y, z);
     valueChanged(*end.node, end.attribute, end.index);
@@ -498,7 +498,7 @@ bool setFloat3(const MPlug& compound, float x, float y, float z) {
 }
 
 bool getFloat3(const MPlug& compound, float xyz[3]) {
-    PlugEnd end = plugEnd(compound);
+    PlugEnd end = plugEndInline(compound);
     if (!end.attribute || !end.node->alive() || !end.attribute->isFloat3Compound()) return false;
     const MFloatVector& v = end.node->vectorRef(end.attribute, end.index);
     for (unsigned int i = 0; i < 3; ++i)
@@ -513,7 +513,7 @@ bool isDirty(const MPlug& plug) {
 }
 
 MStatus evaluate(const MPlug& plug, MPlug* failed) {
-    PlugEnd end = plugEnd(plug);
+    PlugEnd end = plugEndInline(plug);
     if (!end.attribute) return MStatus::kInvalidParameter;
     const MStatus status = evaluateAttribute(*end.node, end.attribute, end.index);
     if (!status && failed) {
