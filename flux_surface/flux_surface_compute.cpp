@@ -26,8 +26,19 @@ MStatus writeOutColor(MDataBlock& block, const MFloatVector& colour) {
     return MStatus::kSuccess;
 }
 
+// The names plugs are found by on every evaluation, made once: a compute runs per pixel.
+const MString& inputEnergyName() {
+    static const MString name("InputEnergy");
+    return name;
+}
+const MString& switchNameOf(bool floatTexture) {
+    static const MString floatSwitch("floatTexture");
+    static const MString hdriSwitch("hdriTexture");
+    return floatTexture ? floatSwitch : hdriSwitch;
+}
+
 // A texture whose switch cannot be read counts as on: it is there, feeding the shader.
-bool textureSwitchOn(const MObject& texture, const char* switchName) {
+bool textureSwitchOn(const MObject& texture, const MString& switchName) {
     MFnDependencyNode fn(texture, nullptr);
     const MPlug plug = fn.findPlug(switchName, nullptr);
     int value = 1;
@@ -47,7 +58,7 @@ EnergySource classifyEnergySource(const MObject& shader) {
     static const char* const kTypes[] = {"QEL_floatTexture", "QEL_hdriTexture", "QEL_surveyShader"};
     constexpr unsigned int kFloat = 0, kHdri = 1, kSurvey = 2;
     MFnDependencyNode self(shader, nullptr);
-    const MPlug energyPlug = self.findPlug("InputEnergy", nullptr);
+    const MPlug energyPlug = self.findPlug(inputEnergyName(), nullptr);
     MObject found[3];
     // An HDRI texture matters only while no float texture is found.
     qel::findUpstreamNodes(energyPlug, kTypes, 3, (1u << kFloat) | (1u << kSurvey), found, false,
@@ -56,9 +67,8 @@ EnergySource classifyEnergySource(const MObject& shader) {
     const MObject& texture = isFloat ? found[kFloat] : found[kHdri];
     if (texture.isNull()) return EnergySource::None;
     if (!found[kSurvey].isNull()) return EnergySource::Texture;
-    return textureSwitchOn(texture, isFloat ? "floatTexture" : "hdriTexture")
-               ? EnergySource::Texture
-               : EnergySource::TextureOff;
+    return textureSwitchOn(texture, switchNameOf(isFloat)) ? EnergySource::Texture
+                                                           : EnergySource::TextureOff;
 }
 
 qel::DisplaySettings readDisplaySettings(MDataBlock& block, bool illuminanceSwitch) {
