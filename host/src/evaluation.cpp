@@ -451,20 +451,10 @@ Quick evaluateQuickly(HostState& s, NodeImpl& node, AttributeImpl* a, unsigned i
     return ok ? Quick::Done : Quick::Failed;
 }
 
-} // namespace
-
-// Flattened, as the dirty pass: every read of a dirty input comes through here.
-[[gnu::flatten]] MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
-    if (!node.alive() || !node.isDirty(a, index)) return MStatus::kSuccess;
-    HostState& s = state();
-    if (!s.failedAhead.empty() && failedAhead(s, PlugEnd{&node, a, index})) {
-        ++s.failedComputes; // the compute reading it fails as that input did
-        return s.failedStatus;
-    }
-    if (const Quick quick = evaluateQuickly(s, node, a, index); quick != Quick::NotTaken) {
-        if (s.computeDepth == 0) s.failedAhead.clear();
-        return quick == Quick::Done ? MStatus(MStatus::kSuccess) : s.failedStatus;
-    }
+// The generic walk, for every shape: true when the plug asked for stays out of date.
+// Flattened, as the dirty pass: its per-step look-ups are inlined.
+[[gnu::flatten, gnu::noinline]] bool evaluateOnWorkList(HostState& s, NodeImpl& node,
+                                                        AttributeImpl* a, unsigned int index) {
     std::vector<EvaluationStep>& work = s.evaluationWork;
     const std::size_t base = work.size(); // computes below pull with work lists of their own
     bool failed = false;
@@ -500,6 +490,22 @@ Quick evaluateQuickly(HostState& s, NodeImpl& node, AttributeImpl* a, unsigned i
         else
             work[step.dependent].dependencyFailed = true;
     }
+    return failed;
+}
+
+} // namespace
+
+// Every read of a dirty input comes through here. Flattened too, all but the walk.
+[[gnu::flatten]] MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
+    if (!node.alive() || !node.isDirty(a, index)) return MStatus::kSuccess;
+    HostState& s = state();
+    if (!s.failedAhead.empty() && failedAhead(s, PlugEnd{&node, a, index})) {
+        ++s.failedComputes; // the compute reading it fails as that input did
+        return s.failedStatus;
+    }
+    const Quick quick = evaluateQuickly(s, node, a, index);
+    const bool failed =
+        quick == Quick::NotTaken ? evaluateOnWorkList(s, node, a, index) : quick == Quick::Failed;
     if (s.computeDepth == 0) s.failedAhead.clear();
     return failed ? s.failedStatus : MStatus(MStatus::kSuccess);
 }

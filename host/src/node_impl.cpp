@@ -349,6 +349,21 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, unsigned int dstIndex, No
 void NodeImpl::takeConnectedValue(const AttributeImpl* dst, unsigned int dstIndex,
                                   NodeImpl& srcNode, const AttributeImpl* src,
                                   unsigned int srcIndex) {
+    if (dst->isFloat3Compound() && src->isFloat3Compound()) {
+        // A colour per pixel: one copy, then each channel (kept in the vector) within its
+        // limits, as below.
+        MFloatVector& v = slot(dst, dstIndex).vec;
+        v = srcNode.slot(src, srcIndex).vec;
+        if (dst->arrayRoot && dstIndex == kNoIndex) return;
+        for (unsigned int k = 0; k < 3; ++k) {
+            const AttributeImpl& c = *dst->children[k];
+            if (c.index < 0 || (!c.hasMin && !c.hasMax)) continue;
+            const double value = v[k];
+            if (c.hasMin && value < c.min) v[k] = static_cast<float>(c.min);
+            if (c.hasMax && value > c.max) v[k] = static_cast<float>(c.max);
+        }
+        return;
+    }
     copyValueFrom(dst, dstIndex, srcNode, src, srcIndex);
     // A whole array has no one value to hold within limits.
     if (dst->arrayRoot && dstIndex == kNoIndex) return;

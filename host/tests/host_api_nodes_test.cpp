@@ -102,6 +102,18 @@ TEST_F(ApiNodes, ComputeWithFloatVectorsAndThreeFloatHandles) {
     EXPECT_EQ(asFloat(plug(node, "total")), 1.5f);
 }
 
+// A colour arriving over a connection is held within each channel's limits (point: 0 to 1, 2
+// and 3), and the compute reading it sees it so.
+TEST_F(ApiNodes, AColourArrivingByConnectionIsHeldWithinEachChannelsLimits) {
+    const MObject from = create("qelApiNode");
+    const MObject to = create("qelApiNode");
+    link(from, "out", to, "point");
+    EXPECT_TRUE(setFloat3(plug(from, "colour"), -5.0f, 1.0f, 9.0f)); // out: (-4.5, 1.25, 9.125)
+    EXPECT_EQ(colourOf(to, "point"), MFloatVector(0.0f, 1.25f, 3.0f));
+    EXPECT_TRUE(setFloat3(plug(from, "colour"), 0.0f, 9.0f, -9.0f)); // out: (0.5, 9.25, -8.875)
+    EXPECT_EQ(asFloat(plug(to, "total")), 0.5f + 2.0f + 0.0f);
+}
+
 TEST_F(ApiNodes, AnInheritingTypeGetsTheAttributesFirstAndComputesAlike) {
     std::vector<std::string> names = attributeNames("qelApiNode");
     names.push_back("extra");
