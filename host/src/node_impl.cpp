@@ -346,33 +346,50 @@ void NodeImpl::copyValueFrom(const AttributeImpl* dst, unsigned int dstIndex, No
     setNumeric(dst, srcNode.numeric(src, srcIndex), dstIndex);
 }
 
+namespace {
+
+// Holds `value` within the attribute's hard limits; true when that changed it.
+bool heldWithinLimits(const AttributeImpl& a, double& value) {
+    const double was = value;
+    bool changed = false;
+    if (a.hasMin && was < a.min) {
+        value = a.min;
+        changed = true;
+    }
+    if (a.hasMax && was > a.max) {
+        value = a.max;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
 void NodeImpl::takeConnectedValue(const AttributeImpl* dst, unsigned int dstIndex,
                                   NodeImpl& srcNode, const AttributeImpl* src,
                                   unsigned int srcIndex) {
-    if (dst->isFloat3Compound() && src->isFloat3Compound()) {
-        // A colour per pixel: one copy, then each channel (kept in the vector) within its
-        // limits, as below.
+    // A colour per pixel: one copy of the vector its channels are kept in.
+    const bool colour = dst->isFloat3Compound() && src->isFloat3Compound();
+    if (colour)
+        slot(dst, dstIndex).vec = srcNode.slot(src, srcIndex).vec;
+    else
+        copyValueFrom(dst, dstIndex, srcNode, src, srcIndex);
+    // A whole array has no one value to hold within limits.
+    if (dst->arrayRoot && dstIndex == kNoIndex) return;
+    if (colour) {
         MFloatVector& v = slot(dst, dstIndex).vec;
-        v = srcNode.slot(src, srcIndex).vec;
-        if (dst->arrayRoot && dstIndex == kNoIndex) return;
         for (unsigned int k = 0; k < 3; ++k) {
             const AttributeImpl& c = *dst->children[k];
-            if (c.index < 0 || (!c.hasMin && !c.hasMax)) continue;
-            const double value = v[k];
-            if (c.hasMin && value < c.min) v[k] = static_cast<float>(c.min);
-            if (c.hasMax && value > c.max) v[k] = static_cast<float>(c.max);
+            double value = v[k];
+            if (c.index >= 0 && heldWithinLimits(c, value)) v[k] = static_cast<float>(value);
         }
         return;
     }
-    copyValueFrom(dst, dstIndex, srcNode, src, srcIndex);
-    // A whole array has no one value to hold within limits.
-    if (dst->arrayRoot && dstIndex == kNoIndex) return;
     auto withinLimits = [this, dstIndex](const AttributeImpl* a) {
         if (!a->hasMin && !a->hasMax) return;
         // Read back as stored: an integer kind has already made NaN 0 and infinity its end.
-        const double v = numeric(a, dstIndex);
-        if (a->hasMin && v < a->min) setNumeric(a, a->min, dstIndex);
-        if (a->hasMax && v > a->max) setNumeric(a, a->max, dstIndex);
+        double value = numeric(a, dstIndex);
+        if (heldWithinLimits(*a, value)) setNumeric(a, value, dstIndex);
     };
     if (dst->isCompound()) {
         for (const auto& c : dst->children)
