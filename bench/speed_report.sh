@@ -14,7 +14,8 @@
 #   bench/speed_report.sh [BUILD_DIR] [RUNS]       (defaults: build/dev 3)
 #
 # Environment: CPU (the core to pin to; default the last), SIZES (default
-# "8x8 1024x768 4096x4096": the 8x8 map shows each tool's start-up), BIG_RUNS (runs at sizes past 2 megapixels; default 1).
+# "8x8 1024x768 4096x4096": the 8x8 map shows each tool's start-up), BIG_RUNS (runs at sizes
+# past 2 megapixels; default 1), COMPUTE_ROUNDS (rounds of the compute figures; default 9).
 # The shading commands run in turn (qelhost, qelshade, oiiotool, qelhost, ...) so that a
 # machine whose speed drifts slows all alike; medians are reported. A busy machine shows in
 # the times: compare the ratios, and run it on an idle machine for figures to quote.
@@ -45,11 +46,16 @@ plugins=$(cd "$build/plug-ins" && pwd)
 
 echo "core $cpu; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# 1. Compute through the host against the bare kernels.
-echo "compute through the host (shader_compute_bench, 3 repetitions, medians) ..."
-"${pin[@]}" "$compute_bench" --benchmark_filter='BM_ShaderCompute/path:[12]$|BM_Bare' \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$work/compute.json" 2>/dev/null
+# 1. Compute through the host against the bare kernels. A shared machine changes speed
+# from one second to the next, and the host's path (calls, branches, memory) suffers more
+# from a busy neighbour than the bare arithmetic does: each round times the four back to
+# back, and the ratio is taken within a round, so both sides of it see the same machine.
+compute_rounds=${COMPUTE_ROUNDS:-9}
+echo "compute through the host (shader_compute_bench, $compute_rounds rounds) ..."
+for ((i = 0; i < compute_rounds; ++i)); do
+    "${pin[@]}" "$compute_bench" --benchmark_filter='BM_ShaderCompute/path:[12]$|BM_Bare' \
+        --benchmark_min_time=0.2 --benchmark_format=json >"$work/compute.$i.json" 2>/dev/null
+done
 
 # 3. Scene files.
 echo "scene files (scene_file_bench, 10 MB and 100 MB) ..."
@@ -110,29 +116,29 @@ for size in $sizes; do
 done
 
 python3 - "$work" <<'PY'
-import json, statistics, sys
+import glob, json, statistics, sys
 from collections import defaultdict
 work = sys.argv[1]
 
-def medians(path):
+def times(path):
     out = {}
     for b in json.load(open(path))["benchmarks"]:
-        if b.get("aggregate_name", "median") != "median":
-            continue
-        out[b.get("run_name", b["name"])] = b
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+        out[b["name"]] = b["cpu_time"] * scale
     return out
 
-c = medians(f"{work}/compute.json")
-def ns(name):
-    b = c[name]
-    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
-    return b["cpu_time"] * scale
+rounds = sorted(glob.glob(f"{work}/compute.*.json"))
+c = [times(path) for path in rounds]
 print()
-print("1. compute through the host vs the bare kernel (median per call; target <= 4x)")
+print(f"1. compute through the host vs the bare kernel (per call; medians of {len(c)} rounds,")
+print("   the ratio taken within each round; target <= 4x)")
 for label, host, bare in (("display mapping", "BM_ShaderCompute/path:1", "BM_BareDisplayArithmetic"),
                           ("tone curve", "BM_ShaderCompute/path:2", "BM_BareToneCurveArithmetic")):
-    h, b = ns(host), ns(bare)
-    print(f"   {label:16} host {h:8.1f} ns   bare {b:7.1f} ns   ratio {h / b:5.2f}x")
+    h = statistics.median(r[host] for r in c)
+    b = statistics.median(r[bare] for r in c)
+    ratios = [r[host] / r[bare] for r in c]
+    print(f"   {label:16} host {h:8.1f} ns   bare {b:7.1f} ns   ratio {statistics.median(ratios):5.2f}x"
+          f"   (rounds {min(ratios):.2f}-{max(ratios):.2f}x)")
 
 runs = defaultdict(lambda: defaultdict(list))
 pixels = {}
