@@ -1,11 +1,13 @@
 #include "env_flow.h"
 
+#include "command_line.h"
 #include "message_text.h"
 #include "toggle_rule.h"
 #include "utf.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <new>
 #include <ostream>
 #include <utility>
@@ -86,12 +88,28 @@ bool togglePair(EnvStore& store, KeyHandle key, const std::u16string& name,
                        " stored bytes end in half a UTF-16 character");
             return false;
         }
+        // Data after the terminating NUL other than more NULs would be lost on rewriting.
+        if (nul != std::u16string::npos &&
+            std::any_of(buffer.begin() + static_cast<std::ptrdiff_t>(2 * nul),
+                        buffer.begin() + static_cast<std::ptrdiff_t>(stored),
+                        [](unsigned char byte) { return byte != 0; })) {
+            report(errors, name,
+                   "left unchanged: its text holds a NUL after " + std::to_string(nul) +
+                       " characters with more of its " + std::to_string(stored) +
+                       " stored bytes after it, which a rewrite would lose");
+            return false;
+        }
         if (nul != std::u16string::npos) units.resize(nul);
         text = std::move(units);
         break;
     }
 
     const ToggleResult toggled = toggleValue(text, value);
+    // valueProblem() has refused every value the rule leaves unchanged already.
+    if (toggled.action == ToggleAction::Unchanged) {
+        report(errors, name, "left unchanged: the value is not one entry");
+        return false;
+    }
     if (toggled.action == ToggleAction::Appended && toggled.text.size() > kMaxVariableLength) {
         // The value itself may be the long part: its length, not its text, goes in the line.
         report(errors, name,
@@ -121,7 +139,21 @@ bool togglePair(EnvStore& store, KeyHandle key, const std::u16string& name,
 
 } // namespace
 
-int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::ostream& errors) {
+int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::ostream& out,
+               std::ostream& errors) {
+    // Nothing is touched, nor broadcast, for a command line that is not pairs: an argument
+    // without its partner may have shifted every pair after it.
+    switch (commandKind(args)) {
+    case CommandKind::Help:
+        out << kHelpText;
+        return kExitSuccess;
+    case CommandKind::Usage:
+        errors << kUsageLine;
+        return kExitUsage;
+    case CommandKind::Pairs:
+        break;
+    }
+
     // The turn is held from the first key open to the last close: no other run reads a
     // variable between this run's read and its write.
     const Turn turn = store.beginTurn(kTurnTimeoutMs);
@@ -158,6 +190,13 @@ int runEnvedit(EnvStore& store, const std::vector<std::u16string>& args, std::os
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         const std::u16string& name = args[i];
         const std::u16string& value = args[i + 1];
+        std::string refusal = nameProblem(name);
+        if (refusal.empty()) refusal = valueProblem(value);
+        if (!refusal.empty()) {
+            report(errors, name, "left unchanged: " + refusal);
+            allDone = false;
+            continue;
+        }
         if (!turnFailure.empty()) {
             report(errors, name, turnFailure);
             allDone = false;

@@ -18,7 +18,9 @@ int wmain(int argc, wchar_t* argv[]) {
     }
     envedit::SystemWin32Calls calls;
     envedit::Win32EnvStore store(calls);
-    envedit::StderrLineBuffer stderrLines;
+    envedit::StdLineBuffer stdoutLines(envedit::StdLineBuffer::Stream::Output);
+    envedit::StdLineBuffer stderrLines(envedit::StdLineBuffer::Stream::Error);
+    std::ostream out(&stdoutLines);
     std::ostream errors(&stderrLines);
-    return envedit::runEnvedit(store, args, errors);
+    return envedit::runEnvedit(store, args, out, errors);
 }

@@ -6,37 +6,50 @@ namespace envedit {
 
 namespace {
 
-// Position of the first whole-entry occurrence of a non-empty `value`, or npos. Candidates may
-// overlap ("A;A" in "BA;A;A" is first found inside "BA"), so the search steps on by one.
-std::size_t findWholeEntries(std::u16string_view text, std::u16string_view value) {
-    for (std::size_t pos = text.find(value); pos != std::u16string_view::npos;
-         pos = text.find(value, pos + 1)) {
-        const std::size_t end = pos + value.size();
-        const bool startsEntry = pos == 0 || text[pos - 1] == kSeparator;
-        const bool endsEntry = end == text.size() || text[end] == kSeparator;
-        if (startsEntry && endsEntry) return pos;
+// Position of the first entry of `text` equal to `value`, or npos.
+std::size_t findEntry(std::u16string_view text, std::u16string_view value) {
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find(kSeparator, start);
+        if (end == std::u16string_view::npos) end = text.size();
+        if (text.substr(start, end - start) == value) return start;
+        if (end == text.size()) return std::u16string_view::npos;
+        start = end + 1;
     }
-    return std::u16string_view::npos;
 }
 
 } // namespace
 
-ToggleResult toggleValue(std::u16string_view text, std::u16string_view value) {
-    if (value.empty()) return {std::u16string(text), ToggleAction::Removed};
+EntryProblem entryProblem(std::u16string_view value) {
+    if (value.empty()) return EntryProblem::Empty;
+    if (value.find(kSeparator) != std::u16string_view::npos) return EntryProblem::HoldsSeparator;
+    return EntryProblem::None;
+}
 
-    const std::size_t pos = findWholeEntries(text, value);
+ToggleResult toggleValue(std::u16string_view text, std::u16string_view value) {
+    if (entryProblem(value) != EntryProblem::None)
+        return {std::u16string(text), ToggleAction::Unchanged};
+
+    const std::size_t pos = findEntry(text, value);
     if (pos != std::u16string_view::npos) {
+        std::size_t cutFrom = pos;
+        std::size_t cutTo = pos + value.size();
+        // One separator goes with the entry, so that no empty entry is left in its place.
+        if (cutFrom > 0) {
+            --cutFrom;
+        } else if (cutTo < text.size()) {
+            ++cutTo;
+        }
         std::u16string result;
-        result.reserve(text.size() - value.size());
-        result.append(text.substr(0, pos));
-        result.append(text.substr(pos + value.size()));
+        result.reserve(text.size() - (cutTo - cutFrom));
+        result.append(text.substr(0, cutFrom));
+        result.append(text.substr(cutTo));
         return {std::move(result), ToggleAction::Removed};
     }
 
     std::u16string result;
     result.reserve(text.size() + 1 + value.size());
     result.append(text);
-    if (!text.empty()) result.push_back(kSeparator);
+    if (!text.empty() && text.back() != kSeparator) result.push_back(kSeparator);
     result.append(value);
     return {std::move(result), ToggleAction::Appended};
 }

@@ -6,11 +6,11 @@
 
 namespace envedit {
 
-StderrLineBuffer::~StderrLineBuffer() {
+StdLineBuffer::~StdLineBuffer() {
     sync();
 }
 
-StderrLineBuffer::int_type StderrLineBuffer::overflow(int_type c) {
+StdLineBuffer::int_type StdLineBuffer::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     const char ch = traits_type::to_char_type(c);
     if (ch == '\n') {
@@ -21,13 +21,14 @@ StderrLineBuffer::int_type StderrLineBuffer::overflow(int_type c) {
     return c;
 }
 
-int StderrLineBuffer::sync() {
+int StdLineBuffer::sync() {
     if (!line_.empty()) writeLine();
     return 0;
 }
 
-void StderrLineBuffer::writeLine() {
-    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+void StdLineBuffer::writeLine() {
+    const HANDLE handle =
+        GetStdHandle(stream_ == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     const std::string line = line_ + "\r\n";
     line_.clear();
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;

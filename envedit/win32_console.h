@@ -5,12 +5,14 @@
 
 namespace envedit {
 
-// The standard error stream for report lines in UTF-8: on a console each line is written as
-// UTF-16 (WriteConsoleW), so that every character shows whatever the console's code page;
+// A standard stream (output or error) for lines in UTF-8: on a console each line is written
+// as UTF-16 (WriteConsoleW), so that every character shows whatever the console's code page;
 // to a file or pipe the UTF-8 bytes go as they are, with Windows line ends.
-class StderrLineBuffer final : public std::streambuf {
+class StdLineBuffer final : public std::streambuf {
 public:
-    ~StderrLineBuffer() override;
+    enum class Stream { Output, Error };
+    explicit StdLineBuffer(Stream stream) : stream_(stream) {}
+    ~StdLineBuffer() override;
 
 protected:
     int_type overflow(int_type c) override;
@@ -19,6 +21,7 @@ protected:
 private:
     void writeLine();
 
+    Stream stream_;
     std::string line_;
 };
 

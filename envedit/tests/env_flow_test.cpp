@@ -1,5 +1,7 @@
+#include "command_line.h"
 #include "env_flow.h"
 #include "fake_env_store.h"
+#include "message_text.h"
 #include "utf.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +29,32 @@ const std::vector<std::string> kCloseAll = {"close Environment", "close Session 
 
 struct Outcome {
     int status;
+    std::string output;
     std::string errors;
 };
 
 // Arguments in UTF-8 here; the program gets them as UTF-16.
-Outcome run(FakeEnvStore& store, const std::vector<std::string>& args) {
+Outcome runAny(FakeEnvStore& store, const std::vector<std::string>& args) {
     std::vector<std::u16string> wideArgs;
     for (const std::string& arg : args)
         wideArgs.push_back(utf16FromUtf8(arg));
+    std::ostringstream output;
     std::ostringstream errors;
-    const int status = runEnvedit(store, wideArgs, errors);
+    const int status = runEnvedit(store, wideArgs, output, errors);
     EXPECT_TRUE(store.allKeysClosed());
     EXPECT_TRUE(store.turnEnded());
+    return {status, output.str(), errors.str()};
+}
+
+// A run of pairs: it prints nothing on stdout and ends with the broadcast.
+Outcome run(FakeEnvStore& store, const std::vector<std::string>& args) {
+    const Outcome outcome = runAny(store, args);
+    EXPECT_EQ(outcome.output, "");
     EXPECT_FALSE(store.calls.empty());
     if (!store.calls.empty()) {
         EXPECT_EQ(store.calls.back(), "broadcast");
     }
-    return {status, errors.str()};
+    return outcome;
 }
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -71,16 +82,16 @@ TEST(EnvFlow, EditsVariablesAsTheRuleSays) {
     };
     const std::vector<Row> rows = {
         {std::nullopt, "V", FakeEnvStore::text("V"), "set"},
-        {std::nullopt, "", std::nullopt, nullptr},
-        {FakeEnvStore::text("A;B;C"), "B", FakeEnvStore::text("A;;C"), "set"},
+        {FakeEnvStore::text("A;B;C"), "B", FakeEnvStore::text("A;C"), "set"},
         {FakeEnvStore::text("B"), "B", std::nullopt, "delete"},
-        {FakeEnvStore::text(""), "", std::nullopt, "delete"},
-        {FakeEnvStore::text("A;B"), "", FakeEnvStore::text("A;B"), "set"},
+        {FakeEnvStore::text("A;"), "A", std::nullopt, "delete"},
+        {FakeEnvStore::text("A;"), "C", FakeEnvStore::text("A;C"), "set"},
+        {FakeEnvStore::text(""), "C", FakeEnvStore::text("C"), "set"},
         {FakeEnvStore::text("AB;C"), "A", FakeEnvStore::text("AB;C;A"), "set"},
         {FakeEnvStore::text("%SystemRoot%\\system32;%SystemRoot%", kTypeExpandSz), "C:\\Tools",
          FakeEnvStore::text("%SystemRoot%\\system32;%SystemRoot%;C:\\Tools", kTypeExpandSz), "set"},
         {FakeEnvStore::text("%SystemRoot%;C:\\Tools", kTypeExpandSz), "C:\\Tools",
-         FakeEnvStore::text("%SystemRoot%;", kTypeExpandSz), "set"},
+         FakeEnvStore::text("%SystemRoot%", kTypeExpandSz), "set"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message()
@@ -100,29 +111,117 @@ TEST(EnvFlow, EditsVariablesAsTheRuleSays) {
     }
 }
 
-TEST(EnvFlow, PairsActInOrderAndAnOddLastArgumentIsIgnored) {
+TEST(EnvFlow, PairsActInOrder) {
     FakeEnvStore store;
-    const Outcome outcome = run(store, {"P", "A", "P", "B", "P", "A", "Q"});
+    const Outcome outcome = run(store, {"P", "A", "P", "B", "P", "A"});
     EXPECT_EQ(outcome.status, kExitSuccess);
     EXPECT_EQ(outcome.errors, "");
-    EXPECT_EQ(store.value("P"), FakeEnvStore::text(";B"));
-    EXPECT_EQ(store.value("Q"), std::nullopt);
+    EXPECT_EQ(store.value("P"), FakeEnvStore::text("B"));
     EXPECT_EQ(store.calls, concat(concat(kOpenAll, {"query P", "set P", "query P", "read P",
                                                     "set P", "query P", "read P", "set P"}),
                                   concat(kCloseAll, {"broadcast"})));
 }
 
-TEST(EnvFlow, WithoutAPairNothingChangesAndTheChangeIsStillBroadcast) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"P"}}) {
-        SCOPED_TRACE(args.size());
+TEST(EnvFlow, ArgumentsThatAreNotPairsChangeNothingAndBroadcastNothing) {
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+        std::string errors;
+    };
+    const std::string usage = "usage: envedit NAME VALUE [NAME VALUE ...]\n";
+    const std::vector<Row> rows = {
+        {{}, kExitUsage, "", usage},
+        {{"P"}, kExitUsage, "", usage},
+        // A pair short: a value may be missing, or two arguments joined, shifting the rest.
+        {{"P", "A", "Q"}, kExitUsage, "", usage},
+        {{"P", "C:\\Program Files\\X\" Q C:\\Y", "R"}, kExitUsage, "", usage},
+        {{"--"}, kExitUsage, "", usage},
+        {{"/h"}, kExitUsage, "", usage},
+        {{"/?", "P", "A"}, kExitUsage, "", usage},
+        {{"/?"}, kExitSuccess, kHelpText, ""},
+        {{"-?"}, kExitSuccess, kHelpText, ""},
+        {{"-h"}, kExitSuccess, kHelpText, ""},
+        {{"--help"}, kExitSuccess, kHelpText, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.args));
         FakeEnvStore store;
         store.values["P"] = FakeEnvStore::text("A");
-        const Outcome outcome = run(store, args);
+        const Outcome outcome = runAny(store, row.args);
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_EQ(outcome.output, row.output);
+        EXPECT_EQ(outcome.errors, row.errors);
+        EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
+        EXPECT_EQ(store.calls, std::vector<std::string>{});
+    }
+    EXPECT_EQ(std::string(kHelpText).rfind(usage, 0), 0u) << "the help starts with the usage";
+}
+
+// What Windows cannot hold as an environment variable's name, an option in a name's place,
+// and a value that is not one entry: that pair is refused, the others still run.
+TEST(EnvFlow, PairsThatCannotBeEntriesOfAVariableAreRefusedAndTheOthersRun) {
+    struct Row {
+        std::string name;
+        std::string value;
+        std::string why;
+    };
+    const std::string swallowed =
+        "it holds '\"' before a blank, as when a quoted path ending in \\\" took the arguments "
+        "after it into one (write the path without its last backslash)";
+    const std::string option = "a name that starts with '-' or '/' is taken for an option, and "
+                               "envedit has none but /? alone";
+    const std::string control = "a variable name cannot hold control characters or line separators";
+    const std::vector<Row> rows = {
+        {"", "x", "a variable needs a name"},
+        {"A=B", "x", "a variable name cannot hold '='"},
+        {"=C:", "C:\\", "a variable name cannot hold '='"},
+        {"A\nPATH=C:\\evil", "x", "a variable name cannot hold '='"},
+        {"A\nPATH", "x", control},
+        {std::string("A\0B", 3), "x", control},
+        {"A\tB", "x", control},
+        {"\x1B[2K", "x", control},
+        {"A\u0085", "x", control},
+        {"A\u2028B", "x", control},
+        {"-h", "x", option},
+        {"/?", "x", option},
+        {"--", "x", option},
+        {"-", "x", option},
+        {"/PATH", "x", option},
+        {"C:\\Program Files\\X\" PATH", "C:\\Y", swallowed},
+        {"P", "", "the value is empty, no entry to add or take out"},
+        {"P", ";", "the value holds ';': give each entry as a pair of its own"},
+        {"P", "C:\\A;C:\\B", "the value holds ';': give each entry as a pair of its own"},
+        {"P", "A;", "the value holds ';': give each entry as a pair of its own"},
+        {"P", "C:\\Program Files\\X\" PATH C:\\Y", swallowed},
+        {"P", "C:\\X\"\tPATH", swallowed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.name) + " " + row.value);
+        FakeEnvStore store;
+        store.values["P"] = FakeEnvStore::text("A;B");
+        const Outcome outcome = run(store, {row.name, row.value, "Q", "x"});
+        EXPECT_EQ(outcome.status, kExitFailure);
+        EXPECT_EQ(outcome.errors, "envedit: " + messageText(utf16FromUtf8(row.name)) +
+                                      ": left unchanged: " + row.why + "\n");
+        EXPECT_EQ(store.value(row.name),
+                  row.name == "P" ? FakeEnvStore::text("A;B") : std::optional<Value>());
+        EXPECT_EQ(store.value("Q"), FakeEnvStore::text("x"));
+        // The refused pair asks nothing of the registry; the broadcast still goes out.
+        EXPECT_EQ(store.calls,
+                  concat(concat(kOpenAll, {"query Q", "set Q"}), concat(kCloseAll, {"broadcast"})));
+    }
+}
+
+TEST(EnvFlow, NamesWindowsCanHoldAreTakenAsTheyAre) {
+    for (const std::string name :
+         {"A B", "ProgramFiles(x86)", "A-B", "A/B", "A\"B", "A\"", "?", "Ж\U0001D11E", "A\u00A0"}) {
+        SCOPED_TRACE(name);
+        FakeEnvStore store;
+        const Outcome outcome = run(store, {name, "C:\\Tools"});
         EXPECT_EQ(outcome.status, kExitSuccess);
         EXPECT_EQ(outcome.errors, "");
-        EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
-        EXPECT_EQ(store.calls, concat(concat(kOpenAll, kCloseAll), {"broadcast"}));
+        EXPECT_EQ(store.value(name), FakeEnvStore::text("C:\\Tools"));
     }
 }
 
@@ -148,12 +247,12 @@ TEST(EnvFlow, KeyThatCannotBeOpenedChangesNothingAndIsReportedForEachPair) {
         expected.push_back("broadcast");
         EXPECT_EQ(store.calls, expected);
 
-        // Without a pair there is nothing that failed.
+        // Without a pair no key is opened.
         FakeEnvStore idle;
         idle.failOpenOf = levels[failing];
-        const Outcome idleOutcome = run(idle, {});
-        EXPECT_EQ(idleOutcome.status, kExitSuccess);
-        EXPECT_EQ(idleOutcome.errors, "");
+        const Outcome idleOutcome = runAny(idle, {});
+        EXPECT_EQ(idleOutcome.status, kExitUsage);
+        EXPECT_EQ(idle.calls, std::vector<std::string>{});
     }
 }
 
@@ -213,13 +312,39 @@ TEST(EnvFlow, AFailedPairLeavesItsVariableAndTheOthersStillRun) {
 TEST(EnvFlow, StoredTextEndsAtItsFirstNulOrAfterItsBytes) {
     FakeEnvStore store;
     store.values["NO_NUL"] = Value{kTypeSz, FakeEnvStore::utf16Bytes("A;B")};
-    store.values["INNER_NUL"] =
-        Value{kTypeExpandSz, FakeEnvStore::utf16Bytes(std::string("A;B\0C;D\0", 8))};
-    const Outcome outcome = run(store, {"NO_NUL", "C", "INNER_NUL", "C"});
+    store.values["NULS"] =
+        Value{kTypeExpandSz, FakeEnvStore::utf16Bytes("A;B") + std::string(6, '\0')};
+    const Outcome outcome = run(store, {"NO_NUL", "C", "NULS", "C"});
     EXPECT_EQ(outcome.status, kExitSuccess);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(store.value("NO_NUL"), FakeEnvStore::text("A;B;C"));
-    EXPECT_EQ(store.value("INNER_NUL"), FakeEnvStore::text("A;B;C", kTypeExpandSz));
+    EXPECT_EQ(store.value("NULS"), FakeEnvStore::text("A;B;C", kTypeExpandSz));
+}
+
+// Rewriting a text that holds a NUL before its end would lose what follows the NUL.
+TEST(EnvFlow, DataAfterANulInTheTextIsNeverDropped) {
+    const Value innerNul{kTypeSz, FakeEnvStore::utf16Bytes(std::string("A;B\0C;D\0", 8))};
+    const Value expandNul{kTypeExpandSz, FakeEnvStore::utf16Bytes(std::string("A\0B", 3))};
+    // No terminating NUL after the hidden text either.
+    const Value leadingNul{kTypeSz, FakeEnvStore::utf16Bytes(std::string("\0A", 2))};
+    FakeEnvStore store;
+    store.values["INNER_NUL"] = innerNul;
+    store.values["EXPAND_NUL"] = expandNul;
+    store.values["LEADING_NUL"] = leadingNul;
+    const Outcome outcome =
+        run(store, {"INNER_NUL", "C", "EXPAND_NUL", "A", "LEADING_NUL", "A", "NEXT", "x"});
+    EXPECT_EQ(outcome.status, kExitFailure);
+    EXPECT_EQ(outcome.errors,
+              "envedit: INNER_NUL: left unchanged: its text holds a NUL after 3 characters with "
+              "more of its 16 stored bytes after it, which a rewrite would lose\n"
+              "envedit: EXPAND_NUL: left unchanged: its text holds a NUL after 1 characters with "
+              "more of its 6 stored bytes after it, which a rewrite would lose\n"
+              "envedit: LEADING_NUL: left unchanged: its text holds a NUL after 0 characters "
+              "with more of its 4 stored bytes after it, which a rewrite would lose\n");
+    EXPECT_EQ(store.value("INNER_NUL"), innerNul);
+    EXPECT_EQ(store.value("EXPAND_NUL"), expandNul);
+    EXPECT_EQ(store.value("LEADING_NUL"), leadingNul);
+    EXPECT_EQ(store.value("NEXT"), FakeEnvStore::text("x"));
 }
 
 TEST(EnvFlow, LongTextsToggleWithoutTruncation) {
@@ -229,13 +354,14 @@ TEST(EnvFlow, LongTextsToggleWithoutTruncation) {
         ASSERT_EQ(before.size(), length);
         FakeEnvStore store;
         store.values["PATH"] = FakeEnvStore::text(before, kTypeExpandSz);
-        // In, out again, and in once more as the whole value of an absent variable.
+        // In, out again, and an entry as long as the text in an absent variable.
+        const std::string entry = "C:\\" + std::string(length - 3, 'd');
         const Outcome outcome =
-            run(store, {"PATH", "C:\\Tools", "PATH", "C:\\Tools", "NEW", before});
+            run(store, {"PATH", "C:\\Tools", "PATH", "C:\\Tools", "NEW", entry});
         EXPECT_EQ(outcome.status, kExitSuccess);
         EXPECT_EQ(outcome.errors, "");
-        EXPECT_EQ(store.value("PATH"), FakeEnvStore::text(before + ";", kTypeExpandSz));
-        EXPECT_EQ(store.value("NEW"), FakeEnvStore::text(before));
+        EXPECT_EQ(store.value("PATH"), FakeEnvStore::text(before, kTypeExpandSz));
+        EXPECT_EQ(store.value("NEW"), FakeEnvStore::text(entry));
     }
 }
 
@@ -260,7 +386,7 @@ TEST(EnvFlow, AppendPastTheLongestVariableIsRefused) {
     EXPECT_EQ(store.value("FITS"), FakeEnvStore::text(fits + ";C:\\Tools"));
     EXPECT_EQ(store.value("TOO_LONG"), FakeEnvStore::text(tooLong));
     // Taking a value out is never refused, however long the text already is.
-    EXPECT_EQ(store.value("OVER"), FakeEnvStore::text(longPath(40000) + ";"));
+    EXPECT_EQ(store.value("OVER"), FakeEnvStore::text(longPath(40000)));
     EXPECT_EQ(store.value("NEW"), std::nullopt);
     EXPECT_EQ(store.value("NEW_FITS"), FakeEnvStore::text(std::string(kMaxVariableLength, 'x')));
 }
@@ -274,10 +400,10 @@ TEST(EnvFlow, NamesAndTextsKeepEveryCharacter) {
                                         "路径", "D:\\データ", "Café", "C:\\Ünïcödé \U0001D11E"});
     EXPECT_EQ(outcome.status, kExitSuccess);
     EXPECT_EQ(outcome.errors, "");
-    EXPECT_EQ(store.value("U1"), FakeEnvStore::text("C:\\日本語;C:\\Café;"));
+    EXPECT_EQ(store.value("U1"), FakeEnvStore::text("C:\\日本語;C:\\Café"));
     EXPECT_EQ(store.value("U5"), FakeEnvStore::text("C:\\日本;C:\\Tools;C:\\中国", kTypeExpandSz));
     EXPECT_EQ(store.value("Путь"), FakeEnvStore::text("C:\\a"));
-    EXPECT_EQ(store.value("路径"), FakeEnvStore::text("C:\\Программы;"));
+    EXPECT_EQ(store.value("路径"), FakeEnvStore::text("C:\\Программы"));
     EXPECT_EQ(store.value("Café"), FakeEnvStore::text("C:\\Ünïcödé \U0001D11E"));
     EXPECT_EQ(store.value("????"), std::nullopt);
 }
@@ -323,15 +449,20 @@ TEST(EnvFlow, HalfAUnitAfterTheTextIsNeverDropped) {
     FakeEnvStore store;
     const Value odd{kTypeSz, FakeEnvStore::utf16Bytes("A;B") + "C"};
     store.values["ODD"] = odd;
-    // After the terminating NUL the odd byte is not part of the text.
-    store.values["ODD_AFTER_NUL"] =
-        Value{kTypeSz, FakeEnvStore::utf16Bytes("A;B") + std::string(2, '\0') + "C"};
-    const Outcome outcome = run(store, {"ODD", "D", "ODD_AFTER_NUL", "D"});
+    // After the terminating NUL a byte other than 0 is data still, which a rewrite would lose.
+    const Value oddAfterNul{kTypeSz, FakeEnvStore::utf16Bytes("A;B") + std::string(2, '\0') + "C"};
+    store.values["ODD_AFTER_NUL"] = oddAfterNul;
+    store.values["ZERO_AFTER_NUL"] =
+        Value{kTypeSz, FakeEnvStore::utf16Bytes("A;B") + std::string(3, '\0')};
+    const Outcome outcome = run(store, {"ODD", "D", "ODD_AFTER_NUL", "D", "ZERO_AFTER_NUL", "D"});
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.errors,
-              "envedit: ODD: left unchanged: its 7 stored bytes end in half a UTF-16 character\n");
+              "envedit: ODD: left unchanged: its 7 stored bytes end in half a UTF-16 character\n"
+              "envedit: ODD_AFTER_NUL: left unchanged: its text holds a NUL after 3 characters "
+              "with more of its 9 stored bytes after it, which a rewrite would lose\n");
     EXPECT_EQ(store.value("ODD"), odd);
-    EXPECT_EQ(store.value("ODD_AFTER_NUL"), FakeEnvStore::text("A;B;D"));
+    EXPECT_EQ(store.value("ODD_AFTER_NUL"), oddAfterNul);
+    EXPECT_EQ(store.value("ZERO_AFTER_NUL"), FakeEnvStore::text("A;B;D"));
 }
 
 TEST(EnvFlow, AVariableChangedBetweenMeasureAndReadIsMeasuredAgain) {
@@ -349,19 +480,20 @@ TEST(EnvFlow, AVariableChangedBetweenMeasureAndReadIsMeasuredAgain) {
          [](FakeEnvStore& s, int query) {
              if (query == 1) s.values["P"] = FakeEnvStore::text("C:\\Windows;C:\\Tools;C:\\More");
          },
-         FakeEnvStore::text("C:\\Windows;;C:\\More"), "", 2},
+         FakeEnvStore::text("C:\\Windows;C:\\More"), "", 2},
         {"vanishes", [](FakeEnvStore& s, int) { s.values.erase("P"); },
          FakeEnvStore::text("C:\\Tools"), "", 1},
-        {"grows on every measure, one time fewer than the attempts",
+        // Five attempts, a number of the test's own: a run that gave up sooner would fail
+        // more often against a program that keeps rewriting the variable.
+        {"grows on each of the first 4 measures",
          [](FakeEnvStore& s, int query) {
-             if (query < kReadAttempts) s.values["P"].bytes.insert(0, "x\0", 2);
+             if (query < 5) s.values["P"].bytes.insert(0, "x\0", 2);
          },
-         FakeEnvStore::text(std::string(kReadAttempts - 1, 'x') + "C:\\Windows;"), "",
-         kReadAttempts},
+         FakeEnvStore::text("xxxxC:\\Windows"), "", 5},
         {"grows on every measure",
          [](FakeEnvStore& s, int) { s.values["P"].bytes.insert(0, "x\0", 2); },
-         FakeEnvStore::text(std::string(kReadAttempts, 'x') + "C:\\Windows;C:\\Tools"),
-         "envedit: P: cannot read the variable: fake error 234\n", kReadAttempts},
+         FakeEnvStore::text("xxxxxC:\\Windows;C:\\Tools"),
+         "envedit: P: cannot read the variable: fake error 234\n", 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.change);
@@ -399,7 +531,7 @@ TEST(EnvFlow, RunsTakeTurnsAndARunWithoutItsTurnChangesNothing) {
         FakeEnvStore store;
         store.turnOutcome = row.turn;
         store.values["P"] = FakeEnvStore::text("A");
-        const Outcome outcome = run(store, {"P", "B", "Q", "C", "R"});
+        const Outcome outcome = run(store, {"P", "B", "Q", "C"});
         EXPECT_EQ(outcome.status, kExitFailure);
         EXPECT_EQ(outcome.errors, "envedit: P: " + row.what + "\nenvedit: Q: " + row.what + "\n");
         EXPECT_EQ(store.value("P"), FakeEnvStore::text("A"));
@@ -407,11 +539,12 @@ TEST(EnvFlow, RunsTakeTurnsAndARunWithoutItsTurnChangesNothing) {
         // No key is opened outside a turn, and the broadcast is still sent.
         EXPECT_EQ(store.calls, (std::vector<std::string>{"begin turn", "broadcast"}));
 
+        // Without a pair no turn is asked for.
         FakeEnvStore idle;
         idle.turnOutcome = row.turn;
-        const Outcome idleOutcome = run(idle, {"P"});
-        EXPECT_EQ(idleOutcome.status, kExitSuccess);
-        EXPECT_EQ(idleOutcome.errors, "");
+        const Outcome idleOutcome = runAny(idle, {"P"});
+        EXPECT_EQ(idleOutcome.status, kExitUsage);
+        EXPECT_EQ(idle.calls, std::vector<std::string>{});
     }
 }
 
@@ -424,7 +557,8 @@ TEST(EnvFlow, AReportStaysOneLineWhateverTheNameHolds) {
     EXPECT_EQ(outcome.status, kExitFailure);
     EXPECT_EQ(outcome.errors,
               "envedit: A\\x0Aenvedit: PATH: left unchanged: forged\\x0D\\x1B[2K\\x09\\x7F\\x85"
-              "\\u2028Ж: cannot query the variable: fake error 5\n");
+              "\\u2028Ж: left unchanged: a variable name cannot hold control characters or line "
+              "separators\n");
 }
 
 } // namespace

@@ -121,8 +121,10 @@ protected:
         std::string errors;
     };
     Outcome run(const std::vector<std::u16string>& args) {
+        std::ostringstream output;
         std::ostringstream errors;
-        const int status = runEnvedit(store, args, errors);
+        const int status = runEnvedit(store, args, output, errors);
+        EXPECT_EQ(output.str(), "");
         return {status, errors.str()};
     }
 
@@ -223,7 +225,7 @@ TEST_F(Win32EnvStoreTest, StoresUtf16WithItsTerminatingNulInTheTypeItHad) {
         {u"W32T_NEW", std::nullopt, u"C:\\Tools", u"C:\\Tools", kTypeSz},
         {u"W32T_ASCII", Stored{kTypeSz, bytesOf(u"A;B")}, u"C", u"A;B;C", kTypeSz},
         {u"W32T_Путь", Stored{kTypeExpandSz, bytesOf(u"%SystemRoot%;C:\\日本語;C:\\Café")},
-         u"C:\\Café", u"%SystemRoot%;C:\\日本語;", kTypeExpandSz},
+         u"C:\\Café", u"%SystemRoot%;C:\\日本語", kTypeExpandSz},
         {u"W32T_路径", std::nullopt, u"D:\\データ\\\U0001D11E", u"D:\\データ\\\U0001D11E", kTypeSz},
         {u"W32T_Café", Stored{kTypeSz, bytesOf(u"C:\\Ünï")}, u"C:\\Ünï", u"", kTypeSz},
     };

@@ -55,9 +55,8 @@ reg_import() {
 # Seeds variables, NAME TYPE TEXT triples (TYPE REG_SZ or REG_EXPAND_SZ, TEXT in UTF-8), through
 # a UTF-16 .reg file: every character goes in as it is.
 reg_import_utf16() {
-    local file=$WORK/seed16.reg text
+    local text
     {
-        printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "${KEY/HKLM/HKEY_LOCAL_MACHINE}"
         while (($#)); do
             if [[ $2 == REG_SZ ]]; then
                 text=${3//\\/\\\\}
@@ -67,9 +66,18 @@ reg_import_utf16() {
             fi
             shift 3
         done
+    } | import_utf16_reg seed16.reg
+}
+
+# Imports the lines of the key's section, read in UTF-8, as the UTF-16 .reg file FILE.
+import_utf16_reg() { # FILE
+    local file=$WORK/$1
+    {
+        printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "${KEY/HKLM/HKEY_LOCAL_MACHINE}"
+        cat
     } | iconv -f UTF-8 -t UTF-16LE >"$file.body"
     { printf '\xff\xfe'; cat "$file.body"; } >"$file"
-    run_wine reg import "$(cd "$WORK" && pwd -P)/seed16.reg" >/dev/null
+    run_wine reg import "$(cd "$WORK" && pwd -P)/$1" >/dev/null
 }
 
 # The .reg form of a REG_EXPAND_SZ text: its UTF-16LE bytes and the terminating NUL.
@@ -207,33 +215,44 @@ long_path() { # LENGTH [PREFIX]
 case_toggle_rules() {
     reg_add T_REMOVE REG_SZ 'A;B;C'
     reg_add T_LAST REG_SZ 'A;B'
+    reg_add T_FIRST_OF_TWO REG_SZ 'A;B'
     reg_add T_DELETE REG_SZ 'B'
-    reg_add T_EMPTY REG_SZ ''
-    reg_add T_KEEP REG_SZ 'A;B'
     reg_add T_FIRST REG_SZ 'A;B;A'
     reg_add T_CASE REG_SZ 'a;B'
     reg_add T_INSIDE REG_SZ 'AB;C'
     reg_add T_ENTRY REG_SZ 'C:\Tools\bin'
+    reg_add T_PREFIX REG_SZ 'C:\Tools\bin;C:\Tools;D'
+    reg_add T_ENDS_IN_SEPARATOR REG_SZ 'A;'
+    reg_add T_EMPTY_ENTRY REG_SZ 'A;;C'
     reg_add T_EXPAND REG_EXPAND_SZ '%SystemRoot%\system32;%SystemRoot%'
-    run_envedit T_REMOVE B T_LAST B T_DELETE B T_EMPTY '' T_KEEP '' T_FIRST A T_CASE A \
-        T_INSIDE A T_ENTRY 'C:\Tools' T_EXPAND 'C:\Tools' T_NEW 'C:\New Dir' T_NONE '' \
-        T_TWICE A T_TWICE B T_TWICE A T_ODD
+    run_envedit T_REMOVE B T_LAST B T_FIRST_OF_TWO A T_DELETE B T_FIRST A T_CASE A \
+        T_INSIDE A T_ENTRY 'C:\Tools' T_PREFIX 'C:\Tools' T_ENDS_IN_SEPARATOR C \
+        T_EMPTY_ENTRY C T_EXPAND 'C:\Tools' T_NEW 'C:\New Dir' T_TWICE A T_TWICE B T_TWICE A
     expect_run 0 ""
     read_key
-    expect_value T_REMOVE REG_SZ 'A;;C'
-    expect_value T_LAST REG_SZ 'A;'
+    expect_value T_REMOVE REG_SZ 'A;C'
+    expect_value T_LAST REG_SZ 'A'
+    expect_value T_FIRST_OF_TWO REG_SZ 'B'
     expect_absent T_DELETE
-    expect_absent T_EMPTY
-    expect_value T_KEEP REG_SZ 'A;B'
-    expect_value T_FIRST REG_SZ ';B;A'
+    expect_value T_FIRST REG_SZ 'B;A'
     expect_value T_CASE REG_SZ 'a;B;A'
     expect_value T_INSIDE REG_SZ 'AB;C;A'
     expect_value T_ENTRY REG_SZ 'C:\Tools\bin;C:\Tools'
+    expect_value T_PREFIX REG_SZ 'C:\Tools\bin;D'
+    expect_value T_ENDS_IN_SEPARATOR REG_SZ 'A;C'
+    expect_value T_EMPTY_ENTRY REG_SZ 'A;'
     expect_value T_EXPAND REG_EXPAND_SZ '%SystemRoot%\system32;%SystemRoot%;C:\Tools'
     expect_value T_NEW REG_SZ 'C:\New Dir'
-    expect_absent T_NONE
-    expect_value T_TWICE REG_SZ ';B'
-    expect_absent T_ODD
+    expect_value T_TWICE REG_SZ 'B'
+
+    # Ten rounds in and out again leave the text as it was: no separator accumulates.
+    reg_add T_CYCLE REG_EXPAND_SZ '%SystemRoot%;C:\A'
+    local args=() round
+    for ((round = 0; round < 10; round++)); do args+=(T_CYCLE 'C:\B' T_CYCLE 'C:\B'); done
+    run_envedit "${args[@]}"
+    expect_run 0 ""
+    read_key
+    expect_value T_CYCLE REG_EXPAND_SZ '%SystemRoot%;C:\A'
 }
 
 # Texts at lengths where fixed buffers of other tools give out, and near the longest.
@@ -255,7 +274,7 @@ case_long_values() {
     expect_run 0 ""
     read_key
     for length in 1024 2048 32000; do
-        expect_value "L_$length" REG_EXPAND_SZ "${texts[$length]};"
+        expect_value "L_$length" REG_EXPAND_SZ "${texts[$length]}"
     done
 }
 
@@ -304,20 +323,20 @@ case_non_ascii() {
         路径 REG_EXPAND_SZ '%SystemRoot%;C:\Программы;D:\データ' \
         Café REG_SZ 'C:\Ünïcödé;C:\Tools' \
         MIXED REG_EXPAND_SZ "C:\Program Files\Ж;C:\日本\Café;C:\$astral;%PATH%" \
-        OVERLAP REG_SZ 'BA;A;A' \
+        OVERLAP REG_SZ 'BA;A;AA;A' \
         UNTOUCHED REG_SZ "Жёлтый;黄色;Gelb é;$astral"
     run_envedit U1 'C:\Tools' U5 'C:\中国' Путь 'C:\a' 路径 'D:\データ' Café 'C:\Ünïcödé' \
-        MIXED 'C:\Neu Ö' OVERLAP 'A;A' 日本 "$astral"
+        MIXED 'C:\Neu Ö' OVERLAP 'A' 日本 "$astral"
     expect_run 0 ""
     export_key
-    expect_exported U1 REG_SZ 'C:\日本語;C:\Café;'
+    expect_exported U1 REG_SZ 'C:\日本語;C:\Café'
     expect_exported U5 REG_SZ 'C:\日本;C:\Tools;C:\中国'
     expect_exported Путь REG_SZ 'C:\a'
     expect_not_exported '????'
-    expect_exported 路径 REG_EXPAND_SZ '%SystemRoot%;C:\Программы;'
-    expect_exported Café REG_SZ ';C:\Tools'
+    expect_exported 路径 REG_EXPAND_SZ '%SystemRoot%;C:\Программы'
+    expect_exported Café REG_SZ 'C:\Tools'
     expect_exported MIXED REG_EXPAND_SZ "C:\Program Files\Ж;C:\日本\Café;C:\$astral;%PATH%;C:\Neu Ö"
-    expect_exported OVERLAP REG_SZ 'BA;'
+    expect_exported OVERLAP REG_SZ 'BA;AA;A'
     expect_exported 日本 REG_SZ "$astral"
     expect_exported UNTOUCHED REG_SZ "Жёлтый;黄色;Gelb é;$astral"
 }
@@ -325,18 +344,17 @@ case_non_ascii() {
 # Failure lines name a non-ASCII variable in UTF-8 when stderr is not a console, and a
 # system error text, which Windows ends with a line break, stays on its line.
 case_failure_lines() {
+    # A name that holds a line break would forge a second line, were it not escaped.
+    local forged=$'F\nenvedit: PATH: left unchanged: forged'
     reg_import_utf16 Счётчик REG_SZ 'x'
     run_wine reg add "$KEY" /v Счётчик /t REG_DWORD /d 1 /f >/dev/null
     local long_name
     long_name=$(printf 'N%.0s' {1..20000})
-    # A name that holds a line break would forge a second line, were it not escaped.
-    local forged=$'F\nenvedit: PATH: left unchanged: forged'
-    reg_add "$forged" REG_BINARY 01
     run_envedit Счётчик 2 "$long_name" 'C:\Tools' AFTER 'C:\Tools' "$forged" x
     local lines
     lines=$(grep -c '' "$WORK/stderr")
     ((lines == 3)) || fail "stderr holds $lines lines, expected 3: $(show "$STDERR")"
-    [[ $(sed -n 3p "$WORK/stderr") == $'envedit: F\\x0Aenvedit: PATH: left unchanged: forged: left unchanged: its registry type REG_BINARY does not hold text\r' ]] ||
+    [[ $(sed -n 3p "$WORK/stderr") == $'envedit: F\\x0Aenvedit: PATH: left unchanged: forged: left unchanged: a variable name cannot hold control characters or line separators\r' ]] ||
         fail "third line: $(show "$(sed -n 3p "$WORK/stderr")")"
     [[ $(head -n 1 "$WORK/stderr") == $'envedit: Счётчик: left unchanged: its registry type REG_DWORD does not hold text\r' ]] ||
         fail "first line: $(show "$(head -n 1 "$WORK/stderr")")"
@@ -349,6 +367,7 @@ case_failure_lines() {
     [[ -z $STDOUT ]] || fail "printed on stdout: $STDOUT"
     export_key
     expect_exported AFTER REG_SZ 'C:\Tools'
+    ! run_wine reg query "$KEY" /v "$forged" >/dev/null 2>&1 || fail "the forged name became a variable"
 }
 
 # Runs at once on one variable, as an installer's parallel steps start them: a few long runs
@@ -404,14 +423,13 @@ case_concurrent_runs() {
 case_console_lines() {
     local forged=$'F\nenvedit: PATH: left unchanged: forged'
     run_wine reg add "$KEY" /v Консоль /t REG_DWORD /d 1 /f >/dev/null
-    reg_add "$forged" REG_BINARY 01
     STATUS=0
     "$WINE" "$CONSOLE_EXE" "Z:${ENVEDIT_EXE//\//\\}" Консоль 1 "$forged" x CON_AFTER x \
         </dev/null >"$WORK/console" 2>>"$WINE_LOG" || STATUS=$?
     local shown want
     shown=$(tr -d '\r' <"$WORK/console")
     want='envedit: Консоль: left unchanged: its registry type REG_DWORD does not hold text
-envedit: F\x0Aenvedit: PATH: left unchanged: forged: left unchanged: its registry type REG_BINARY does not hold text'
+envedit: F\x0Aenvedit: PATH: left unchanged: forged: left unchanged: a variable name cannot hold control characters or line separators'
     [[ $STATUS == 1 ]] || fail "exit status $STATUS, expected 1"
     [[ $shown == "$want" ]] || fail "the console shows: [$shown], expected: [$want]"
     read_key
@@ -546,17 +564,72 @@ case_broadcast_after_toggle() {
     expect_value B_VAR REG_SZ 'C:\Tools'
 }
 
-case_broadcast_without_pairs() {
-    local args
-    for args in "" "B_LONE"; do
-        # shellcheck disable=SC2086 # no argument, then one
-        run_envedit_recorded $args
-        expect_run 0 ""
-        [[ $RECEIVED == "$BROADCAST" ]] ||
-            fail "arguments [$args]: the recorder got [$RECEIVED], expected [$BROADCAST]"
+# A run whose every pair is refused still tells the running programs, as every run of pairs.
+case_broadcast_after_refusals() {
+    run_envedit_recorded '' x B_LIST 'A;B'
+    expect_run 1 "envedit: : left unchanged: a variable needs a name
+envedit: B_LIST: left unchanged: the value holds ';': give each entry as a pair of its own"
+    [[ $RECEIVED == "$BROADCAST" ]] || fail "the recorder got [$RECEIVED], expected [$BROADCAST]"
+    read_key
+    expect_absent B_LIST
+}
+
+# Arguments that are not pairs change nothing; a help option alone shows how envedit is used.
+case_usage() {
+    local usage='usage: envedit NAME VALUE [NAME VALUE ...]' args
+    for args in "" U_ONE "U_A x U_B" "--" "/? U_A x"; do
+        # shellcheck disable=SC2086 # the arguments as words
+        run_envedit $args
+        [[ $STATUS == 2 && -z $STDOUT && $STDERR == "$usage" ]] ||
+            fail "arguments [$args]: exit status $STATUS, stdout [$STDOUT], stderr [$STDERR]"
+    done
+    # The installer's "C:\Program Files\X\" U_B x leaves a quote and two arguments in one.
+    run_envedit U_A 'C:\Program Files\X" U_B' x
+    [[ $STATUS == 2 && $STDERR == "$usage" ]] || fail "swallowed pair: exit status $STATUS, stderr [$STDERR]"
+    for args in "/?" "-h" "-?" "--help"; do
+        run_envedit "$args"
+        [[ $STATUS == 0 && $STDOUT == "$usage"$'\n'* && -z $STDERR ]] ||
+            fail "[$args]: exit status $STATUS, stdout [$STDOUT], stderr [$STDERR]"
     done
     read_key
-    expect_absent B_LONE
+    local name
+    for name in U_ONE U_A U_B -- /? -h -? --help; do expect_absent "$name"; done
+}
+
+# Pairs that cannot be done as asked are refused one by one; the others are done.
+case_refusals() {
+    local lf_name=$'R_LF\nPATH=C:\\evil' default_before default_after
+    # A REG_SZ whose text holds a NUL before its end: "A", NUL, "B;C", NUL.
+    import_utf16_reg seed_nul.reg <<<$'"R_NUL"=hex(1):41,00,00,00,42,00,3b,00,43,00,00,00\r'
+    export_key
+    local nul_before=${EXPORTED[R_NUL]:-}
+    default_before=$(run_wine reg query "$KEY" /ve 2>&1 || true)
+    run_envedit '' x A=B x "$lf_name" x -h x '/?' x -- x R_EMPTY '' R_LIST 'C:\A;C:\B' \
+        R_SWALLOWED 'C:\Program Files\X" R_NEXT C:\Y' R_NUL x R_DONE 'C:\Tools'
+    local sw="it holds '\"' before a blank, as when a quoted path ending in \\\" took the arguments after it into one (write the path without its last backslash)"
+    local opt="a name that starts with '-' or '/' is taken for an option, and envedit has none but /? alone"
+    expect_run 1 "envedit: : left unchanged: a variable needs a name
+envedit: A=B: left unchanged: a variable name cannot hold '='
+envedit: R_LF\\x0APATH=C:\\evil: left unchanged: a variable name cannot hold '='
+envedit: -h: left unchanged: $opt
+envedit: /?: left unchanged: $opt
+envedit: --: left unchanged: $opt
+envedit: R_EMPTY: left unchanged: the value is empty, no entry to add or take out
+envedit: R_LIST: left unchanged: the value holds ';': give each entry as a pair of its own
+envedit: R_SWALLOWED: left unchanged: $sw
+envedit: R_NUL: left unchanged: its text holds a NUL after 1 characters with more of its 12 stored bytes after it, which a rewrite would lose"
+    read_key
+    expect_value R_DONE REG_SZ 'C:\Tools'
+    local name
+    for name in A A=B -h /? -- R_EMPTY R_LIST R_SWALLOWED; do expect_absent "$name"; done
+    ! run_wine reg query "$KEY" /v "$lf_name" >/dev/null 2>&1 || fail "the name with a line feed became a variable"
+    # The key's unnamed default value is no variable: an empty name leaves it as it was.
+    default_after=$(run_wine reg query "$KEY" /ve 2>&1 || true)
+    [[ $default_after == "$default_before" ]] ||
+        fail "the key's default value was [$default_before], is [$default_after]"
+    export_key
+    [[ -n $nul_before && ${EXPORTED[R_NUL]:-} == "$nul_before" ]] ||
+        fail "R_NUL was exported as [$nul_before], is [${EXPORTED[R_NUL]:-}]"
 }
 
 [[ $(type -t "case_$CASE") == function ]] || { echo "no such case: $CASE" >&2; exit 2; }
