@@ -6,8 +6,10 @@
 # WINE, WINEPREFIX, ENVEDIT_EXE, RECORDER_EXE, STALLING_EXE, CONSOLE_EXE and WORK_DIR come
 # from the test's environment,
 # WIN32_TESTS_EXE too for the case that runs it; the locale is UTF-8, so that non-ASCII
-# arguments reach the programs intact.
-set -euo pipefail
+# arguments reach the programs intact. Each case first removes the variables it makes, so
+# that it runs again in the same prefix with the same result.
+# -E: a command that fails inside a function ends the case through the ERR trap, loudly.
+set -Eeuo pipefail
 : "${WINE:?}" "${WINEPREFIX:?}" "${ENVEDIT_EXE:?}" "${RECORDER_EXE:?}" "${WORK_DIR:?}"
 : "${STALLING_EXE:?}" "${CONSOLE_EXE:?}"
 
@@ -23,7 +25,14 @@ readonly WINE_LOG=$WORK/wine.log
 run_wine() {
     "$WINE" "$@" </dev/null 2>>"$WINE_LOG"
 }
-trap 'echo "FAIL: line $LINENO: a command failed; Wine said:" >&2; cat "$WINE_LOG" >&2' ERR
+on_error() { # STATUS LINE COMMAND
+    trap - ERR
+    local calls=${FUNCNAME[*]:1}
+    echo "FAIL: $CASE: line $2${calls:+ (in ${calls// / < })}: [$3] ended with status $1; Wine said:" >&2
+    if [[ -s $WINE_LOG ]]; then cat "$WINE_LOG" >&2; else echo "(nothing)" >&2; fi
+    exit 1
+}
+trap 'on_error $? $LINENO "$BASH_COMMAND"' ERR
 
 failures=0
 fail() {
@@ -86,6 +95,22 @@ hex2() {
     bytes=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ' ')
     bytes=$(echo $bytes 00 00) # one blank between bytes, none at the ends
     echo "hex(2):${bytes// /,}"
+}
+
+# Removes variables, if they are there: a case's leftovers from an earlier run in this prefix.
+# Names that hold a line break cannot go through a .reg file.
+forget() { # NAME...
+    local name
+    for name; do
+        [[ $name == *$'\n'* ]] && continue
+        name=${name//\\/\\\\}
+        printf '"%s"=-\r\n' "${name//\"/\\\"}"
+    done | import_utf16_reg forget.reg
+    for name; do
+        if [[ $name == *$'\n'* ]]; then
+            run_wine reg delete "$KEY" /v "$name" /f >/dev/null 2>&1 || true
+        fi
+    done
 }
 
 # Exports the key into EXPORTED, keyed by variable name, each entry the right-hand side of its
@@ -213,6 +238,7 @@ long_path() { # LENGTH [PREFIX]
 
 # The rows of the toggle rule, all in one invocation, each pair on its own variable.
 case_toggle_rules() {
+    forget T_NEW T_TWICE T_CYCLE
     reg_add T_REMOVE REG_SZ 'A;B;C'
     reg_add T_LAST REG_SZ 'A;B'
     reg_add T_FIRST_OF_TWO REG_SZ 'A;B'
@@ -281,6 +307,7 @@ case_long_values() {
 # An append past 32,767 characters is refused and reported; one that reaches it is done.
 case_length_limit() {
     local fits over
+    forget LIMIT_NEXT
     fits=$(long_path 32758)
     over=$(long_path 32759)
     reg_import LIMIT_FITS "$fits" LIMIT_OVER "$over"
@@ -294,6 +321,7 @@ case_length_limit() {
 
 # Variables that do not hold text are reported and left exactly as they were.
 case_non_text_types() {
+    forget N_TEXT
     reg_add N_DWORD REG_DWORD 1
     reg_add N_BINARY REG_BINARY 0102
     reg_add N_MULTI REG_MULTI_SZ 'A\0B'
@@ -317,6 +345,7 @@ envedit: N_MULTI: left unchanged: its registry type REG_MULTI_SZ does not hold t
 # in those left alone; REG_EXPAND_SZ ones are checked byte by byte, terminating NUL included.
 case_non_ascii() {
     local astral=$'\U0001D11E'
+    forget Путь 日本 '????'
     reg_import_utf16 \
         U1 REG_SZ 'C:\日本語;C:\Café;C:\Tools' \
         U5 REG_SZ 'C:\日本;C:\Tools' \
@@ -346,6 +375,7 @@ case_non_ascii() {
 case_failure_lines() {
     # A name that holds a line break would forge a second line, were it not escaped.
     local forged=$'F\nenvedit: PATH: left unchanged: forged'
+    forget AFTER "$forged"
     reg_import_utf16 Счётчик REG_SZ 'x'
     run_wine reg add "$KEY" /v Счётчик /t REG_DWORD /d 1 /f >/dev/null
     local long_name
@@ -422,6 +452,7 @@ case_concurrent_runs() {
 # page shows as it is, and escaped, so a name cannot forge a line there either.
 case_console_lines() {
     local forged=$'F\nenvedit: PATH: left unchanged: forged'
+    forget CON_AFTER
     run_wine reg add "$KEY" /v Консоль /t REG_DWORD /d 1 /f >/dev/null
     STATUS=0
     "$WINE" "$CONSOLE_EXE" "Z:${ENVEDIT_EXE//\//\\}" Консоль 1 "$forged" x CON_AFTER x \
@@ -500,6 +531,7 @@ readonly HUNG_WINDOWS=8
 # Hung windows are skipped: waiting out the time-out for each would take 8 x 5 s; the run
 # is allowed 3 x 5 s from start to end, Wine's start-up included.
 case_hung_windows() {
+    forget H_VAR
     start_stalling hung hung "$HUNG_WINDOWS" || return 0
     local start took
     start=$(now_ms)
@@ -517,6 +549,7 @@ case_hung_windows() {
 # takes at least 4.5 s from its start, and ends at most 15 s after the window got the message
 # (the window answers only once the run has ended, or after 40 s, when it is stopped).
 case_slow_window() {
+    forget S_VAR
     start_stalling ready slow || return 0
     local start received= ended line= pid
     start=$(now_ms)
@@ -557,6 +590,7 @@ case_win32_store() {
 readonly BROADCAST='WM_SETTINGCHANGE wParam=0 lParam=Environment'
 
 case_broadcast_after_toggle() {
+    forget B_VAR
     run_envedit_recorded B_VAR 'C:\Tools'
     expect_run 0 ""
     [[ $RECEIVED == "$BROADCAST" ]] || fail "the recorder got [$RECEIVED], expected [$BROADCAST]"
@@ -577,6 +611,7 @@ envedit: B_LIST: left unchanged: the value holds ';': give each entry as a pair 
 # Arguments that are not pairs change nothing; a help option alone shows how envedit is used.
 case_usage() {
     local usage='usage: envedit NAME VALUE [NAME VALUE ...]' args
+    forget U_ONE U_A U_B
     for args in "" U_ONE "U_A x U_B" "--" "/? U_A x"; do
         # shellcheck disable=SC2086 # the arguments as words
         run_envedit $args
@@ -599,6 +634,7 @@ case_usage() {
 # Pairs that cannot be done as asked are refused one by one; the others are done.
 case_refusals() {
     local lf_name=$'R_LF\nPATH=C:\\evil' default_before default_after
+    forget R_DONE R_EMPTY R_LIST R_SWALLOWED A -h /? -- "$lf_name"
     # A REG_SZ whose text holds a NUL before its end: "A", NUL, "B;C", NUL.
     import_utf16_reg seed_nul.reg <<<$'"R_NUL"=hex(1):41,00,00,00,42,00,3b,00,43,00,00,00\r'
     export_key
@@ -632,8 +668,19 @@ envedit: R_NUL: left unchanged: its text holds a NUL after 1 characters with mor
         fail "R_NUL was exported as [$nul_before], is [${EXPORTED[R_NUL]:-}]"
 }
 
-[[ $(type -t "case_$CASE") == function ]] || { echo "no such case: $CASE" >&2; exit 2; }
-"case_$CASE"
+# Every case again in the same prefix, twice: a case cleans up what an earlier run left.
+case_repeated() {
+    local case round
+    for case in "$@"; do
+        for round in 1 2; do
+            bash "${BASH_SOURCE[0]}" "$case" >"$WORK/$case.$round.log" 2>&1 ||
+                fail "$case, run $round in this prefix: $(tr '\n' ' ' <"$WORK/$case.$round.log")"
+        done
+    done
+}
+
+[[ $(type -t "case_$CASE") == function ]] || { echo "FAIL: no such case: $CASE" >&2; exit 2; }
+"case_$CASE" "${@:2}"
 if ((failures)); then
     echo "$CASE: $failures check(s) failed" >&2
     exit 1
