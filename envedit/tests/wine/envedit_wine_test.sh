@@ -668,14 +668,13 @@ envedit: R_NUL: left unchanged: its text holds a NUL after 1 characters with mor
         fail "R_NUL was exported as [$nul_before], is [${EXPORTED[R_NUL]:-}]"
 }
 
-# Every case again in the same prefix, twice: a case cleans up what an earlier run left.
+# Every case again in the prefix its own test used (this test runs after them): a case cleans
+# up what an earlier run left.
 case_repeated() {
-    local case round
+    local case
     for case in "$@"; do
-        for round in 1 2; do
-            bash "${BASH_SOURCE[0]}" "$case" >"$WORK/$case.$round.log" 2>&1 ||
-                fail "$case, run $round in this prefix: $(tr '\n' ' ' <"$WORK/$case.$round.log")"
-        done
+        bash "${BASH_SOURCE[0]}" "$case" >"$WORK/$case.log" 2>&1 ||
+            fail "$case, run again in this prefix: $(tr '\n' ' ' <"$WORK/$case.log")"
     done
 }
 
