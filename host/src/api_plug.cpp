@@ -59,6 +59,20 @@ MPlug plugOf(const Resolved& r, qelhost::AttributeImpl* a, unsigned int index) {
     return qelhost::makePlug(r.node, a, index);
 }
 
+// A read of an element the array does not have gives the defaults that element would be made
+// with, read from a node of the type that belongs to no scene: a read makes no element, since
+// one made unseen would change the array behind what it affects (and be saved). Points `r` at
+// that node, which the returned reference keeps; null when the element exists (or `r` names
+// none).
+[[gnu::noinline]] qelhost::Ref<qelhost::NodeImpl> readMissingElementFromDefaults(Resolved& r) {
+    if (r.index == kNoIndex || !r.attribute->arrayRoot || r.node->element(r.attribute, r.index))
+        return {};
+    auto defaults = qelhost::makeRef<qelhost::NodeImpl>(r.node->type(), std::string(), nullptr);
+    (void)defaults->ensureElement(r.attribute, r.index);
+    r.node = defaults.get();
+    return defaults;
+}
+
 // Whether a plug of the element, or anything inside it, is connected.
 bool elementConnected(const qelhost::NodeImpl& node, const qelhost::AttributeImpl* root,
                       unsigned int logical) {
@@ -391,6 +405,9 @@ template <typename T>
         if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index);
             !evaluated)
             return evaluated;
+    qelhost::Ref<qelhost::NodeImpl> defaults;
+    if (!top && !r.node->element(r.attribute, r.index)) [[unlikely]]
+        defaults = readMissingElementFromDefaults(r);
     // Where the read plan says the value lies as its own type, it is read there.
     qelhost::StoredAs as = r.attribute->topStoredAs;
     const void* stored =
@@ -461,6 +478,7 @@ MStatus MPlug::getValue(MString& value, MDGContext&) const {
         return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
     value = r.node->stringRef(r.attribute, r.index);
     return MStatus::kSuccess;
 }
@@ -470,6 +488,7 @@ MStatus qelhost::getMatrix(const MPlug& plug, MMatrix& value) {
     if (!r || !r.attribute->isMatrix() || r.isArray()) return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
     value = r.node->matrixRef(r.attribute, r.index);
     return MStatus::kSuccess;
 }
@@ -531,6 +550,7 @@ MStatus MPlug::getValue(MObject& data, MDGContext&) const {
         return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
     const qelhost::Ref<qelhost::DataImpl> value = r.node->dataValue(r.attribute, r.index);
     if (!value) return MStatus::kFailure;
     data = value->handle();
