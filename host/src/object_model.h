@@ -637,6 +637,11 @@ public:
     char& evaluating(const AttributeImpl* a, unsigned int index = kNoIndex) {
         return plug(a, index).evaluating;
     }
+    // Whether the plug's evaluation is under way (without making its element).
+    bool isEvaluating(const AttributeImpl* a, unsigned int index) const {
+        const PlugState* p = existingPlug(a, index);
+        return p && p->evaluating;
+    }
     void endEvaluating(const AttributeImpl* a, unsigned int index) {
         if (const PlugState* p = existingPlug(a, index)) const_cast<PlugState*>(p)->evaluating = 0;
     }

@@ -63,7 +63,12 @@ QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
 // When a compute on the way fails, the plug stays out of date and the status is that
 // compute's; *failed (if given) then names the plug it was asked for.
+// A plug whose own evaluation is under way (a compute asking for the plug it computes, or for
+// one its value waits on) has no value yet: evaluate fails with kFailure, and *failed names
+// the plug itself.
 QEL_HOST_API MStatus evaluate(const MPlug& plug, MPlug* failed = nullptr);
+// Whether the plug's evaluation is under way.
+QEL_HOST_API bool isBeingEvaluated(const MPlug& plug);
 
 // Runs the node's compute for exactly this plug, as the host would when pulling it, and
 // gives its status (no retry on the parent). For tests and tools.
