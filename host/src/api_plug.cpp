@@ -5,6 +5,7 @@
 #include "refusals.h"
 
 #include <qelhost/plug_values.h>
+#include <qelhost/scene.h>
 
 #include <maya/MDataHandle.h>
 #include <maya/MPlug.h>
@@ -296,25 +297,64 @@ MStatus MPlug::setKeyable(bool keyable) {
     return MStatus::kSuccess;
 }
 
+namespace {
+
+// Whether `held` holds the plug's value: the plug itself, a plug it lies in (a compound, an
+// element's array) when checkParents, or one of its children when checkChildren.
+template <typename Held>
+MPlug::FreeToChangeState freeToChange(const Resolved& r, bool checkParents, bool checkChildren,
+                                      Held held) {
+    if (held(r.attribute, r.index)) return MPlug::kNotFreeToChange;
+    if (checkParents) {
+        qelhost::AttributeImpl* a = r.attribute;
+        unsigned int index = r.index;
+        while (qelhost::parentPlug(a, index, &a, &index))
+            if (held(a, index)) return MPlug::kNotFreeToChange;
+    }
+    if (checkChildren && !r.isArray())
+        for (const auto& c : r.attribute->children)
+            if (c->index >= 0 && held(c.get(), r.index)) return MPlug::kChildrenNotFreeToChange;
+    return MPlug::kFreeToChange;
+}
+
+} // namespace
+
+// A value fed by a connection, or locked, is not free to change.
 MPlug::FreeToChangeState MPlug::isFreeToChange(bool checkParents, bool checkChildren,
                                                MStatus* ReturnStatus) const {
     Resolved r = resolve(*this, ReturnStatus);
     if (!r) return kNotFreeToChange;
     const qelhost::NodeImpl& node = *r.node;
-    auto fed = [&node](const qelhost::AttributeImpl* a, unsigned int index) {
-        return node.source(a, index).node != nullptr;
-    };
-    if (fed(r.attribute, r.index)) return kNotFreeToChange;
-    if (checkParents) {
-        qelhost::AttributeImpl* a = r.attribute;
-        unsigned int index = r.index;
-        while (qelhost::parentPlug(a, index, &a, &index))
-            if (fed(a, index)) return kNotFreeToChange;
-    }
-    if (checkChildren && !r.isArray())
-        for (const auto& c : r.attribute->children)
-            if (c->index >= 0 && fed(c.get(), r.index)) return kChildrenNotFreeToChange;
-    return kFreeToChange;
+    return freeToChange(r, checkParents, checkChildren,
+                        [&node](const qelhost::AttributeImpl* a, unsigned int index) {
+                            return node.source(a, index).node != nullptr || node.isLocked(a, index);
+                        });
+}
+
+bool qelhost::isLocked(const MPlug& plug) {
+    Resolved r = resolve(plug);
+    return r && r.node->isLocked(r.attribute, r.index);
+}
+
+bool qelhost::setLocked(const MPlug& plug, bool locked) {
+    Resolved r = resolve(plug);
+    if (!r) return false;
+    const bool made =
+        r.index != kNoIndex && r.attribute->arrayRoot && !r.node->element(r.attribute, r.index);
+    r.node->setLocked(r.attribute, r.index, locked);
+    // A new element changes its array: what that affects is out of date.
+    if (made) qelhost::propagateDirty(*r.node, r.attribute, r.index);
+    return true;
+}
+
+bool qelhost::lockedAgainstChange(const MPlug& plug) {
+    Resolved r = resolve(plug);
+    if (!r) return false;
+    const qelhost::NodeImpl& node = *r.node;
+    return freeToChange(r, true, true,
+                        [&node](const qelhost::AttributeImpl* a, unsigned int index) {
+                            return node.isLocked(a, index);
+                        }) != MPlug::kFreeToChange;
 }
 
 unsigned int MPlug::numChildren(MStatus* ReturnStatus) const {

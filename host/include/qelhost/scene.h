@@ -38,6 +38,16 @@ QEL_HOST_API bool isWritable(const MObject& attribute);
 enum class ConnectRule { Allowed, SourceNotConnectable, DestinationNotConnectable, Incompatible };
 QEL_HOST_API ConnectRule connectRule(const MObject& source, const MObject& destination);
 
+// Plug locks (setAttr -l): a locked plug's value is not changed by commands (setAttr, a
+// connection made into it); the host API's own writes are not refused. isLocked is the plug's
+// own lock (a missing element has none). Locking a missing element makes it, and what it
+// affects is then out of date. False for a plug that names nothing.
+QEL_HOST_API bool isLocked(const MPlug& plug);
+QEL_HOST_API bool setLocked(const MPlug& plug, bool locked);
+// Whether a lock keeps the plug's value from changing: its own, that of a plug it lies in (a
+// compound, an element's array), or a child's.
+QEL_HOST_API bool lockedAgainstChange(const MPlug& plug);
+
 // Finds "node.attribute" (long or short attribute names): "node.attr", an array's element
 // "node.attr[3]", a child inside one "node.attr[3].child", or a compound's "node.c.child".
 QEL_HOST_API MPlug findPlug(const std::string& plugName, std::string* error);
