@@ -110,6 +110,22 @@ TEST_F(Locks, ANewSceneSavesItsLocksAndReopensLocked) {
                result("1") + result("again.ma") + result("again.ma"),
            lockedAt(11, "m.offset")});
     EXPECT_EQ(read("again.ma"), read("locks.ma"));
+    // A file whose build fails part way (a second settings node) puts the locks back too.
+    write("two.ma", "//Maya ASCII qelhost scene\n"
+                    "requires \"QEL_radiosityGlobals\" \"1.0\";\n"
+                    "createNode QEL_radiosityGlobals -n g1;\n"
+                    "createNode QEL_radiosityGlobals -n g2;\n"
+                    "// End of two.ma\n");
+    const auto restored = run("file -f -open locks.ma;\ncatchQuiet(`file -f -open two.ma`);\n"
+                              "getAttr -l m.uv;\ngetAttr -l n.pairs[1].pairA;\n"
+                              "file -rename restored.ma;\nfile -save;");
+    // After the settings plug-in's banner for the node it refused: the open failed, and the
+    // locks are back.
+    const std::string after =
+        result("1") + result("1") + result("1") + result("restored.ma") + result("restored.ma");
+    ASSERT_GE(restored.out.size(), after.size()) << restored.out;
+    EXPECT_EQ(restored.out.substr(restored.out.size() - after.size()), after);
+    EXPECT_EQ(read("restored.ma"), read("locks.ma"));
 }
 
 // The host's own files lock with flags before the attribute, alone or with a value, in the
