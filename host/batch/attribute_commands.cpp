@@ -11,6 +11,8 @@
 #include <maya/MFnAttribute.h>
 #include <maya/MString.h>
 
+#include <optional>
+
 namespace qel::batch {
 
 using mel::MelError;
@@ -41,22 +43,36 @@ void checkSizeHint(const CommandArgs& args, const std::string& target) {
 
 CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpreter& in) {
     const std::string target = args.at(0).text();
+    const std::vector<mel::Argument> values(args.positional().begin() + 1, args.positional().end());
+    // -l on|off: a lock is taken once the values are stored, and let go of before.
+    std::optional<bool> lock;
+    if (args.has("lock")) lock = args.value("lock").asBool();
+    const bool lockOnly = lock && values.empty() && !args.has("type");
     std::string attribute;
     const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
     if (unknown != kNone) {
-        const std::vector<mel::Argument> values(args.positional().begin() + 1,
-                                                args.positional().end());
-        std::string typeName;
-        if (args.has("type")) typeName = args.value("type").text();
-        setStoredValue(session.document, unknown, attribute, values,
-                       args.has("type") ? &typeName : nullptr);
+        if (lock == false) setStoredLock(session.document, unknown, attribute, false);
+        if (!lockOnly) {
+            std::string typeName;
+            if (args.has("type")) typeName = args.value("type").text();
+            setStoredValue(session.document, unknown, attribute, values,
+                           args.has("type") ? &typeName : nullptr);
+        }
+        if (lock == true) setStoredLock(session.document, unknown, attribute, true);
         return CommandResult::ok();
     }
     checkSizeHint(args, target);
-    const std::vector<mel::Argument> values(args.positional().begin() + 1, args.positional().end());
-    if (values.empty() && args.has("size")) return CommandResult::ok();
     // A range of elements shares the values out, the same number to each.
     const std::vector<std::string> names = expandRange(target);
+    auto setLocks = [&names](bool locked) {
+        for (const std::string& name : names)
+            (void)qelhost::setLocked(requirePlug(name), locked);
+    };
+    if (lock == false) setLocks(false);
+    if (lockOnly || (values.empty() && args.has("size"))) {
+        if (lock == true) setLocks(true);
+        return CommandResult::ok();
+    }
     if (values.size() % names.size() != 0)
         throw mel::MelError("The " + std::to_string(values.size()) +
                             " values do not share out over the " + std::to_string(names.size()) +
@@ -78,6 +94,7 @@ CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpre
         if (hasIncomingConnection(plug))
             throw MelError("The attribute '" + name +
                            "' is connected: its value comes from its source.");
+        if (qelhost::lockedAgainstChange(plug)) throw lockedAttributeError(name);
         const std::vector<mel::Argument> mine(
             values.begin() + static_cast<std::ptrdiff_t>(k * each),
             values.begin() + static_cast<std::ptrdiff_t>((k + 1) * each));
@@ -90,6 +107,7 @@ CommandResult setAttrCommand(Session& session, const CommandArgs& args, Interpre
     // Every value checked before any is stored.
     for (const auto& [plug, value] : pending)
         writeValue(plug, value);
+    if (lock == true) setLocks(true);
     return CommandResult::ok();
 }
 
@@ -98,6 +116,10 @@ CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
     const std::string target = args.at(0).text();
     std::string attribute;
     const std::uint32_t unknown = unknownPlug(session.document, target, &attribute);
+    if (args.has("lock"))
+        return CommandResult::ok(
+            Value::ofBool(unknown != kNone ? storedLock(session.document, unknown, attribute)
+                                           : qelhost::isLocked(requirePlug(target))));
     if (unknown != kNone && !args.has("type"))
         return CommandResult::ok(storedValue(session.document, unknown, attribute));
     if (unknown != kNone)
@@ -141,11 +163,13 @@ CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
 
 void registerAttributeCommands(Session& session) {
     Interpreter& in = session.interpreter();
-    in.registerCommand("setAttr", CommandSpec{{{"type", "typ", 1}, {"size", "s", 1}}, 1},
+    in.registerCommand("setAttr",
+                       CommandSpec{{{"type", "typ", 1}, {"size", "s", 1}, {"lock", "l", 1}}, 1},
                        [&session](const CommandArgs& args, Interpreter& interpreter) {
                            return setAttrCommand(session, args, interpreter);
                        });
-    in.registerCommand("getAttr", CommandSpec{{{"type", "typ", 0}, {"size", "s", 0}}, 1, 1},
+    in.registerCommand("getAttr",
+                       CommandSpec{{{"type", "typ", 0}, {"size", "s", 0}, {"lock", "l", 0}}, 1, 1},
                        [&session](const CommandArgs& args, Interpreter&) {
                            return getAttrCommand(session, args);
                        });

@@ -307,6 +307,10 @@ mel::Value readValue(const MPlug& plug, const ComputeFailureHint& hint) {
     MPlug failed;
     const MStatus status = qelhost::evaluate(plug, &failed);
     if (!status) {
+        if (qelhost::isBeingEvaluated(failed))
+            throw mel::MelError("Cannot get " + std::string(failed.name().asChar()) +
+                                " while its value is being computed: a compute cannot read the "
+                                "plug it computes, nor one that waits on it.");
         const std::string failedNode = MFnDependencyNode(failed.node()).name().asChar();
         const std::string why = hint ? hint(failed) : std::string();
         throw mel::MelError("Cannot get " + std::string(plug.name().asChar()) +

@@ -5,6 +5,9 @@
 #include "unknown_nodes.h"
 
 #include <qelhost/scene.h>
+#include <qelhost/strings.h>
+
+#include <maya/MString.h>
 
 #include <algorithm>
 #include <string>
@@ -117,6 +120,8 @@ CommandResult connectCommand(Session& session, const CommandArgs& args) {
     }
     const MPlug sourcePlug = requirePlug(source);
     const MPlug destinationPlug = requirePlug(destination);
+    if (qelhost::lockedAgainstChange(destinationPlug))
+        throw lockedAttributeError(qelhost::toStd(destinationPlug.name()));
     std::string error;
     if (!qelhost::connect(sourcePlug, destinationPlug, args.has("force"), &error))
         throw MelError(error);

@@ -56,6 +56,8 @@ struct ListFilter {
     const char* longFlag;
     const char* shortFlag;
     bool (*test)(const MPlug&);
+    // A test of the plug rather than of its attribute: with -multi, each element is tested.
+    bool ofElements = false;
 };
 
 MFnAttribute fnOf(const MPlug& p) {
@@ -87,10 +89,8 @@ const ListFilter kListFilters[] = {
          const Shape shape = shapeOf(p.attribute());
          return isNumericLeaf(shape) || (shape == Shape::Compound && hasValueForm(p.attribute()));
      }},
-    // This host has no plug locks on plug-ins' nodes (setAttr takes no -lock there): nothing
-    // is locked.
-    {"locked", "l", [](const MPlug&) { return false; }},
-    {"unlocked", "u", [](const MPlug&) { return true; }},
+    {"locked", "l", [](const MPlug& p) { return qelhost::isLocked(p); }, true},
+    {"unlocked", "u", [](const MPlug& p) { return !qelhost::isLocked(p); }, true},
     {"usedAsColor", "uac", [](const MPlug& p) { return fnOf(p).isUsedAsColor(); }},
     {"renderSource", "rs", [](const MPlug& p) { return fnOf(p).isRenderSource(); }},
 };
@@ -135,10 +135,15 @@ std::vector<MObject> listedAttributes(const std::string& object) {
     return out;
 }
 
-// The names listAttr -multi gives an attribute: one per existing element of every multi on
-// the way down from its outermost parent (`w[0]`, `w[1]`, `list[2].w`); an attribute below
-// no multi keeps its own name.
-std::vector<std::string> elementNames(const MObject& node, const MObject& attribute,
+struct ElementPath {
+    std::string name;
+    MPlug plug;
+};
+
+// The names listAttr -multi gives an attribute, with their plugs: one per existing element of
+// every multi on the way down from its outermost parent (`w[0]`, `w[1]`, `list[2].w`); an
+// attribute below no multi keeps its own name.
+std::vector<ElementPath> elementPaths(const MObject& node, const MObject& attribute,
                                       bool shortNames) {
     std::vector<MObject> chain{attribute};
     while (true) {
@@ -146,10 +151,7 @@ std::vector<std::string> elementNames(const MObject& node, const MObject& attrib
         if (parent.isNull()) break;
         chain.push_back(parent);
     }
-    struct Path {
-        std::string name;
-        MPlug plug;
-    };
+    using Path = ElementPath;
     std::vector<Path> paths;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         MObject a = *it;
@@ -174,10 +176,7 @@ std::vector<std::string> elementNames(const MObject& node, const MObject& attrib
         }
         paths = std::move(elements);
     }
-    std::vector<std::string> names;
-    for (const Path& p : paths)
-        names.push_back(p.name);
-    return names;
+    return paths;
 }
 
 CommandResult listAttrCommand(const CommandArgs& args, Interpreter&) {
@@ -192,18 +191,22 @@ CommandResult listAttrCommand(const CommandArgs& args, Interpreter&) {
                                  : requireNode(object.text());
         for (const MObject& a : listedAttributes(object.text())) {
             const MPlug plug(node, a);
-            bool keep = true;
-            for (const ListFilter& f : kListFilters)
-                if (args.has(f.longFlag)) keep = keep && f.test(plug);
-            if (!keep) continue;
+            auto passes = [&args, elements](const MPlug& p, bool ofElements) {
+                for (const ListFilter& f : kListFilters)
+                    if (args.has(f.longFlag) && (f.ofElements && elements) == ofElements &&
+                        !f.test(p))
+                        return false;
+                return true;
+            };
+            if (!passes(plug, false)) continue;
             const std::string name = shortNames ? shortName(a) : longName(a);
             if (!pattern.empty() && !globMatches(pattern, name)) continue;
             if (!elements) {
                 names.push_back(name);
                 continue;
             }
-            for (std::string& element : elementNames(node, a, shortNames))
-                names.push_back(std::move(element));
+            for (ElementPath& element : elementPaths(node, a, shortNames))
+                if (passes(element.plug, true)) names.push_back(std::move(element.name));
         }
     }
     return CommandResult::ok(Value::ofStrings(names));

@@ -362,6 +362,7 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
     };
     plan.values.clear();
     plan.connections.clear();
+    plan.locks.clear();
     for (DocNode& n : doc.nodes()) {
         n.known = n.type != kNone && isKnown(doc.typeName(n));
         if (!n.known) continue;
@@ -459,8 +460,15 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
         } catch (const mel::MelError& e) {
             return SceneMessage{s.line, e.what()};
         }
+        if (parts.lock)
+            for (const std::string& name : names) {
+                if (attributes.find(doc.typeName(n), name).isNull() &&
+                    qelhost::findAttribute(doc.typeName(n), name).isNull())
+                    return SceneMessage{s.line, "No attribute " + n.name + "." + name};
+                plan.locks.push_back(PlannedLock{i, s.owner, name, *parts.lock});
+            }
         if (parts.values.empty() && !parts.hasType) {
-            // Flags only (an array's -size): kept as written, once the name is checked.
+            // Flags only (an array's -size, a lock): kept as written, once the name is checked.
             if (attributes.find(doc.typeName(n), names.front()).isNull() &&
                 qelhost::findAttribute(doc.typeName(n), attributeName).isNull())
                 return SceneMessage{s.line, "No attribute " + n.name + "." + attributeName};
@@ -534,6 +542,9 @@ std::optional<SceneMessage> buildScene(ScenePlan& plan) {
         if (!qelhost::connect(source, destination, false, &error))
             return SceneMessage{doc.statements()[c.statement].line, error};
     }
+    for (const PlannedLock& l : plan.locks)
+        if (!qelhost::setLocked(madePlug(l.node, l.attribute), l.locked))
+            return SceneMessage{doc.statements()[l.statement].line, "No attribute " + l.attribute};
     return std::nullopt;
 }
 

@@ -40,6 +40,15 @@ struct PlannedValue {
     PendingValue value; // filled by validateScene
 };
 
+// A plug's lock (setAttr -l on|off) on a node of a registered type, taken once the values and
+// connections are made.
+struct PlannedLock {
+    std::uint32_t statement = kNone;
+    std::uint32_t node = kNone;
+    std::string attribute; // as written: long or short name, an element's path
+    bool locked = false;
+};
+
 // A connection between two nodes of registered types.
 struct PlannedConnection {
     std::uint32_t statement = kNone;
@@ -52,6 +61,7 @@ struct ScenePlan {
     std::vector<PlannedRequirement> requirements;
     std::vector<PlannedValue> values;
     std::vector<PlannedConnection> connections;
+    std::vector<PlannedLock> locks;
     std::vector<SceneMessage> warnings; // e.g. a missing closing line
 };
 
@@ -65,7 +75,8 @@ std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, 
 std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings);
 
-// Creates the known nodes through their creators, sets the values and makes the connections.
+// Creates the known nodes through their creators, sets the values, makes the connections and
+// takes the locks.
 // Stops at the first failure, leaving what was built so far for the caller to clear.
 std::optional<SceneMessage> buildScene(ScenePlan& plan);
 

@@ -132,32 +132,64 @@ bool fedByConnection(MPlug plug) {
     return true;
 }
 
+// Statements of one attribute, one after the other on lines of their own.
+void addStatement(std::string& out, const std::string& statement) {
+    if (!out.empty()) out += "\n\t";
+    out += statement;
+}
+
+// `setAttr` for the plug, with its lock when it is locked: `setAttr -l on ".name"`.
+std::string setAttrFor(const MPlug& plug, const std::string& name) {
+    return std::string(qelhost::isLocked(plug) ? "setAttr -l on " : "setAttr ") + "\"." + name +
+           "\"";
+}
+
+// The locks of a compound's children, whose values go with the compound's; `path` is where
+// the children lie ("pairs[1]." inside an element).
+void addChildLocks(std::string& out, const MPlug& compound, const std::string& path) {
+    for (unsigned int i = 0; i < compound.numChildren(); ++i) {
+        const MPlug child = compound.child(i);
+        if (qelhost::isLocked(child))
+            addStatement(out, setAttrFor(child, path + longName(child.attribute())) + ";");
+    }
+}
+
 // An array's value: a statement for each of its elements, default or not (the elements that
-// exist are part of the value), except those whose value comes from a connection; one after
-// the other on lines of their own.
+// exist are part of the value), except those whose value comes from a connection (their lock
+// alone, if any), after the array's own lock.
 std::string elementStatements(const MPlug& array, const WrittenAttribute& written) {
     std::string out;
+    if (qelhost::isLocked(array)) addStatement(out, setAttrFor(array, written.longName) + ";");
     for (unsigned int i = 0; i < array.numElements(); ++i) {
         const MPlug element = array.elementByPhysicalIndex(i);
-        if (hasIncomingConnection(element)) continue;
-        if (!out.empty()) out += "\n\t";
-        out += "setAttr \"." + written.longName + "[" + std::to_string(element.logicalIndex()) +
-               "]\" " + written.typePrefix + written.valueText(readValue(element)) + ";";
+        const std::string name =
+            written.longName + "[" + std::to_string(element.logicalIndex()) + "]";
+        if (!hasIncomingConnection(element))
+            addStatement(out, setAttrFor(element, name) + " " + written.typePrefix +
+                                  written.valueText(readValue(element)) + ";");
+        else if (qelhost::isLocked(element))
+            addStatement(out, setAttrFor(element, name) + ";");
+        addChildLocks(out, element, name + ".");
     }
     return out;
 }
 
-// The statement that gives the attribute its value, without indentation or line end; empty
-// when none is written (the default, or a value that comes from a connection; a compound fed
-// only in part is still written).
+// The statements that give the attribute its value and its locks, without indentation or the
+// last line end; empty when none is written (the default unlocked, or a value that comes from
+// a connection; a compound fed only in part is still written).
 std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& written) {
     const MPlug plug = fn.findPlug(written.attribute);
     if (written.array) return elementStatements(plug, written);
-    if (fedByConnection(plug)) return {};
-    const mel::Value value = readValue(plug);
-    if (identical(value, written.defaultValue)) return {};
-    return "setAttr \"." + written.longName + "\" " + written.typePrefix +
-           written.valueText(value) + ";";
+    std::string out;
+    const bool fed = fedByConnection(plug);
+    const mel::Value value = fed ? mel::Value() : readValue(plug);
+    if (!fed && !identical(value, written.defaultValue))
+        out = setAttrFor(plug, written.longName) + " " + written.typePrefix +
+              written.valueText(value) + ";";
+    else if (qelhost::isLocked(plug))
+        out = setAttrFor(plug, written.longName) + ";";
+    addChildLocks(out, plug, "");
+    return out;
 }
 
 void writeValues(std::ostream& out, const MObject& node,
@@ -222,8 +254,8 @@ bool alive(const MObject& node) {
     return !node.isNull() && qelhost::findNode(nodeName(node)) == node;
 }
 
-// The top-level attribute a statement of a known node sets, or null; *absoluteNode is the node
-// a `setAttr "node.attr"` statement names, empty for the relative form.
+// The top-level attribute a statement of a known node sets (a value or a lock), or null;
+// *absoluteNode is the node a `setAttr "node.attr"` statement names, empty for the relative form.
 MObject attributeSetBy(std::string_view statement, const std::string& type,
                        std::string* absoluteNode) {
     absoluteNode->clear();
@@ -231,7 +263,7 @@ MObject attributeSetBy(std::string_view statement, const std::string& type,
     if (!tokenizeStatement(statement, &tokens) || rawTokenText(statement, tokens[0]) != "setAttr")
         return MObject();
     const SetAttrParts parts = setAttrParts(statementArguments(statement, tokens));
-    if (parts.values.empty() && !parts.hasType) return MObject();
+    if (parts.values.empty() && !parts.hasType && !parts.lock) return MObject();
     std::string_view name = parts.target;
     if (!name.empty() && name[0] == '.') {
         name.remove_prefix(1);
@@ -253,18 +285,21 @@ MObject attributeSetBy(std::string_view statement, const std::string& type,
     return attribute;
 }
 
-// Statements in the writer's relative form (`setAttr ".attr" …`, one or more joined) put in
-// the absolute form `setAttr "node.attr" …` of the statement they replace.
+// Statements in the writer's relative form (`setAttr ".attr" …`, `setAttr -l on ".attr" …`,
+// one or more joined) put in the absolute form `setAttr "node.attr" …` of the statement they
+// replace.
 std::string absoluteForm(const std::string& statements, const std::string& node) {
-    static const std::string relative = "setAttr \".";
     std::string out;
     std::size_t at = 0;
     while (at < statements.size()) {
         std::size_t end = statements.find("\n\t", at);
         end = end == std::string::npos ? statements.size() : end + 2;
         const std::string_view piece = std::string_view(statements).substr(at, end - at);
-        if (piece.substr(0, relative.size()) == relative)
-            out += "setAttr \"" + node + "." + std::string(piece.substr(relative.size()));
+        // The attribute is the statement's first quoted word.
+        const std::size_t quote = piece.find("\".");
+        if (piece.substr(0, 8) == "setAttr " && quote != std::string_view::npos)
+            out += std::string(piece.substr(0, quote + 1)) + node +
+                   std::string(piece.substr(quote + 1));
         else
             out += piece;
         at = end;

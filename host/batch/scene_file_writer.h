@@ -5,6 +5,7 @@
 //   requires "PLUGIN" "VERSION";            one per plug-in whose node types are in use
 //   createNode TYPE -n "NODE";              every node, in creation order, each followed by
 //       setAttr ".ATTR" VALUE;              its values that differ from their defaults
+//       setAttr -l on ".ATTR" [VALUE];      a locked plug: its lock, with its value if written
 //   connectAttr "NODE.ATTR" "NODE.ATTR";    every connection, in the order made
 //   // End of NAME
 //

@@ -27,6 +27,10 @@ MPlug requirePlug(const std::string& plugName) {
     return plug;
 }
 
+mel::MelError lockedAttributeError(const std::string& plugName) {
+    return mel::MelError("The attribute '" + plugName + "' is locked.");
+}
+
 std::string nodeName(const MObject& node) {
     return qelhost::toStd(MFnDependencyNode(node).name());
 }

@@ -2,6 +2,8 @@
 // MelError with the host's wording.
 #pragma once
 
+#include "mel_command.h"
+
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 
@@ -13,6 +15,10 @@ namespace qel::batch {
 MObject requireNode(const std::string& name);
 // "node.attribute", the attribute by long or short name.
 MPlug requirePlug(const std::string& plugName);
+
+// The error for a change a lock refuses (setAttr, connectAttr), on plug-ins' nodes and unknown
+// nodes alike; `plugName` as NODE.ATTR.
+mel::MelError lockedAttributeError(const std::string& plugName);
 
 std::string nodeName(const MObject& node);
 std::string nodeTypeName(const MObject& node);

@@ -129,6 +129,8 @@ SetAttrParts setAttrParts(const std::vector<mel::Argument>& args) {
             parts.hasType = true;
             parts.typeName = args[i + 1].text();
         }
+        if (std::string_view(def->longName) == "lock" && i + 1 < args.size())
+            parts.lock = args[i + 1].asBool();
         i += 1 + def->values;
     };
     while (i < args.size()) {

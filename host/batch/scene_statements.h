@@ -6,6 +6,7 @@
 #include "mel_command.h"
 #include "scene_file_syntax.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ struct SetAttrParts {
     std::string target;
     bool hasType = false;
     std::string typeName;
+    std::optional<bool> lock; // -l on|off, when given
     std::vector<mel::Argument> values;
 };
 SetAttrParts setAttrParts(const std::vector<mel::Argument>& args);

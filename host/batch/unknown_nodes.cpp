@@ -140,6 +140,14 @@ private:
     std::vector<Declared> declared_;
 };
 
+// A new statement about the node after its last; a shared node the file never selected is
+// selected first.
+void addNodeStatement(SceneDocument& doc, std::uint32_t node, std::string text) {
+    const DocNode& n = doc.nodes()[node];
+    if (n.first == kNone) doc.addText(node, "select -ne :" + n.name + ";", StatementKind::Select);
+    doc.addText(node, std::move(text), StatementKind::NodeValue);
+}
+
 struct StoredStatement {
     std::uint32_t statement = kNone;
     SetAttrParts parts;
@@ -161,10 +169,7 @@ StoredStatement lastSetting(const SceneDocument& doc, std::uint32_t node,
             std::string_view target = parts.target;
             if (!target.empty() && target[0] != '.') target = target.substr(target.find('.'));
             if (target.empty() || !names.same(target.substr(1), attribute)) return;
-            for (std::size_t i = 0; i + 1 < args.size(); ++i)
-                if (args[i].kind() == mel::TokenKind::Flag &&
-                    (args[i].text() == "-l" || args[i].text() == "-lock"))
-                    *locked = args[i + 1].asBool();
+            if (parts.lock) *locked = *parts.lock;
             if (parts.values.empty() && !parts.hasType) return;
             found.statement = s;
             found.parts = std::move(parts);
@@ -293,7 +298,7 @@ void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& a
                             "' is connected: its value comes from its source.");
     bool locked = false;
     const StoredStatement stored = lastSetting(doc, node, names, attribute, &locked);
-    if (locked) throw mel::MelError("The attribute '" + plug + "' is locked.");
+    if (locked) throw lockedAttributeError(plug);
     std::string valueText;
     for (const mel::Argument& a : values)
         valueText += " " + argumentText(a);
@@ -316,13 +321,25 @@ void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& a
         doc.rewrite(stored.statement, std::move(rewritten));
         return;
     }
-    const DocNode& n = doc.nodes()[node];
-    if (n.first == kNone) doc.addText(node, "select -ne :" + n.name + ";", StatementKind::Select);
-    doc.addText(node,
-                "\tsetAttr " + scene_grammar::quoted("." + names.written(attribute)) +
-                    (typeName ? " -type " + scene_grammar::quoted(*typeName) : std::string()) +
-                    valueText + ";",
-                StatementKind::NodeValue);
+    addNodeStatement(doc, node,
+                     "\tsetAttr " + scene_grammar::quoted("." + names.written(attribute)) +
+                         (typeName ? " -type " + scene_grammar::quoted(*typeName) : std::string()) +
+                         valueText + ";");
+}
+
+bool storedLock(const SceneDocument& doc, std::uint32_t node, const std::string& attribute) {
+    bool locked = false;
+    (void)lastSetting(doc, node, AttributeNames(doc, node), attribute, &locked);
+    return locked;
+}
+
+void setStoredLock(SceneDocument& doc, std::uint32_t node, const std::string& attribute,
+                   bool locked) {
+    if (storedLock(doc, node, attribute) == locked) return;
+    const AttributeNames names(doc, node);
+    addNodeStatement(doc, node,
+                     std::string("\tsetAttr -l ") + (locked ? "on " : "off ") +
+                         scene_grammar::quoted("." + names.written(attribute)) + ";");
 }
 
 namespace {
@@ -370,9 +387,7 @@ void setNodeLocked(SceneDocument& doc, std::uint32_t node, bool locked) {
         doc.rewrite(last, "\t" + text);
         return;
     }
-    const DocNode& n = doc.nodes()[node];
-    if (n.first == kNone) doc.addText(node, "select -ne :" + n.name + ";", StatementKind::Select);
-    doc.addText(node, "\t" + text, StatementKind::NodeValue);
+    addNodeStatement(doc, node, "\t" + text);
 }
 
 void refuseLocked(const SceneDocument& doc, std::uint32_t node, const char* what) {

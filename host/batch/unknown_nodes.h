@@ -35,6 +35,12 @@ mel::Value storedValue(const SceneDocument& doc, std::uint32_t node, const std::
 void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& attribute,
                     const std::vector<mel::Argument>& values, const std::string* typeName);
 
+// getAttr -l / setAttr -l NODE.ATTR: whether the file (or a later setAttr -l) locked the
+// attribute, and a lock or unlock, written as a statement after the node's last.
+bool storedLock(const SceneDocument& doc, std::uint32_t node, const std::string& attribute);
+void setStoredLock(SceneDocument& doc, std::uint32_t node, const std::string& attribute,
+                   bool locked);
+
 // Whether the file (or a later lockNode) locked the unknown node: a locked node is neither
 // deleted nor renamed, and its parent is not deleted either.
 bool nodeLocked(const SceneDocument& doc, std::uint32_t node);

@@ -5,6 +5,7 @@
 #include "refusals.h"
 
 #include <qelhost/plug_values.h>
+#include <qelhost/scene.h>
 
 #include <maya/MDataHandle.h>
 #include <maya/MPlug.h>
@@ -57,6 +58,20 @@ std::string attributePath(const Resolved& r, bool longNames) {
 
 MPlug plugOf(const Resolved& r, qelhost::AttributeImpl* a, unsigned int index) {
     return qelhost::makePlug(r.node, a, index);
+}
+
+// A read of an element the array does not have gives the defaults that element would be made
+// with, read from a node of the type that belongs to no scene: a read makes no element, since
+// one made unseen would change the array behind what it affects (and be saved). Points `r` at
+// that node, which the returned reference keeps; null when the element exists (or `r` names
+// none).
+[[gnu::noinline]] qelhost::Ref<qelhost::NodeImpl> readMissingElementFromDefaults(Resolved& r) {
+    if (r.index == kNoIndex || !r.attribute->arrayRoot || r.node->element(r.attribute, r.index))
+        return {};
+    auto defaults = qelhost::makeRef<qelhost::NodeImpl>(r.node->type(), std::string(), nullptr);
+    (void)defaults->ensureElement(r.attribute, r.index);
+    r.node = defaults.get();
+    return defaults;
 }
 
 // Whether a plug of the element, or anything inside it, is connected.
@@ -282,25 +297,64 @@ MStatus MPlug::setKeyable(bool keyable) {
     return MStatus::kSuccess;
 }
 
+namespace {
+
+// Whether `held` holds the plug's value: the plug itself, a plug it lies in (a compound, an
+// element's array) when checkParents, or one of its children when checkChildren.
+template <typename Held>
+MPlug::FreeToChangeState freeToChange(const Resolved& r, bool checkParents, bool checkChildren,
+                                      Held held) {
+    if (held(r.attribute, r.index)) return MPlug::kNotFreeToChange;
+    if (checkParents) {
+        qelhost::AttributeImpl* a = r.attribute;
+        unsigned int index = r.index;
+        while (qelhost::parentPlug(a, index, &a, &index))
+            if (held(a, index)) return MPlug::kNotFreeToChange;
+    }
+    if (checkChildren && !r.isArray())
+        for (const auto& c : r.attribute->children)
+            if (c->index >= 0 && held(c.get(), r.index)) return MPlug::kChildrenNotFreeToChange;
+    return MPlug::kFreeToChange;
+}
+
+} // namespace
+
+// A value fed by a connection, or locked, is not free to change.
 MPlug::FreeToChangeState MPlug::isFreeToChange(bool checkParents, bool checkChildren,
                                                MStatus* ReturnStatus) const {
     Resolved r = resolve(*this, ReturnStatus);
     if (!r) return kNotFreeToChange;
     const qelhost::NodeImpl& node = *r.node;
-    auto fed = [&node](const qelhost::AttributeImpl* a, unsigned int index) {
-        return node.source(a, index).node != nullptr;
-    };
-    if (fed(r.attribute, r.index)) return kNotFreeToChange;
-    if (checkParents) {
-        qelhost::AttributeImpl* a = r.attribute;
-        unsigned int index = r.index;
-        while (qelhost::parentPlug(a, index, &a, &index))
-            if (fed(a, index)) return kNotFreeToChange;
-    }
-    if (checkChildren && !r.isArray())
-        for (const auto& c : r.attribute->children)
-            if (c->index >= 0 && fed(c.get(), r.index)) return kChildrenNotFreeToChange;
-    return kFreeToChange;
+    return freeToChange(r, checkParents, checkChildren,
+                        [&node](const qelhost::AttributeImpl* a, unsigned int index) {
+                            return node.source(a, index).node != nullptr || node.isLocked(a, index);
+                        });
+}
+
+bool qelhost::isLocked(const MPlug& plug) {
+    Resolved r = resolve(plug);
+    return r && r.node->isLocked(r.attribute, r.index);
+}
+
+bool qelhost::setLocked(const MPlug& plug, bool locked) {
+    Resolved r = resolve(plug);
+    if (!r) return false;
+    const bool made =
+        r.index != kNoIndex && r.attribute->arrayRoot && !r.node->element(r.attribute, r.index);
+    r.node->setLocked(r.attribute, r.index, locked);
+    // A new element changes its array: what that affects is out of date.
+    if (made) qelhost::propagateDirty(*r.node, r.attribute, r.index);
+    return true;
+}
+
+bool qelhost::lockedAgainstChange(const MPlug& plug) {
+    Resolved r = resolve(plug);
+    if (!r) return false;
+    const qelhost::NodeImpl& node = *r.node;
+    return freeToChange(r, true, true,
+                        [&node](const qelhost::AttributeImpl* a, unsigned int index) {
+                            return node.isLocked(a, index);
+                        }) != MPlug::kFreeToChange;
 }
 
 unsigned int MPlug::numChildren(MStatus* ReturnStatus) const {
@@ -391,6 +445,9 @@ template <typename T>
         if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index);
             !evaluated)
             return evaluated;
+    qelhost::Ref<qelhost::NodeImpl> defaults;
+    if (!top && !r.node->element(r.attribute, r.index)) [[unlikely]]
+        defaults = readMissingElementFromDefaults(r);
     // Where the read plan says the value lies as its own type, it is read there.
     qelhost::StoredAs as = r.attribute->topStoredAs;
     const void* stored =
@@ -461,6 +518,7 @@ MStatus MPlug::getValue(MString& value, MDGContext&) const {
         return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
     value = r.node->stringRef(r.attribute, r.index);
     return MStatus::kSuccess;
 }
@@ -470,6 +528,7 @@ MStatus qelhost::getMatrix(const MPlug& plug, MMatrix& value) {
     if (!r || !r.attribute->isMatrix() || r.isArray()) return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
     value = r.node->matrixRef(r.attribute, r.index);
     return MStatus::kSuccess;
 }
@@ -531,6 +590,7 @@ MStatus MPlug::getValue(MObject& data, MDGContext&) const {
         return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
     const qelhost::Ref<qelhost::DataImpl> value = r.node->dataValue(r.attribute, r.index);
     if (!value) return MStatus::kFailure;
     data = value->handle();

@@ -418,8 +418,7 @@ enum class Quick : unsigned char { NotTaken, Done, Failed };
 
 // The plug is alive and dirty, and no evaluation failed it ahead.
 Quick evaluateQuickly(HostState& s, NodeImpl& node, AttributeImpl* a, unsigned int index) {
-    char& busy = node.evaluating(a, index);
-    if (busy) return Quick::NotTaken; // a cycle: the work list says what that means
+    char& busy = node.evaluating(a, index); // not under way: evaluateAttribute refused that
     const NodeImpl& view = node;
     const Connection* in = view.incoming(a, index);
     if (!in) {
@@ -498,6 +497,10 @@ Quick evaluateQuickly(HostState& s, NodeImpl& node, AttributeImpl* a, unsigned i
 // Every read of a dirty input comes through here. Flattened too, all but the walk.
 [[gnu::flatten]] MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     if (!node.alive() || !node.isDirty(a, index)) return MStatus::kSuccess;
+    // Asked for while its own evaluation is under way (a compute reading the plug it computes,
+    // or one its value waits on): it has no value yet, and its old one would pass for current.
+    if (node.isEvaluating(a, index)) [[unlikely]]
+        return MStatus::kFailure;
     HostState& s = state();
     if (!s.failedAhead.empty() && failedAhead(s, PlugEnd{&node, a, index})) {
         ++s.failedComputes; // the compute reading it fails as that input did

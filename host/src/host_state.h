@@ -97,6 +97,8 @@ HostState& state();
 
 // Evaluation (evaluation.cpp). Brings the value up to date; a failure is the status of the
 // compute that failed on the way (recorded in HostState), and the value stays out of date.
+// A dirty plug whose own evaluation is under way (NodeImpl::isEvaluating) fails with
+// kFailure, no compute failed.
 // `index` names the element of the array the attribute is or lies inside.
 MStatus evaluateAttribute(NodeImpl& node, AttributeImpl* attribute, unsigned int index = kNoIndex);
 void propagateDirty(NodeImpl& node, AttributeImpl* attribute, unsigned int index = kNoIndex);

@@ -503,6 +503,7 @@ struct PlugState {
     unsigned int visitEpoch = 0;    // the dirty pass that saw it last
     char dirty = 0;
     char evaluating = 0; // on an evaluation's work list: a cycle if met again
+    char locked = 0;     // setAttr -l: commands may not change its value
     // The node's own plugs that take part in a connection, as a list in attribute order
     // (NodeImpl::firstConnected): the neighbours' attribute indices, -1 past either end.
     int previousConnected = -1;
@@ -636,6 +637,19 @@ public:
     }
     char& evaluating(const AttributeImpl* a, unsigned int index = kNoIndex) {
         return plug(a, index).evaluating;
+    }
+    // The plug's lock (a missing element has none), and locking it (its element made).
+    bool isLocked(const AttributeImpl* a, unsigned int index) const {
+        const PlugState* p = existingPlug(a, index);
+        return p && p->locked;
+    }
+    void setLocked(const AttributeImpl* a, unsigned int index, bool locked) {
+        plug(a, index).locked = locked ? 1 : 0;
+    }
+    // Whether the plug's evaluation is under way (without making its element).
+    bool isEvaluating(const AttributeImpl* a, unsigned int index) const {
+        const PlugState* p = existingPlug(a, index);
+        return p && p->evaluating;
     }
     void endEvaluating(const AttributeImpl* a, unsigned int index) {
         if (const PlugState* p = existingPlug(a, index)) const_cast<PlugState*>(p)->evaluating = 0;

@@ -518,9 +518,16 @@ MStatus evaluate(const MPlug& plug, MPlug* failed) {
     const MStatus status = evaluateAttribute(*end.node, end.attribute, end.index);
     if (!status && failed) {
         const HostState& s = state();
-        *failed = makePlug(s.failedNode.get(), s.failedAttribute, s.failedIndex);
+        *failed = isBeingEvaluated(plug)
+                      ? plug
+                      : makePlug(s.failedNode.get(), s.failedAttribute, s.failedIndex);
     }
     return status;
+}
+
+bool isBeingEvaluated(const MPlug& plug) {
+    const PlugEnd end = plugEndInline(plug);
+    return end.attribute && end.node->alive() && end.node->isEvaluating(end.attribute, end.index);
 }
 
 MStatus compute(const MPlug& plug) {

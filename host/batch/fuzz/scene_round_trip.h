@@ -1,7 +1,7 @@
 // What is saved reopens, as a property: a scene built by a script made from any bytes (nodes of
-// the product's and the stand-in texture types, values at every edge, connections, deletions)
-// is written, opened again and written again to the same bytes; a failed open after it puts
-// the same scene back. Shared by the round-trip test and its fuzz target.
+// the product's and the stand-in texture types, values at every edge, locks, connections,
+// deletions) is written, opened again and written again to the same bytes; a failed open after
+// it puts the same scene back. Shared by the round-trip test and its fuzz target.
 #pragma once
 
 #include "batch_session.h"
@@ -78,6 +78,13 @@ inline std::string makeScript(ByteSource& bytes) {
         step("createNode " + types.back() + " -n n" + std::to_string(n));
     }
     auto name = [](std::size_t n) { return "n" + std::to_string(n); };
+    // One of the attributes of kTargets the node's type has.
+    auto target = [&](std::size_t node) -> const Target& {
+        std::vector<const Target*> fitting;
+        for (const Target& t : kTargets)
+            if (types[node] == t.type) fitting.push_back(&t);
+        return *fitting[bytes.pick(fitting.size())];
+    };
     for (int i = 0; i < 24 && bytes.more(); ++i) {
         const std::size_t node = bytes.pick(nodes);
         const std::size_t other = bytes.pick(nodes);
@@ -98,11 +105,14 @@ inline std::string makeScript(ByteSource& bytes) {
         case 3:
             step("getAttr " + name(node) + ".outColor");
             break;
+        case 4: {
+            const Target& t = target(node);
+            step(std::string("setAttr -l ") + (bytes.pick(2) ? "on " : "off ") + name(node) + "." +
+                 t.attribute);
+            break;
+        }
         default: {
-            std::vector<const Target*> fitting;
-            for (const Target& t : kTargets)
-                if (types[node] == t.type) fitting.push_back(&t);
-            const Target& t = *fitting[bytes.pick(fitting.size())];
+            const Target& t = target(node);
             std::string command = "setAttr " + name(node) + "." + t.attribute;
             if (t.count == 0) command += " -type \"string\" \"a \\\"b\\\"\\\\\"";
             if (t.count > 1) command += " -type \"float3\"";

@@ -60,6 +60,43 @@ TEST_F(Arrays, ListAttrMultiNamesTheElements) {
           kLoad);
 }
 
+// A read of an element the array does not have gives that element's defaults and makes no
+// element: the array's size, what it affects and what a save writes stay as they were.
+TEST_F(Arrays, ReadingAMissingElementMakesNone) {
+    const Case cases[] = {
+        {"a number",
+         "setAttr n.values[0] 2;\ngetAttr n.count;\ngetAttr n.values[5];\n"
+         "getAttr -s n.values;\ngetAttr n.count;\nlistAttr -m -st \"values\" n;",
+         "// Result: 1 //\n// Result: 0 //\n// Result: 1 //\n// Result: 1 //\n"
+         "// Result: values[0] //\n",
+         ""},
+        {"a compound's children",
+         "getAttr n.pairs[3];\ngetAttr n.ps[3].pb;\ngetAttr -s n.pairs;\n"
+         "listAttr -m -st \"pairs*\" n;",
+         "// Result: 1 3 //\n// Result: 3 //\n// Result: 0 //\n// Result:  //\n", ""},
+        {"a range past the last element",
+         "setAttr n.values[0] 2;\ngetAttr n.values[0:2];\n"
+         "getAttr -s n.values;\ngetAttr n.sum;",
+         "// Result: 2 0 0 //\n// Result: 1 //\n// Result: 2 //\n", ""},
+    };
+    for (const Case& c : cases)
+        check(c, kLoad);
+    check({"a matrix", "getAttr m.stack[2];\ngetAttr -s m.stack;",
+           "// Result: 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 //\n// Result: 0 //\n", ""},
+          "loadPlugin -qt qelMatrixNodes;\ncreateNode qelMatrices -n m;\n");
+    const auto saved = run("setAttr n.values[1] 2;\ngetAttr n.values[5];\ngetAttr n.pairs[0];\n"
+                           "file -rename \"read.ma\";\nfile -save;",
+                           kLoad);
+    ASSERT_TRUE(saved.ok) << saved.err;
+    EXPECT_EQ(read("read.ma"), "//Maya ASCII qelhost scene\n"
+                               "//Name: read.ma\n"
+                               "requires \"qelHostArrayNodes\" \"1.0\";\n"
+                               "createNode qelArrayNode -n \"n\";\n"
+                               "\tsetAttr \".values[1]\" 2;\n"
+                               "createNode qelArrayNode -n \"m\";\n"
+                               "// End of read.ma\n");
+}
+
 TEST_F(Arrays, ConnectionsIntoAndOutOfElements) {
     const Case cases[] = {
         {"an output element feeds an input element; the value follows",

@@ -351,6 +351,26 @@ TEST_F(Attributes, IntegersAndConnections) {
         check(c, kLoadAll);
 }
 
+// qelSelfReader (self_reading_plugin.cpp): its compute reads the plug it is computing, as `how`
+// chooses, and keeps the read's status and value. The plug has no value until that compute
+// gives it one: the read fails (kFailure, 1) rather than pass the old value off as current.
+TEST_F(Attributes, AComputeReadingItsOwnPlugGetsNoValue) {
+    const std::string setup = "loadPlugin qelSelfReader;\ncreateNode qelSelfReader -n r;\n"
+                              "setAttr r.input 3;\n";
+    const std::string reads = "getAttr r.output;\ngetAttr r.readStatus;\ngetAttr r.readValue;";
+    const std::string failedRead = "// Result: 6 //\n// Result: 1 //\n// Result: -1 //\n";
+    const Case cases[] = {
+        {"getAttr run by the compute", reads, failedRead,
+         "// Error: line 1: Cannot get r.output while its value is being computed: a compute "
+         "cannot read the plug it computes, nor one that waits on it. //\n",
+         false},
+        {"MPlug::getValue", "setAttr r.how 1;\n" + reads, failedRead, ""},
+        {"the data block's inputValue", "setAttr r.how 2;\n" + reads, failedRead, ""},
+    };
+    for (const Case& c : cases)
+        check(c, setup);
+}
+
 using Language = BatchTest;
 
 TEST_F(Language, ProceduresSourceAndErrors) {

@@ -38,6 +38,16 @@ QEL_HOST_API bool isWritable(const MObject& attribute);
 enum class ConnectRule { Allowed, SourceNotConnectable, DestinationNotConnectable, Incompatible };
 QEL_HOST_API ConnectRule connectRule(const MObject& source, const MObject& destination);
 
+// Plug locks (setAttr -l): a locked plug's value is not changed by commands (setAttr, a
+// connection made into it); the host API's own writes are not refused. isLocked is the plug's
+// own lock (a missing element has none). Locking a missing element makes it, and what it
+// affects is then out of date. False for a plug that names nothing.
+QEL_HOST_API bool isLocked(const MPlug& plug);
+QEL_HOST_API bool setLocked(const MPlug& plug, bool locked);
+// Whether a lock keeps the plug's value from changing: its own, that of a plug it lies in (a
+// compound, an element's array), or a child's.
+QEL_HOST_API bool lockedAgainstChange(const MPlug& plug);
+
 // Finds "node.attribute" (long or short attribute names): "node.attr", an array's element
 // "node.attr[3]", a child inside one "node.attr[3].child", or a compound's "node.c.child".
 QEL_HOST_API MPlug findPlug(const std::string& plugName, std::string* error);
@@ -63,7 +73,12 @@ QEL_HOST_API bool isDirty(const MPlug& plug);
 // Brings a plug's value up to date: pulls through connections and computes dirty outputs.
 // When a compute on the way fails, the plug stays out of date and the status is that
 // compute's; *failed (if given) then names the plug it was asked for.
+// A plug whose own evaluation is under way (a compute asking for the plug it computes, or for
+// one its value waits on) has no value yet: evaluate fails with kFailure, and *failed names
+// the plug itself.
 QEL_HOST_API MStatus evaluate(const MPlug& plug, MPlug* failed = nullptr);
+// Whether the plug's evaluation is under way.
+QEL_HOST_API bool isBeingEvaluated(const MPlug& plug);
 
 // Runs the node's compute for exactly this plug, as the host would when pulling it, and
 // gives its status (no retry on the parent). For tests and tools.
