@@ -181,6 +181,66 @@ TEST_F(SceneFiles, FailedRebuildRestoresThePreviousScene) {
           kLoadAll + before);
 }
 
+// A node's connection to itself, a plain one and an array's output element into its own
+// input, is read, made, put back after a failed open and saved like any other.
+TEST_F(SceneFiles, ConnectionsOfANodeToItselfAreKept) {
+    const std::string load = "loadPlugin qelValueKinds;\nloadPlugin qelHostArrayNodes;\n"
+                             "loadPlugin QEL_radiosityGlobals;\n";
+    const std::string make = "createNode qelValueKinds -n v;\nsetAttr v.source 2;\n"
+                             "connectAttr v.scaled v.doubleA;\ncreateNode qelArrayNode -n n;\n"
+                             "setAttr n.values[0] 1.5;\nconnectAttr n.doubled[0] n.values[1];\n";
+    const std::string saved = "//Maya ASCII qelhost scene\n"
+                              "//Name: self.ma\n"
+                              "requires \"qelValueKinds\" \"1.0\";\n"
+                              "requires \"qelHostArrayNodes\" \"1.0\";\n"
+                              "createNode qelValueKinds -n \"v\";\n"
+                              "\tsetAttr \".source\" 2;\n"
+                              "createNode qelArrayNode -n \"n\";\n"
+                              "\tsetAttr \".values[0]\" 1.5;\n"
+                              "connectAttr \"v.scaled\" \"v.doubleA\";\n"
+                              "connectAttr \"n.doubled[0]\" \"n.values[1]\";\n"
+                              "// End of self.ma\n";
+    ASSERT_TRUE(run(make + "file -rename self.ma;\nfile -save;", load).ok);
+    ASSERT_EQ(read("self.ma"), saved);
+    write("two.ma", "//Maya ASCII qelhost scene\n"
+                    "createNode QEL_radiosityGlobals -n g1;\n"
+                    "createNode QEL_radiosityGlobals -n g2;\n// End of two.ma\n");
+    const std::string asked = "listConnections -c 1 -p 1 v;\nlistConnections -c 1 -p 1 n;\n"
+                              "getAttr v.doubleA;\ngetAttr n.sum;\n";
+    const std::string answers = "// Result: v.scaled v.doubleA v.doubleA v.scaled //\n"
+                                "// Result: n.doubled[0] n.values[1] n.values[1] n.doubled[0] //\n"
+                                "// Result: 20 //\n// Result: 4.5 //\n";
+    const std::string globals = "\n\n###### QEL_WARNING_MESSAGE BEGIN ###### -from "
+                                "QEL_radiosityGlobals-\n"
+                                "    QEL_radiosityGlobals already exists. Not create.\n"
+                                "###### QEL_WARNING_MESSAGE END ######\n\n// Result: 1 //\n";
+    const Case cases[] = {
+        {"reopened, and saved again",
+         "file -open self.ma;\n" + asked + "file -rename again.ma;\nfile -save;",
+         "// Result: self.ma //\n" + answers + "// Result: again.ma //\n// Result: again.ma //\n",
+         ""},
+        {"put back after a failed open: made by commands",
+         make + "catch(`file -open two.ma`);\n" + asked,
+         "// Result: v //\n// Result: n //\n" + globals + answers,
+         "// Error: line 7: Scene file \"two.ma\" line 3: The creator of QEL_radiosityGlobals "
+         "made no node. (the scene open before is restored) //\n"},
+        {"put back after a failed open: opened from the file, then saved",
+         "file -open self.ma;\ncatch(`file -open two.ma`);\n" + asked +
+             "file -rename again.ma;\nfile -save;",
+         "// Result: self.ma //\n" + globals + answers +
+             "// Result: again.ma //\n// Result: again.ma //\n",
+         "// Error: line 2: Scene file \"two.ma\" line 3: The creator of QEL_radiosityGlobals "
+         "made no node. (the scene open before is restored) //\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root_ / "again.ma");
+        check(c, load);
+        if (c.script.find("again.ma") != std::string::npos) {
+            EXPECT_EQ(read("again.ma"), saved) << c.what;
+        }
+    }
+}
+
 TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
     write("kept.ma", "old contents");
     std::filesystem::create_directories(root_ / "folder.ma");
