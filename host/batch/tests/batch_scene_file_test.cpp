@@ -181,6 +181,73 @@ TEST_F(SceneFiles, FailedRebuildRestoresThePreviousScene) {
           kLoadAll + before);
 }
 
+// Building a file fails, and so does putting the scene before back: one of its nodes' creators
+// now refuses. Every other node comes back with its values and connections, unknown nodes
+// included; the error names what was lost, and the scene is no longer the file it came from,
+// so that a plain save cannot write the rest over that file.
+TEST_F(SceneFiles, FailedRestoreKeepsTheRestAndLeavesTheFileAlone) {
+    const std::string before = "//Maya ASCII qelhost scene\n"
+                               "//Name: before.ma\n"
+                               "requires \"qelPickyNodes\" \"1.0\";\n"
+                               "requires \"QEL_upstreamNodes\" \"1.0\";\n"
+                               "requires \"mystery\" \"2.0\";\n"
+                               "createNode qelPicky -n \"p\";\n"
+                               "\tsetAttr \".level\" 2;\n"
+                               "createNode mysteryType -n \"u\";\n"
+                               "\tsetAttr \".weight\" 4;\n"
+                               "createNode qelRelay -n \"a\";\n"
+                               "\tsetAttr \".inputA\" -type \"float3\" 1 2 3;\n"
+                               "createNode qelRelay -n \"b\";\n"
+                               "connectAttr \"a.outColor\" \"b.inputA\";\n"
+                               "connectAttr \"a.outColor\" \"p.tint\";\n"
+                               "connectAttr \"u.out\" \"b.inputB\";\n"
+                               "// End of before.ma\n";
+    write("before.ma", before);
+    write("other.ma", "//Maya ASCII qelhost scene\nrequires \"qelPickyNodes\" \"1.0\";\n"
+                      "createNode qelPicky -n \"q\";\n// End of other.ma\n");
+    std::ostringstream out, err;
+    {
+        Session session(out, err);
+        ASSERT_TRUE(session.runCommands("file -open before.ma;")) << err.str();
+        out.str("");
+        err.str("");
+        setenv("QEL_PICKY_REFUSES", "1", 1);
+        const bool ok = session.runCommands(
+            "catch(`file -open other.ma`);\nls;\ngetAttr a.inputA;\ngetAttr u.weight;\n"
+            "listConnections -c 1 -p 1 b;\nfile -q -sn;\ncatch(`file -save`);\n"
+            "file -rename after.ma;\nfile -save;");
+        unsetenv("QEL_PICKY_REFUSES");
+        EXPECT_TRUE(ok); // every error is caught
+    }
+    EXPECT_EQ(out.str(), "// Result: 1 //\n// Result: u a b //\n// Result: 1 2 3 //\n"
+                         "// Result: 4 //\n"
+                         "// Result: b.inputA a.outColor b.inputB u.out //\n// Result:  //\n"
+                         "// Result: 1 //\n// Result: after.ma //\n// Result: after.ma //\n");
+    EXPECT_EQ(err.str(),
+              "// Error: line 1: Scene file \"other.ma\" line 3: The creator of qelPicky made no "
+              "node. The scene open before could not be put back whole; lost: the node p "
+              "(qelPicky) with its values and connections: The creator of qelPicky made no node. "
+              "The scene is no longer \"before.ma\": it is untitled, so that saving cannot write "
+              "what is left over that file (file -rename NAME, then file -save, saves it "
+              "elsewhere). //\n"
+              "// Error: line 7: The scene has no file name yet: use file -rename first. //\n");
+    EXPECT_EQ(read("before.ma"), before);
+    // What is left, saved elsewhere: the file's statements but the lost node's.
+    EXPECT_EQ(read("after.ma"), "//Maya ASCII qelhost scene\n"
+                                "//Name: before.ma\n"
+                                "requires \"qelPickyNodes\" \"1.0\";\n"
+                                "requires \"QEL_upstreamNodes\" \"1.0\";\n"
+                                "requires \"mystery\" \"2.0\";\n"
+                                "createNode mysteryType -n \"u\";\n"
+                                "\tsetAttr \".weight\" 4;\n"
+                                "createNode qelRelay -n \"a\";\n"
+                                "\tsetAttr \".inputA\" -type \"float3\" 1 2 3;\n"
+                                "createNode qelRelay -n \"b\";\n"
+                                "connectAttr \"a.outColor\" \"b.inputA\";\n"
+                                "connectAttr \"u.out\" \"b.inputB\";\n"
+                                "// End of before.ma\n");
+}
+
 // A node's connection to itself, a plain one and an array's output element into its own
 // input, is read, made, put back after a failed open and saved like any other.
 TEST_F(SceneFiles, ConnectionsOfANodeToItselfAreKept) {
