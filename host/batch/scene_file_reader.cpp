@@ -294,7 +294,6 @@ std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, 
     SceneStatementReader reader(*text);
     if (!startsWith(std::string_view(*text).substr(reader.start()), scene_grammar::kHeaderPrefix))
         return SceneMessage{1, "Not a scene file: the first line is not \"//Maya ASCII ...\""};
-    plan->document.setStart(reader.start());
     Parser parser(*plan);
     RawStatement raw;
     std::vector<SceneToken> tokens;
@@ -450,8 +449,12 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
             (void)splitPlug(parts.target, &nodeName, &attribute);
             attributeName = std::string(attribute);
         }
+        // Its elements and children too ("bogus[0]", "bogus.x").
         const auto added = dynamic.find(s.owner);
-        if (added != dynamic.end() && added->second.count(attributeName)) continue;
+        if (added != dynamic.end() &&
+            (added->second.count(attributeName) ||
+             added->second.count(attributeName.substr(0, attributeName.find_first_of("[.")))))
+            continue;
         // A range of elements shares the values out, the same number to each.
         std::vector<std::string> names;
         try {
