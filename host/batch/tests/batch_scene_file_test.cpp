@@ -233,19 +233,11 @@ TEST_F(SceneFiles, FailedRestoreKeepsTheRestAndLeavesTheFileAlone) {
               "// Error: line 7: The scene has no file name yet: use file -rename first. //\n");
     EXPECT_EQ(read("before.ma"), before);
     // What is left, saved elsewhere: the file's statements but the lost node's.
-    EXPECT_EQ(read("after.ma"), "//Maya ASCII qelhost scene\n"
-                                "//Name: before.ma\n"
-                                "requires \"qelPickyNodes\" \"1.0\";\n"
-                                "requires \"QEL_upstreamNodes\" \"1.0\";\n"
-                                "requires \"mystery\" \"2.0\";\n"
-                                "createNode mysteryType -n \"u\";\n"
-                                "\tsetAttr \".weight\" 4;\n"
-                                "createNode qelRelay -n \"a\";\n"
-                                "\tsetAttr \".inputA\" -type \"float3\" 1 2 3;\n"
-                                "createNode qelRelay -n \"b\";\n"
-                                "connectAttr \"a.outColor\" \"b.inputA\";\n"
-                                "connectAttr \"u.out\" \"b.inputB\";\n"
-                                "// End of before.ma\n");
+    std::string left = before;
+    for (const std::string lost : {"createNode qelPicky -n \"p\";\n\tsetAttr \".level\" 2;\n",
+                                   "connectAttr \"a.outColor\" \"p.tint\";\n"})
+        left.erase(left.find(lost), lost.size());
+    EXPECT_EQ(read("after.ma"), left);
 }
 
 // A node's connection to itself, a plain one and an array's output element into its own
