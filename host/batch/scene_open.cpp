@@ -80,8 +80,12 @@ bool openScene(Session& session, std::shared_ptr<const std::string> text,
         const std::vector<std::string> lost = restore(previous);
         // The file the scene before came from still describes it: its nodes are the same,
         // made again under the same names (one not made is gone from it too).
-        for (DocNode& n : previousDocument.nodes())
-            if (n.known && !n.deleted) n.object = qelhost::findNode(n.name);
+        auto& nodes = previousDocument.nodes();
+        for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i].known || nodes[i].deleted) continue;
+            nodes[i].object = qelhost::findNode(nodes[i].name);
+            if (nodes[i].object.isNull()) previousDocument.deleteNode(i);
+        }
         session.document = std::move(previousDocument);
         if (lost.empty()) {
             *error += " (the scene open before is restored)";

@@ -215,14 +215,15 @@ TEST_F(SceneFiles, FailedRestoreKeepsTheRestAndLeavesTheFileAlone) {
         const bool ok = session.runCommands(
             "catch(`file -open other.ma`);\nls;\ngetAttr a.inputA;\ngetAttr u.weight;\n"
             "listConnections -c 1 -p 1 b;\nfile -q -sn;\ncatch(`file -save`);\n"
-            "file -rename after.ma;\nfile -save;");
+            "file -rename after.ma;\nfile -save;\ncreateNode qelRelay -n p;");
         unsetenv("QEL_PICKY_REFUSES");
         EXPECT_TRUE(ok); // every error is caught
     }
     EXPECT_EQ(out.str(), "// Result: 1 //\n// Result: u a b //\n// Result: 1 2 3 //\n"
                          "// Result: 4 //\n"
                          "// Result: b.inputA a.outColor b.inputB u.out //\n// Result:  //\n"
-                         "// Result: 1 //\n// Result: after.ma //\n// Result: after.ma //\n");
+                         "// Result: 1 //\n// Result: after.ma //\n// Result: after.ma //\n"
+                         "// Result: p //\n");
     EXPECT_EQ(err.str(),
               "// Error: line 1: Scene file \"other.ma\" line 3: The creator of qelPicky made no "
               "node. The scene open before could not be put back whole; lost: the node p "
