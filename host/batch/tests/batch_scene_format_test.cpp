@@ -298,13 +298,17 @@ TEST_F(SceneFormat, ANodeWhoseTypeArrivesLaterSavesAFileThatReopens) {
     saved.insert(saved.find("createNode"), "requires \"qelValueKinds\" \"1.0\";\n");
     check({"saved after the plug-in is loaded, and reopened",
            "file -open late.ma;\nloadPlugin qelValueKinds;\nnodeType g;\ngetAttr g.bogus;\n"
+           "catch(`getAttr g.scaled`);\n"
            "file -rename saved.ma;\nfile -save;\nfile -open saved.ma;\ngetAttr g.doubleA;\n"
            "file -rename again.ma;\nfile -save;",
            "// Result: late.ma //\n// Result: qelValueKinds //\n// Result: qelValueKinds //\n"
-           "// Result: 5 //\n// Result: saved.ma //\n// Result: saved.ma //\n"
+           "// Result: 5 //\n// Result: 1 //\n// Result: saved.ma //\n// Result: saved.ma //\n"
            "// Result: saved.ma //\n// Result: 2.5 //\n// Result: again.ma //\n"
            "// Result: again.ma //\n",
-           ""});
+           "// Error: line 5: g is an unknown node (type qelValueKinds, whose plug-in was loaded "
+           "after the file opened: the node stays as the file wrote it until the scene is "
+           "opened again): this host keeps what the scene file stored and computes nothing, "
+           "and the file stores no value for g.scaled. //\n"});
     EXPECT_EQ(read("saved.ma"), saved);
     EXPECT_EQ(read("again.ma"), saved);
     check({"reopened afresh: the requires line loads the plug-in",
