@@ -3,6 +3,7 @@
 #include "scene_file_grammar.h"
 #include "scene_file_writer.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -339,7 +340,9 @@ std::uint32_t SceneDocument::addText(std::uint32_t node, std::string text, State
 void SceneDocument::addReference(std::uint32_t statement, std::uint32_t node) {
     DocStatement& s = statements_[statement];
     for (std::uint32_t& r : s.refs) {
-        if (r == node) return;
+        // A connection names its node at each end, a node's connection to itself twice: an
+        // end left unset stands for a node outside the file.
+        if (r == node && s.kind != StatementKind::ConnectAttr) return;
         if (r == kNone) {
             r = node;
             return;
@@ -353,12 +356,17 @@ void SceneDocument::indexConnections() const {
     auto isConnection = [this](std::uint32_t s) {
         return statements_[s].kind == StatementKind::ConnectAttr;
     };
+    // The nodes a connection is listed under: each once, a connection to itself too.
+    auto ends = [this](std::uint32_t s) {
+        const std::uint32_t* r = statements_[s].refs;
+        return std::array<std::uint32_t, 2>{r[0], r[1] == r[0] ? kNone : r[1]};
+    };
     if (byNodeStart_.empty()) {
         // Counted, then placed: two passes, one array.
         byNodeStart_.assign(nodes_.size() + 1, 0);
         for (std::uint32_t s = 0; s < count; ++s)
             if (isConnection(s))
-                for (std::uint32_t r : statements_[s].refs)
+                for (std::uint32_t r : ends(s))
                     if (r != kNone) ++byNodeStart_[r + 1];
         for (std::size_t n = 1; n < byNodeStart_.size(); ++n)
             byNodeStart_[n] += byNodeStart_[n - 1];
@@ -366,7 +374,7 @@ void SceneDocument::indexConnections() const {
         std::vector<std::uint32_t> next(byNodeStart_.begin(), byNodeStart_.end() - 1);
         for (std::uint32_t s = 0; s < count; ++s) {
             if (!isConnection(s)) continue;
-            for (std::uint32_t r : statements_[s].refs)
+            for (std::uint32_t r : ends(s))
                 if (r != kNone) byNode_[next[r]++] = s;
             if (statements_[s].refs[1] == kNone) loose_.push_back(s);
         }
@@ -375,7 +383,7 @@ void SceneDocument::indexConnections() const {
     }
     for (std::uint32_t s = connectionsIndexed_; s < count; ++s) {
         if (!isConnection(s)) continue;
-        for (std::uint32_t r : statements_[s].refs)
+        for (std::uint32_t r : ends(s))
             if (r != kNone) laterByNode_[r].push_back(s);
         if (statements_[s].refs[1] == kNone) loose_.push_back(s);
     }

@@ -81,7 +81,6 @@ public:
     void attach(std::uint32_t statement, std::uint32_t node);
     void setNodeType(std::uint32_t node, std::string_view type);
     void setTail(std::size_t tailBegin) { tailBegin_ = tailBegin; }
-    void setStart(std::size_t start) { start_ = start; }
     std::vector<DocNode>& nodes() { return nodes_; }
     const std::vector<DocNode>& nodes() const { return nodes_; }
     std::vector<DocStatement>& statements() { return statements_; }
@@ -97,7 +96,6 @@ public:
     // holds its indentation.
     void writeStatement(std::string& out, const DocStatement& s,
                         const std::string* replacement = nullptr) const;
-    std::size_t start() const { return start_; }
     std::string_view tailText() const;
     // "\r\n" when the file's lines end so, else "\n".
     const char* lineEnd() const { return crlf_ ? "\r\n" : "\n"; }
@@ -166,7 +164,6 @@ private:
     mutable std::uint32_t connectionsIndexed_ = 0;
     mutable std::vector<std::uint32_t> byNodeStart_, byNode_, loose_;
     mutable std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> laterByNode_;
-    std::size_t start_ = 0;
     std::size_t tailBegin_ = 0;
     bool crlf_ = false;
 };

@@ -294,7 +294,6 @@ std::optional<SceneMessage> parseScene(std::shared_ptr<const std::string> text, 
     SceneStatementReader reader(*text);
     if (!startsWith(std::string_view(*text).substr(reader.start()), scene_grammar::kHeaderPrefix))
         return SceneMessage{1, "Not a scene file: the first line is not \"//Maya ASCII ...\""};
-    plan->document.setStart(reader.start());
     Parser parser(*plan);
     RawStatement raw;
     std::vector<SceneToken> tokens;
@@ -451,8 +450,12 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
             (void)splitPlug(parts.target, &nodeName, &attribute);
             attributeName = std::string(attribute);
         }
+        // Its elements and children too ("bogus[0]", "bogus.x").
         const auto added = dynamic.find(s.owner);
-        if (added != dynamic.end() && added->second.count(attributeName)) continue;
+        if (added != dynamic.end() &&
+            (added->second.count(attributeName) ||
+             added->second.count(attributeName.substr(0, attributeName.find_first_of("[.")))))
+            continue;
         // A range of elements shares the values out, the same number to each.
         std::vector<std::string> names;
         try {
@@ -509,42 +512,73 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
     return std::nullopt;
 }
 
-std::optional<SceneMessage> buildScene(ScenePlan& plan) {
+std::optional<SceneMessage> buildScene(ScenePlan& plan, std::vector<SceneMessage>* lost) {
     SceneDocument& doc = plan.document;
+    // Stops at the first failure, or notes it in `lost`, with what it takes away, and goes on.
+    auto failed = [lost](std::size_t line, const std::string& message,
+                         const std::string& what = {}) -> std::optional<SceneMessage> {
+        if (!lost) return SceneMessage{line, message};
+        lost->push_back({line, what.empty() ? message : what + ": " + message});
+        return std::nullopt;
+    };
     for (DocNode& n : doc.nodes()) {
         if (!n.known) continue;
         const std::size_t line = doc.statements()[n.first].line;
         std::string error;
         const MObject node = qelhost::createNode(doc.typeName(n), n.name, &error);
-        if (node.isNull()) return SceneMessage{line, error};
+        if (node.isNull()) {
+            if (auto e = failed(line, error,
+                                "the node " + n.name + " (" + doc.typeName(n) +
+                                    ") with its values and connections"))
+                return e;
+            continue;
+        }
         if (nodeName(node) != n.name)
-            return SceneMessage{line, "The node " + n.name + " was made as " + nodeName(node) +
-                                          ": its name was taken while the file opened"};
+            if (auto e = failed(line, "The node " + n.name + " was made as " + nodeName(node) +
+                                          ": its name was taken while the file opened"))
+                return e;
         n.object = node;
     }
-    // A plug of a node the file made (an element of an array made here).
+    // A plug of a node the file made (an element of an array made here); null when the node
+    // was not made.
     auto madePlug = [&doc](std::uint32_t node, const std::string& attribute) {
         const MObject& object = doc.nodes()[node].object;
+        if (object.isNull()) return MPlug();
         if (attribute.find_first_of("[.") == std::string::npos)
             return MFnDependencyNode(object).findPlug(qelhost::toMString(attribute));
         return qelhost::findPlug(nodeName(object) + "." + attribute, nullptr);
     };
+    auto made = [&doc](std::uint32_t node) { return !doc.nodes()[node].object.isNull(); };
     for (const PlannedValue& v : plan.values) {
+        if (!made(v.node)) continue; // noted with its node
         const MPlug plug = madePlug(v.node, v.attribute);
-        if (plug.isNull())
-            return SceneMessage{doc.statements()[v.statement].line, "No attribute " + v.attribute};
+        if (plug.isNull()) {
+            if (auto e = failed(doc.statements()[v.statement].line, "No attribute " + v.attribute,
+                                "the value of " + doc.nodes()[v.node].name))
+                return e;
+            continue;
+        }
         writeValue(plug, v.value);
     }
     for (const PlannedConnection& c : plan.connections) {
+        if (!made(c.source) || !made(c.destination)) continue;
         const MPlug source = madePlug(c.source, c.sourceAttribute);
         const MPlug destination = madePlug(c.destination, c.destinationAttribute);
         std::string error;
         if (!qelhost::connect(source, destination, false, &error))
-            return SceneMessage{doc.statements()[c.statement].line, error};
+            if (auto e = failed(doc.statements()[c.statement].line, error,
+                                "the connection " + doc.nodes()[c.source].name + "." +
+                                    c.sourceAttribute + " -> " + doc.nodes()[c.destination].name +
+                                    "." + c.destinationAttribute))
+                return e;
     }
-    for (const PlannedLock& l : plan.locks)
+    for (const PlannedLock& l : plan.locks) {
+        if (!made(l.node)) continue; // noted with its node
         if (!qelhost::setLocked(madePlug(l.node, l.attribute), l.locked))
-            return SceneMessage{doc.statements()[l.statement].line, "No attribute " + l.attribute};
+            if (auto e = failed(doc.statements()[l.statement].line, "No attribute " + l.attribute,
+                                "the lock of " + doc.nodes()[l.node].name))
+                return e;
+    }
     return std::nullopt;
 }
 

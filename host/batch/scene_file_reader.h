@@ -76,9 +76,11 @@ std::optional<SceneMessage> validateScene(ScenePlan& plan, bool snapshot,
                                           std::vector<SceneMessage>* warnings);
 
 // Creates the known nodes through their creators, sets the values, makes the connections and
-// takes the locks.
-// Stops at the first failure, leaving what was built so far for the caller to clear.
-std::optional<SceneMessage> buildScene(ScenePlan& plan);
+// takes the locks. Stops at the first failure, leaving what was built so far for the caller to
+// clear; or, given `lost` (a scene put back, where whatever can be made must be), notes each
+// failure there and goes on: a node that cannot be made is left out with its values and
+// connections.
+std::optional<SceneMessage> buildScene(ScenePlan& plan, std::vector<SceneMessage>* lost = nullptr);
 
 // "NODE.ATTR" split at the first dot after the node's name (a path's '|' parts and namespaces
 // belong to the node); false when either part is empty.

@@ -435,17 +435,19 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
     }
 
     std::set<std::string> requiredNow;
-    std::uint32_t lastRequires = kNone, firstNode = kNone;
-    for (std::uint32_t s = 0; s < statements.size(); ++s) {
+    std::uint32_t lastRequires = kNone;
+    for (std::uint32_t s = 0; s < statements.size(); ++s)
         if (statements[s].kind == StatementKind::Requires) {
             lastRequires = s;
             requiredNow.insert(requiredPlugin(doc.statementText(statements[s])));
         }
-        if (firstNode == kNone && statements[s].kind == StatementKind::CreateNode) firstNode = s;
-    }
     // Nodes made since the file opened, and the plug-ins whose types they have.
     std::vector<MObject> newNodes;
     std::set<std::string> typesInUse;
+    // Nodes the file keeps whose type a plug-in registered since: the plug-in is needed to
+    // open them as that type again.
+    for (const DocNode& n : nodes)
+        if (!n.known && !n.deleted && n.type != kNone) typesInUse.insert(doc.typeName(n));
     for (const MObject& node : qelhost::nodes()) {
         const std::string name = nodeName(node);
         const std::uint32_t at = doc.find(name);
@@ -485,23 +487,50 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
         }
     };
 
+    // The file's head, its header comments up to the line of its first statement, is written
+    // first whatever becomes of that statement; plug-ins required anew follow it when the file
+    // has no requires line. Without statements, the head is the text before the closing line.
+    const std::string_view text = doc.text();
+    const std::string_view tail = doc.tailText();
+    const std::size_t tailBegin = text.size() - tail.size();
+    std::size_t headEnd = tailBegin;
+    const DocStatement* first =
+        !statements.empty() && !statements[0].added ? &statements[0] : nullptr;
+    if (first) {
+        const std::size_t lineStart = text.substr(first->spanBegin, first->lead).rfind('\n');
+        headEnd = first->spanBegin + (lineStart == std::string_view::npos ? 0 : lineStart + 1);
+    } else {
+        const std::size_t closing = tail.find(scene_grammar::kClosingPrefix);
+        if (closing != std::string_view::npos) {
+            const std::size_t lineStart = tail.substr(0, closing).rfind('\n');
+            headEnd = tailBegin + (lineStart == std::string_view::npos ? 0 : lineStart + 1);
+        } else {
+            headEnd = text.size();
+        }
+    }
+
     std::string out;
-    out.reserve(doc.text().size() + 4096);
-    out += doc.text().substr(0, doc.start());
+    out.reserve(text.size() + 4096);
+    out += text.substr(0, headEnd);
+    if (!out.empty() && out.back() != '\n' && !first) out += lineEnd;
+    if (lastRequires == kNone) out += newRequires;
     auto emit = [&](std::uint32_t s) {
         const auto it = changed.find(s);
+        std::string piece;
         if (it == changed.end()) {
-            doc.writeStatement(out, statements[s]);
+            doc.writeStatement(piece, statements[s]);
         } else if (it->second) {
-            const std::string text = withLineEnds(*it->second);
-            doc.writeStatement(out, statements[s], &text);
+            const std::string replacement = withLineEnds(*it->second);
+            doc.writeStatement(piece, statements[s], &replacement);
         }
+        // The first statement's span holds the head, written already.
+        const std::size_t skip =
+            &statements[s] == first && !piece.empty() ? headEnd - first->spanBegin : 0;
+        out.append(piece, skip, std::string::npos);
     };
-    if (lastRequires == kNone && firstNode == kNone) out += newRequires;
     bool newNodesWritten = false;
     for (std::uint32_t s = 0; s < statements.size(); ++s) {
         const DocStatement& st = statements[s];
-        if (s == firstNode && lastRequires == kNone) out += newRequires;
         const std::uint32_t owner = st.owner;
         if (st.added && owner != kNone && !statements[nodes[owner].first].added) continue;
         const bool gone =
@@ -514,8 +543,8 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
                 if (!statements[a].dropped) emit(a);
             const auto more = appended.find(owner);
             if (more != appended.end())
-                for (const std::string& text : more->second) {
-                    out += "\t" + withLineEnds(text);
+                for (const std::string& statement : more->second) {
+                    out += "\t" + withLineEnds(statement);
                     out += lineEnd;
                 }
         }
@@ -532,8 +561,7 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
                scene_grammar::quoted(qelhost::toStd(hostConnections[c].second.name())) + ";";
         out += lineEnd;
     }
-    const std::string_view tail = doc.tailText();
-    out += tail;
+    out += first ? tail : text.substr(headEnd);
     if (tail.find("// End of") == std::string_view::npos) {
         if (!out.empty() && out.back() != '\n') out += lineEnd;
         out += "// End of " + commentText(sceneName.empty() ? "untitled" : sceneName);

@@ -39,8 +39,11 @@ std::string writeHostScene(const std::string& sceneName, SceneContent content);
 // added after its node's last statement when the file had none); a deleted node's statements
 // and the connections and references naming it are left out; a renamed node's name is
 // replaced where statements name it; nodes, plug-ins and connections that are new are added
-// in the form above (nodes after the file's last node, connections at the end). The closing
-// line is added when the file had none. Without a file, writeHostScene's form.
+// in the form above (plug-ins after the file's last requires line, or after its header
+// comments, which stay first; nodes after the file's last node, connections at the end); so
+// are requires lines for the plug-ins that registered the types of nodes the file keeps as
+// unknown nodes. The closing line is added when the file had none. Without a file,
+// writeHostScene's form.
 std::string writeScene(SceneDocument& document, const std::string& sceneName);
 
 // Notes the values of the document's nodes of registered types as they stand once the file

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qel::batch {
 
@@ -19,20 +21,21 @@ std::string located(const std::string& fileName, const SceneMessage& m) {
     return "Scene file \"" + fileName + "\" line " + std::to_string(m.line) + ": " + m.message;
 }
 
-bool rebuild(std::string text, bool snapshot, ScenePlan* plan, SceneMessage* problem) {
-    if (auto e = parseScene(std::make_shared<const std::string>(std::move(text)), plan)) {
-        *problem = *e;
-        return false;
+// Puts a snapshot back, making whatever can be made; returns what could not be.
+std::vector<std::string> restore(std::string text) {
+    ScenePlan plan;
+    std::optional<SceneMessage> problem =
+        parseScene(std::make_shared<const std::string>(std::move(text)), &plan);
+    if (!problem) problem = validateScene(plan, /*snapshot=*/true, nullptr);
+    if (problem) return {"every node of it (" + problem->message + ")"};
+    std::vector<SceneMessage> lost;
+    (void)buildScene(plan, &lost);
+    std::vector<std::string> out;
+    for (SceneMessage& m : lost) {
+        if (!m.message.empty() && m.message.back() == '.') m.message.pop_back();
+        out.push_back(std::move(m.message));
     }
-    if (auto e = validateScene(*plan, snapshot, nullptr)) {
-        *problem = *e;
-        return false;
-    }
-    if (auto e = buildScene(*plan)) {
-        *problem = *e;
-        return false;
-    }
-    return true;
+    return out;
 }
 
 } // namespace
@@ -72,18 +75,36 @@ bool openScene(Session& session, std::shared_ptr<const std::string> text,
     session.document = SceneDocument();
     qelhost::clearScene();
     if (auto e = buildScene(plan)) {
-        *error = located(fileName, *e) + " (the scene open before is restored)";
+        *error = located(fileName, *e);
         qelhost::clearScene();
-        ScenePlan restore;
-        SceneMessage problem;
-        if (!rebuild(previous, /*snapshot=*/true, &restore, &problem))
-            *error += "; restoring it failed at line " + std::to_string(problem.line) + ": " +
-                      problem.message;
+        const std::vector<std::string> lost = restore(previous);
         // The file the scene before came from still describes it: its nodes are the same,
-        // made again under the same names.
-        for (DocNode& n : previousDocument.nodes())
-            if (n.known && !n.deleted) n.object = qelhost::findNode(n.name);
+        // made again under the same names (one not made is gone from it too).
+        auto& nodes = previousDocument.nodes();
+        for (std::uint32_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i].known || nodes[i].deleted) continue;
+            nodes[i].object = qelhost::findNode(nodes[i].name);
+            if (nodes[i].object.isNull()) previousDocument.deleteNode(i);
+        }
         session.document = std::move(previousDocument);
+        if (lost.empty()) {
+            *error += " (the scene open before is restored)";
+            return false;
+        }
+        // The file's connections may no longer all stand: a save compares them with the scene.
+        session.document.connectionsChanged = true;
+        if (error->empty() || error->back() != '.') *error += '.';
+        *error += " The scene open before could not be put back whole; lost: ";
+        for (std::size_t i = 0; i < lost.size(); ++i)
+            *error += (i ? "; " : "") + lost[i];
+        *error += ".";
+        // What is left must not be saved over the file it came from by a plain save: the
+        // scene is untitled from now on, and a save asks for a name.
+        if (!session.sceneName.empty())
+            *error += " The scene is no longer \"" + session.sceneName +
+                      "\": it is untitled, so that saving cannot write what is left over that "
+                      "file (file -rename NAME, then file -save, saves it elsewhere).";
+        session.sceneName.clear();
         return false;
     }
     noteBaselines(plan.document);

@@ -1,7 +1,9 @@
 // Opening a scene file's text in place of the scene open now: the required plug-ins are
 // loaded, the whole file is checked, and only then is the scene replaced. If building the new
 // scene fails (e.g. a node's creator refuses), the previous scene is put back from an
-// in-memory snapshot of it.
+// in-memory snapshot of it: every node that can be made again is. When some cannot (a creator
+// refuses again), the error names what was lost and the scene becomes untitled, so that a plain
+// save cannot write what is left over the file it came from.
 #pragma once
 
 #include <memory>

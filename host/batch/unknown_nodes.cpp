@@ -22,6 +22,17 @@ namespace qel::batch {
 
 namespace {
 
+// "type T, which no loaded plug-in registers", or what holds when a plug-in registered T after
+// the file opened.
+std::string typeNote(const SceneDocument& doc, const DocNode& n) {
+    const std::string& type = doc.typeName(n);
+    return "type " + type +
+           (n.type != kNone && qelhost::nodeTypeExists(type)
+                ? ", whose plug-in was loaded after the file opened: the node stays as the file "
+                  "wrote it until the scene is opened again"
+                : ", which no loaded plug-in registers");
+}
+
 std::string_view nodePart(std::string_view plug) {
     return plug.substr(0, plug.find('.'));
 }
@@ -180,9 +191,9 @@ StoredStatement lastSetting(const SceneDocument& doc, std::uint32_t node,
 
 [[noreturn]] void noValue(const SceneDocument& doc, std::uint32_t node, const std::string& what) {
     const DocNode& n = doc.nodes()[node];
-    throw mel::MelError(doc.displayName(node) + " is an unknown node (type " + doc.typeName(n) +
-                        ", which no loaded plug-in registers): this host keeps what the scene "
-                        "file stored and computes nothing, and " +
+    throw mel::MelError(doc.displayName(node) + " is an unknown node (" + typeNote(doc, n) +
+                        "): this host keeps what the scene file stored and computes nothing, "
+                        "and " +
                         what);
 }
 
@@ -496,8 +507,7 @@ void refuseUnknownInputs(const SceneDocument& doc, const MPlug& plug) {
                 throw mel::MelError(
                     asked + (direct ? " is fed by " : " depends on ") + source + ", " +
                     (from == kNone ? std::string("a node that is not in the scene")
-                                   : "an unknown node (type " + doc.typeName(doc.nodes()[from]) +
-                                         ", which no loaded plug-in registers)") +
+                                   : "an unknown node (" + typeNote(doc, doc.nodes()[from]) + ")") +
                     ": its value would need computing, which this host cannot do.");
             }
         }

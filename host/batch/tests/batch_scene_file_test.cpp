@@ -181,6 +181,126 @@ TEST_F(SceneFiles, FailedRebuildRestoresThePreviousScene) {
           kLoadAll + before);
 }
 
+// Building a file fails, and so does putting the scene before back: one of its nodes' creators
+// now refuses. Every other node comes back with its values and connections, unknown nodes
+// included; the error names what was lost, and the scene is no longer the file it came from,
+// so that a plain save cannot write the rest over that file.
+TEST_F(SceneFiles, FailedRestoreKeepsTheRestAndLeavesTheFileAlone) {
+    const std::string before = "//Maya ASCII qelhost scene\n"
+                               "//Name: before.ma\n"
+                               "requires \"qelPickyNodes\" \"1.0\";\n"
+                               "requires \"QEL_upstreamNodes\" \"1.0\";\n"
+                               "requires \"mystery\" \"2.0\";\n"
+                               "createNode qelPicky -n \"p\";\n"
+                               "\tsetAttr \".level\" 2;\n"
+                               "createNode mysteryType -n \"u\";\n"
+                               "\tsetAttr \".weight\" 4;\n"
+                               "createNode qelRelay -n \"a\";\n"
+                               "\tsetAttr \".inputA\" -type \"float3\" 1 2 3;\n"
+                               "createNode qelRelay -n \"b\";\n"
+                               "connectAttr \"a.outColor\" \"b.inputA\";\n"
+                               "connectAttr \"a.outColor\" \"p.tint\";\n"
+                               "connectAttr \"u.out\" \"b.inputB\";\n"
+                               "// End of before.ma\n";
+    write("before.ma", before);
+    write("other.ma", "//Maya ASCII qelhost scene\nrequires \"qelPickyNodes\" \"1.0\";\n"
+                      "createNode qelPicky -n \"q\";\n// End of other.ma\n");
+    std::ostringstream out, err;
+    {
+        Session session(out, err);
+        ASSERT_TRUE(session.runCommands("file -open before.ma;")) << err.str();
+        out.str("");
+        err.str("");
+        setenv("QEL_PICKY_REFUSES", "1", 1);
+        const bool ok = session.runCommands(
+            "catch(`file -open other.ma`);\nls;\ngetAttr a.inputA;\ngetAttr u.weight;\n"
+            "listConnections -c 1 -p 1 b;\nfile -q -sn;\ncatch(`file -save`);\n"
+            "file -rename after.ma;\nfile -save;\ncreateNode qelRelay -n p;");
+        unsetenv("QEL_PICKY_REFUSES");
+        EXPECT_TRUE(ok); // every error is caught
+    }
+    EXPECT_EQ(out.str(), "// Result: 1 //\n// Result: u a b //\n// Result: 1 2 3 //\n"
+                         "// Result: 4 //\n"
+                         "// Result: b.inputA a.outColor b.inputB u.out //\n// Result:  //\n"
+                         "// Result: 1 //\n// Result: after.ma //\n// Result: after.ma //\n"
+                         "// Result: p //\n");
+    EXPECT_EQ(err.str(),
+              "// Error: line 1: Scene file \"other.ma\" line 3: The creator of qelPicky made no "
+              "node. The scene open before could not be put back whole; lost: the node p "
+              "(qelPicky) with its values and connections: The creator of qelPicky made no node. "
+              "The scene is no longer \"before.ma\": it is untitled, so that saving cannot write "
+              "what is left over that file (file -rename NAME, then file -save, saves it "
+              "elsewhere). //\n"
+              "// Error: line 7: The scene has no file name yet: use file -rename first. //\n");
+    EXPECT_EQ(read("before.ma"), before);
+    // What is left, saved elsewhere: the file's statements but the lost node's.
+    std::string left = before;
+    for (const std::string lost : {"createNode qelPicky -n \"p\";\n\tsetAttr \".level\" 2;\n",
+                                   "connectAttr \"a.outColor\" \"p.tint\";\n"})
+        left.erase(left.find(lost), lost.size());
+    EXPECT_EQ(read("after.ma"), left);
+}
+
+// A node's connection to itself, a plain one and an array's output element into its own
+// input, is read, made, put back after a failed open and saved like any other.
+TEST_F(SceneFiles, ConnectionsOfANodeToItselfAreKept) {
+    const std::string load = "loadPlugin qelValueKinds;\nloadPlugin qelHostArrayNodes;\n"
+                             "loadPlugin QEL_radiosityGlobals;\n";
+    const std::string make = "createNode qelValueKinds -n v;\nsetAttr v.source 2;\n"
+                             "connectAttr v.scaled v.doubleA;\ncreateNode qelArrayNode -n n;\n"
+                             "setAttr n.values[0] 1.5;\nconnectAttr n.doubled[0] n.values[1];\n";
+    const std::string saved = "//Maya ASCII qelhost scene\n"
+                              "//Name: self.ma\n"
+                              "requires \"qelValueKinds\" \"1.0\";\n"
+                              "requires \"qelHostArrayNodes\" \"1.0\";\n"
+                              "createNode qelValueKinds -n \"v\";\n"
+                              "\tsetAttr \".source\" 2;\n"
+                              "createNode qelArrayNode -n \"n\";\n"
+                              "\tsetAttr \".values[0]\" 1.5;\n"
+                              "connectAttr \"v.scaled\" \"v.doubleA\";\n"
+                              "connectAttr \"n.doubled[0]\" \"n.values[1]\";\n"
+                              "// End of self.ma\n";
+    ASSERT_TRUE(run(make + "file -rename self.ma;\nfile -save;", load).ok);
+    ASSERT_EQ(read("self.ma"), saved);
+    write("two.ma", "//Maya ASCII qelhost scene\n"
+                    "createNode QEL_radiosityGlobals -n g1;\n"
+                    "createNode QEL_radiosityGlobals -n g2;\n// End of two.ma\n");
+    const std::string asked = "listConnections -c 1 -p 1 v;\nlistConnections -c 1 -p 1 n;\n"
+                              "getAttr v.doubleA;\ngetAttr n.sum;\n";
+    const std::string answers = "// Result: v.scaled v.doubleA v.doubleA v.scaled //\n"
+                                "// Result: n.doubled[0] n.values[1] n.values[1] n.doubled[0] //\n"
+                                "// Result: 20 //\n// Result: 4.5 //\n";
+    const std::string globals = "\n\n###### QEL_WARNING_MESSAGE BEGIN ###### -from "
+                                "QEL_radiosityGlobals-\n"
+                                "    QEL_radiosityGlobals already exists. Not create.\n"
+                                "###### QEL_WARNING_MESSAGE END ######\n\n// Result: 1 //\n";
+    const Case cases[] = {
+        {"reopened, and saved again",
+         "file -open self.ma;\n" + asked + "file -rename again.ma;\nfile -save;",
+         "// Result: self.ma //\n" + answers + "// Result: again.ma //\n// Result: again.ma //\n",
+         ""},
+        {"put back after a failed open: made by commands",
+         make + "catch(`file -open two.ma`);\n" + asked,
+         "// Result: v //\n// Result: n //\n" + globals + answers,
+         "// Error: line 7: Scene file \"two.ma\" line 3: The creator of QEL_radiosityGlobals "
+         "made no node. (the scene open before is restored) //\n"},
+        {"put back after a failed open: opened from the file, then saved",
+         "file -open self.ma;\ncatch(`file -open two.ma`);\n" + asked +
+             "file -rename again.ma;\nfile -save;",
+         "// Result: self.ma //\n" + globals + answers +
+             "// Result: again.ma //\n// Result: again.ma //\n",
+         "// Error: line 2: Scene file \"two.ma\" line 3: The creator of QEL_radiosityGlobals "
+         "made no node. (the scene open before is restored) //\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root_ / "again.ma");
+        check(c, load);
+        if (c.script.find("again.ma") != std::string::npos) {
+            EXPECT_EQ(read("again.ma"), saved) << c.what;
+        }
+    }
+}
+
 TEST_F(SceneFiles, SavingNeverLosesWhatWasThere) {
     write("kept.ma", "old contents");
     std::filesystem::create_directories(root_ / "folder.ma");

@@ -280,6 +280,84 @@ TEST_F(SceneFormat, ChangesRewriteOnlyWhatTheyChanged) {
     EXPECT_EQ(read("again.ma"), expected);
 }
 
+// A node the file keeps as an unknown node, whose type a plug-in registers later in the run,
+// stays as the file wrote it, its dynamic attributes (their elements too) with it: the save
+// requires the plug-in and reopens, the node now the plug-in's, to the same bytes.
+TEST_F(SceneFormat, ANodeWhoseTypeArrivesLaterSavesAFileThatReopens) {
+    const std::string late = "//Maya ASCII qelhost scene\n"
+                             "//Name: late.ma\n"
+                             "createNode qelValueKinds -n \"g\";\n"
+                             "\taddAttr -ci true -sn \"bg\" -ln \"bogus\" -at \"double\";\n"
+                             "\taddAttr -ci true -m -sn \"bl\" -ln \"bogusList\" -at \"double\";\n"
+                             "\tsetAttr \".bogus\" 5;\n"
+                             "\tsetAttr \".bogusList[0]\" 7;\n"
+                             "\tsetAttr \".doubleA\" 2.5;\n"
+                             "// End of late.ma\n";
+    write("late.ma", late);
+    std::string saved = late;
+    saved.insert(saved.find("createNode"), "requires \"qelValueKinds\" \"1.0\";\n");
+    check({"saved after the plug-in is loaded, and reopened",
+           "file -open late.ma;\nloadPlugin qelValueKinds;\nnodeType g;\ngetAttr g.bogus;\n"
+           "catch(`getAttr g.scaled`);\n"
+           "file -rename saved.ma;\nfile -save;\nfile -open saved.ma;\ngetAttr g.doubleA;\n"
+           "file -rename again.ma;\nfile -save;",
+           "// Result: late.ma //\n// Result: qelValueKinds //\n// Result: qelValueKinds //\n"
+           "// Result: 5 //\n// Result: 1 //\n// Result: saved.ma //\n// Result: saved.ma //\n"
+           "// Result: saved.ma //\n// Result: 2.5 //\n// Result: again.ma //\n"
+           "// Result: again.ma //\n",
+           "// Error: line 5: g is an unknown node (type qelValueKinds, whose plug-in was loaded "
+           "after the file opened: the node stays as the file wrote it until the scene is "
+           "opened again): this host keeps what the scene file stored and computes nothing, "
+           "and the file stores no value for g.scaled. //\n"});
+    EXPECT_EQ(read("saved.ma"), saved);
+    EXPECT_EQ(read("again.ma"), saved);
+    check({"reopened afresh: the requires line loads the plug-in",
+           "file -open saved.ma;\n"
+           "getAttr g.doubleA;\npluginInfo -q -l qelValueKinds;",
+           "// Result: saved.ma //\n// Result: 2.5 //\n// Result: 1 //\n", ""});
+}
+
+// A file without requires lines keeps its header comments first: the requires a save adds
+// follow them, and deleting the node of its first statement leaves them.
+TEST_F(SceneFormat, TheHeaderStaysFirst) {
+    const std::string header = "//Maya ASCII qelhost scene\n//Name: head.ma\n";
+    const std::string required = "requires \"qelValueKinds\" \"1.0\";\n";
+    const std::string made = "createNode qelValueKinds -n \"v\";\n";
+    struct Row {
+        const char* what;
+        std::string file;
+        std::string change;
+        std::string saved;
+    };
+    const Row rows[] = {
+        {"a new node before the first statement's line",
+         header + "currentUnit -l centimeter;\ncreateNode qelRelay -n \"a\";\n// End of head.ma\n",
+         "createNode qelValueKinds -n v",
+         header + required +
+             "currentUnit -l centimeter;\ncreateNode qelRelay "
+             "-n \"a\";\n" +
+             made + "// End of head.ma\n"},
+        {"the first node deleted",
+         header + "createNode qelRelay -n \"a\";\ncreateNode qelRelay -n \"b\";\n"
+                  "// End of head.ma\n",
+         "delete a", header + "createNode qelRelay -n \"b\";\n// End of head.ma\n"},
+        {"a file of no statements", header + "// End of head.ma\n", "createNode qelValueKinds -n v",
+         header + required + made + "// End of head.ma\n"},
+        {"a header alone, without a line end", "//Maya ASCII qelhost scene",
+         "createNode qelValueKinds -n v",
+         "//Maya ASCII qelhost scene\n" + required + made + "// End of saved.ma\n"},
+    };
+    for (const Row& r : rows) {
+        write("head.ma", r.file);
+        const testing_support::RunResult result =
+            run("file -open head.ma;\n" + r.change +
+                    ";\nfile -rename saved.ma;\nfile -save;\nfile -open saved.ma;",
+                "loadPlugin QEL_upstreamNodes;\nloadPlugin qelValueKinds;\n");
+        EXPECT_EQ(result.err.find("Error"), std::string::npos) << r.what << "\n" << result.err;
+        EXPECT_EQ(read("saved.ma"), r.saved) << r.what;
+    }
+}
+
 // Unknown nodes refuse what the host refuses: a value fed by a connection, a locked value, a
 // second connection into one plug; names stay unique.
 TEST_F(SceneFormat, UnknownNodesRefuseWhatTheHostRefuses) {
