@@ -79,6 +79,20 @@ inline ReadBack readImage(const std::string& path) {
     return r;
 }
 
+// A field of /proc/self/status in kB: VmRSS now, VmHWM the peak since the last reset.
+inline long statusKb(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// Resets the peak memory of this process to the present (VmHWM to VmRSS).
+inline void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 inline void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
