@@ -3,33 +3,21 @@
 # the tone-curve producer functions (qel_plugin_exports in QelPlugin.cmake). Anything more
 # (a template's weak instance, say) could be bound by the host or another plug-in instead of
 # its own copy.
-#   cmake -DNM=nm -DFLUX_SURFACE=... -DRADIOSITY_GLOBALS=... -P CheckPluginExports.cmake
-set(entry_points MApiVersion _Z16initializePlugin7MObject _Z18uninitializePlugin7MObject)
-set(QEL_fluxSurface_exports ${entry_points}
-    QEL_toneCurveLoadFile QEL_toneCurveRegister QEL_toneCurveRelease)
-set(QEL_radiosityGlobals_exports ${entry_points})
-set(QEL_fluxSurface_library ${FLUX_SURFACE})
-set(QEL_radiosityGlobals_library ${RADIOSITY_GLOBALS})
-foreach(plugin QEL_fluxSurface QEL_radiosityGlobals)
-    set(library ${${plugin}_library})
+#   cmake -DNM=nm -DPLUGIN_DIR=... -P CheckPluginExports.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/QelPluginExportList.cmake)
+foreach(plugin IN LISTS QEL_PLUGINS)
+    set(library ${PLUGIN_DIR}/${plugin}.so)
     execute_process(COMMAND ${NM} -D --defined-only ${library}
                     OUTPUT_VARIABLE table RESULT_VARIABLE listed)
     if(NOT listed EQUAL 0)
         message(FATAL_ERROR "${NM} cannot list ${library}")
     endif()
-    string(REPLACE "\n" ";" rows "${table}")
+    # One "ADDRESS TYPE NAME" line a symbol.
+    string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" rows "${table}")
     set(exports "")
     foreach(row IN LISTS rows)
-        # "ADDRESS TYPE NAME"
-        if(row MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([^ @]+)")
-            list(APPEND exports ${CMAKE_MATCH_1})
-        endif()
+        string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" row "${row}")
+        list(APPEND exports ${row})
     endforeach()
-    list(SORT exports)
-    set(expected ${${plugin}_exports})
-    list(SORT expected)
-    if(NOT exports STREQUAL expected)
-        message(FATAL_ERROR "${library} exports [${exports}]; expected [${expected}]")
-    endif()
-    message(STATUS "${plugin} exports ${exports}")
+    qel_check_plugin_exports(${plugin} ${library} "${exports}")
 endforeach()
