@@ -366,22 +366,29 @@ std::string tiffWithoutPixels(std::uint32_t width, std::uint32_t height) {
     return bytes;
 }
 
-// The picture is begun only once the map's first rows are in: a map whose pixels are missing
-// takes neither memory nor disk for a picture it will never make (8000 x 8000 float RGB
-// would be 768 MB gathered for a PNG).
+// A map whose pixels are missing takes neither memory nor disk for a picture it will never
+// make, and fails at once: an OpenEXR file of 1 x 2^26 pixels in under a kilobyte (its
+// header's claim refused as it opens; an EXR picture of that size would have begun with a
+// 512 MB table of offsets and run for minutes), and a TIFF of 8000 x 8000 (a format with no
+// floor on its file's size: the picture is begun only once the map's first rows are in, and
+// a PNG picture would have gathered 768 MB).
 TEST_F(ShadeEnergyMap, AMapWithoutPixelsTakesNothingForThePicture) {
     build("QEL_floatTexture");
+    std::ofstream(dir / "empty.exr", std::ios::binary)
+        << exrHeader(1, 1 << 26, {"B", "G", "R"}, 2, 0, 0, 400);
     std::ofstream(dir / "empty.tif", std::ios::binary) << tiffWithoutPixels(8000, 8000);
-    for (const char* output : {"out.png", "out.exr"}) {
-        SCOPED_TRACE(output);
-        resetPeakMemory();
-        const long before = statusKb("VmRSS");
-        std::string error;
-        EXPECT_FALSE(shadeEnergyMap("shader", dir / "empty.tif", dir / output, &error));
-        EXPECT_NE(error.find("cannot be read: rows 0 to "), std::string::npos) << error;
-        EXPECT_LT(statusKb("VmHWM") - before, 200 * 1024) << "kB taken at the peak";
-        EXPECT_FALSE(std::filesystem::exists(dir / output));
-    }
+    for (const char* input : {"empty.exr", "empty.tif"})
+        for (const char* output : {"out.png", "out.exr"}) {
+            SCOPED_TRACE(std::string(input) + " to " + output);
+            resetPeakMemory();
+            const long before = statusKb("VmRSS");
+            std::string error;
+            EXPECT_FALSE(shadeEnergyMap("shader", dir / input, dir / output, &error));
+            EXPECT_NE(error.find("\"" + dir / input + "\" cannot be read: "), std::string::npos)
+                << error;
+            EXPECT_LT(statusKb("VmHWM") - before, 200 * 1024) << "kB taken at the peak";
+            EXPECT_FALSE(std::filesystem::exists(dir / output));
+        }
 }
 
 } // namespace
