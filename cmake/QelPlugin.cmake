@@ -23,6 +23,34 @@ function(qel_add_plugin name)
     endif()
 endfunction()
 
+# qel_plugin_exports(NAME [SYMBOL...]): on Linux, the plug-in's dynamic symbol table holds
+# only its entry points, MApiVersion and the extern "C" SYMBOLs given; everything else, the
+# weak instances of templates it uses above all, stays inside it (a linker version script),
+# as the Windows build's export table does (cmake/windows).
+function(qel_plugin_exports name)
+    if(WIN32 OR APPLE)
+        return()
+    endif()
+    set(symbols "")
+    foreach(symbol IN LISTS ARGN)
+        string(APPEND symbols "    ${symbol};\n")
+    endforeach()
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+    file(CONFIGURE OUTPUT ${script} CONTENT [=[{
+global:
+    MApiVersion;
+    extern "C++" {
+        "initializePlugin(MObject)";
+        "uninitializePlugin(MObject)";
+    };
+@symbols@local:
+    *;
+};
+]=] @ONLY)
+    target_link_options(${name} PRIVATE -Wl,--version-script=${script})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
 # qel_check_gnu_dialect(NAME TARGET...): compiles the targets' sources once more in the GNU
 # dialect (-std=gnu++17, where `linux` and `unix` are predefined macros), as builds against
 # the host's SDK often use it; the build fails if they do not compile there too.

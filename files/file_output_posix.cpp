@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sys/file.h>
@@ -205,9 +206,10 @@ void forgetTemporary(int& slot) {
 void removeAbandonedTemporaries(const std::string& target) {
     const std::string folder = folderOf(target).empty() ? "." : folderOf(target);
     const std::string name = nameOf(target);
-    DIR* dir = ::opendir(folder.c_str());
+    // Closed however the scan ends: building a path may throw std::bad_alloc.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return;
-    while (const struct dirent* entry = ::readdir(dir)) {
+    while (const struct dirent* entry = ::readdir(dir.get())) {
         if (!isTemporaryOf(entry->d_name, name)) continue;
         const std::string path = folderOf(target) + entry->d_name;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -220,7 +222,6 @@ void removeAbandonedTemporaries(const std::string& target) {
             (void)::unlink(path.c_str());
         (void)::close(fd);
     }
-    (void)::closedir(dir);
 }
 
 // An open file without a name in `folder` (Linux's O_TMPFILE), or -1 where the file system

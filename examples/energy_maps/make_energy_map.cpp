@@ -11,17 +11,29 @@
 #include <OpenImageIO/imageio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
+constexpr const char* kUsage = "usage: make_energy_map [--size WxH] [--tone-curve FILE] OUTPUT\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: make_energy_map [--size WxH] [--tone-curve FILE] OUTPUT\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Asked for: on stdout, and a failure if it cannot be written there.
+int help() {
+    std::fputs(kUsage, stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "make_energy_map: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
 }
 
 bool writeHalfExr(const std::string& path, const qel::imaging::EnergyImage& map,
@@ -47,13 +59,15 @@ int main(int argc, char** argv) {
     std::string output, toneCurve;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--size" && i + 1 < argc) {
+        if (arg == "-h" || arg == "--help") {
+            return help();
+        } else if (arg == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 ||
                 height <= 0 || width > 16384 || height > 16384)
                 return usage();
         } else if (arg == "--tone-curve" && i + 1 < argc) {
             toneCurve = argv[++i];
-        } else if (arg.rfind("--", 0) == 0 || !output.empty()) {
+        } else if ((arg.size() > 1 && arg[0] == '-') || !output.empty()) {
             return usage();
         } else {
             output = arg;

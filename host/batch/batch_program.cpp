@@ -50,6 +50,19 @@ std::string commandList(const std::vector<std::string>& names) {
     return out + "\n";
 }
 
+// Output that could not be written (a full disk, say) is a failure like an error is: false
+// with the message on stderr.
+bool outputWritten() {
+    errno = 0;
+    std::cout.flush();
+    int flushError = !std::cout ? errno : 0;
+    if (std::fflush(stdout) != 0) flushError = errno;
+    if (std::cout && flushError == 0 && !std::ferror(stdout)) return true;
+    std::cerr << "qelhost: cannot write the output: "
+              << (flushError != 0 ? std::strerror(flushError) : "write error") << "\n";
+    return false;
+}
+
 enum class Kind { Commands, Script, StandardInput };
 
 struct Item {
@@ -70,7 +83,7 @@ int runBatchHost(int argc, char** argv, const std::function<void(Session&)>& add
             Session session(std::cout, std::cerr);
             if (addCommands) addCommands(session);
             std::cout << usage() << commandList(session.interpreter().commandNames());
-            return 0;
+            return outputWritten() ? 0 : 1;
         }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
@@ -121,16 +134,7 @@ int runBatchHost(int argc, char** argv, const std::function<void(Session&)>& add
             allSucceeded = allSucceeded && ok;
         }
     }
-    // Output that could not be written (a full disk, say) is a failure like an error is.
-    errno = 0;
-    std::cout.flush();
-    int flushError = !std::cout ? errno : 0;
-    if (std::fflush(stdout) != 0) flushError = errno;
-    if (!std::cout || flushError != 0 || std::ferror(stdout)) {
-        std::cerr << "qelhost: cannot write the output: "
-                  << (flushError != 0 ? std::strerror(flushError) : "write error") << "\n";
-        return 1;
-    }
+    if (!outputWritten()) return 1;
     return allSucceeded ? 0 : 1;
 }
 

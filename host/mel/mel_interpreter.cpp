@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <utility>
@@ -943,7 +944,10 @@ CommandResult Interpreter::source(const std::string& name) {
     if (!fileAccess_) return CommandResult::error(text::cannotFindSourceFile(name));
     const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
     const auto path = findSourceFile(name, scriptPath ? scriptPath : "");
-    if (!path) return CommandResult::error(text::cannotFindSourceFile(name));
+    if (!path)
+        return CommandResult::error(std::filesystem::path(name).is_absolute()
+                                        ? text::cannotFindSourceFile(name)
+                                        : text::cannotFindSourceFileOnPath(name, scriptPath));
     return runFileAt(*path, /*display=*/false) ? CommandResult::ok() : CommandResult::reported();
 }
 

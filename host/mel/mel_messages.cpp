@@ -10,6 +10,14 @@ std::string quoted(std::string_view s) {
     return out;
 }
 
+// The folders of the script path, as a message names them; empty when MAYA_SCRIPT_PATH is
+// not set (or empty).
+std::string scriptPathFolders(const char* scriptPath) {
+    return scriptPath && *scriptPath
+               ? "the folders of MAYA_SCRIPT_PATH (" + quoted(scriptPath) + ")"
+               : std::string();
+}
+
 } // namespace
 
 std::string syntaxError() {
@@ -41,9 +49,9 @@ std::string cannotFindProcedure(std::string_view name) {
     return "Cannot find procedure " + quoted(name) + ".";
 }
 std::string cannotFindProcedureForHost(std::string_view name, const char* scriptPath) {
-    std::string where = scriptPath && *scriptPath
-                            ? "in the folders of MAYA_SCRIPT_PATH (" + quoted(scriptPath) + ")"
-                            : "anywhere: MAYA_SCRIPT_PATH is not set";
+    const std::string folders = scriptPathFolders(scriptPath);
+    const std::string where =
+        folders.empty() ? "anywhere: MAYA_SCRIPT_PATH is not set" : "in " + folders;
     return cannotFindProcedure(name) + " A plug-in called it; no " + std::string(name) +
            ".mel was found " + where + ".";
 }
@@ -137,6 +145,13 @@ std::string statementBudgetExceeded(std::size_t limit) {
 
 std::string cannotFindSourceFile(std::string_view name) {
     return "Cannot find file " + quoted(name) + " for source statement.";
+}
+std::string cannotFindSourceFileOnPath(std::string_view name, const char* scriptPath) {
+    const std::string folders = scriptPathFolders(scriptPath);
+    return cannotFindSourceFile(name) + " It was looked for in " +
+           (folders.empty() ? "the current folder only: MAYA_SCRIPT_PATH is not set"
+                            : folders + " and the current folder") +
+           ".";
 }
 std::string cannotReadFile(std::string_view path, std::string_view reason) {
     return "Cannot read file " + quoted(path) + ": " + std::string(reason) + ".";

@@ -56,6 +56,8 @@ std::string statementBudgetExceeded(std::size_t limit);
 
 // Files.
 std::string cannotFindSourceFile(std::string_view name);
+// The same for a name looked for on the script path, saying where (`scriptPath` as above).
+std::string cannotFindSourceFileOnPath(std::string_view name, const char* scriptPath);
 std::string cannotReadFile(std::string_view path, std::string_view reason);
 
 // Echo lines, each ending in a line break. A file name makes the location

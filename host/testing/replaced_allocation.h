@@ -13,13 +13,32 @@ inline bool failNoThrowNew = false;
 // How many more allocations of the throwing form succeed before every one throws
 // std::bad_alloc; -1 for no limit.
 inline long throwingNewAllowance = -1;
+// How many more allocations of the throwing form succeed before the next one alone throws
+// std::bad_alloc, as when a large allocation fails and the small ones after it still fit;
+// -1 for none.
+inline long throwingNewOnce = -1;
+
+// Whether this allocation of the throwing form is to fail, counting it.
+inline bool throwingNewFails() {
+    if (throwingNewAllowance == 0) return true;
+    if (throwingNewAllowance > 0) --throwingNewAllowance;
+    if (throwingNewOnce == 0) {
+        throwingNewOnce = -1;
+        return true;
+    }
+    if (throwingNewOnce > 0) --throwingNewOnce;
+    return false;
+}
 
 } // namespace qelhost::testing
 
+// These pair malloc with free by construction; once inlined, the compiler may see only
+// operator new on one side and free on the other.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
-    long& allowance = qelhost::testing::throwingNewAllowance;
-    if (allowance == 0) throw std::bad_alloc();
-    if (allowance > 0) --allowance;
+    if (qelhost::testing::throwingNewFails()) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -50,3 +69,5 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+
+#pragma GCC diagnostic pop

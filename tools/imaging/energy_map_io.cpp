@@ -50,19 +50,35 @@ constexpr std::size_t kBandValues = std::size_t{1} << 18;
 int gImageIoThreads = -1;
 OiioFormats* gOiio = nullptr;
 
+// The least the file must hold for the image its header declares, against what it holds:
+// checked before a reader allocates or walks anything by that size.
+bool checkFileFloor(const std::string& path, const std::string& what, const FileFloor& floor,
+                    std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || floor.bytes <= size) return true;
+    return fail(error, what + " cannot be read: the file is cut short: " + std::to_string(size) +
+                           " bytes, but its header declares " + std::to_string(floor.width) +
+                           " x " + std::to_string(floor.height) + " pixels, which take at least " +
+                           std::to_string(floor.bytes) + " bytes (" + floor.what + ")");
+}
+
 // An OpenEXR file through the OpenEXR library, everything else (and the EXR files whose
 // channels it leaves alone) through OpenImageIO's module.
 std::unique_ptr<ImageSource> openSource(const std::string& path, const std::string& what,
                                         std::string* error) {
     if (looksLikeOpenExr(path)) {
+        FileFloor exrFloor;
         bool handled = true;
         std::string reason;
-        auto source = openOpenExr(path, &handled, &reason);
+        auto source = openOpenExr(path, &handled, &exrFloor, &reason);
         if (source) return source;
         if (handled) {
             fail(error, what + " cannot be read: " + reason);
             return nullptr;
         }
+        // Left to OpenImageIO, whose reader takes the file's tables as it opens it.
+        if (!checkFileFloor(path, what, exrFloor, error)) return nullptr;
     }
     std::string reason;
     OiioFormats* formats = oiioFormats(&reason);
@@ -73,6 +89,17 @@ std::unique_ptr<ImageSource> openSource(const std::string& path, const std::stri
     auto source = formats->open(path, &reason);
     if (!source) fail(error, what + " is not in a format OpenImageIO can read (" + reason + ")");
     return source;
+}
+
+// A step of making a picture: memory running out is said as such, never as a failure to
+// write the file.
+template <typename Step>
+bool pictureStep(const std::string& name, int width, int height, std::string* error, Step step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return failForMemory(name, width, height, error);
+    }
 }
 
 // The whole map is read band by band, so that memory is taken as pixels arrive: a header
@@ -133,6 +160,7 @@ bool ImageReader::open(const std::string& path, const std::string& noun, std::st
                                " pixels or more, as its header declares, more than the " +
                                std::to_string(kMaxPixels) + " this program handles");
     if (!checkImageSize(input->width, input->height, what, error)) return false;
+    if (!checkFileFloor(path, what, input->floor, error)) return false;
 
     // Bands of whole rows (of whole tile rows for a tiled file), about kBandValues values.
     const auto width = static_cast<std::size_t>(input->width);
@@ -152,9 +180,15 @@ bool ImageReader::readRows(int first, int end, float* rgb, std::string* error) {
     const std::size_t pixels =
         static_cast<std::size_t>(end - first) * static_cast<std::size_t>(width_);
     const bool grey = source_->channels == 1;
-    if (grey) grey_.resize(pixels);
     std::string reason;
-    if (!source_->readRows(first, end, grey ? grey_.data() : rgb, &reason))
+    bool read = false;
+    try {
+        if (grey) grey_.resize(pixels);
+        read = source_->readRows(first, end, grey ? grey_.data() : rgb, &reason);
+    } catch (const std::bad_alloc&) {
+        return failForMemory(what_, width_, height_, error);
+    }
+    if (!read)
         return fail(error, what_ + " cannot be read: rows " + std::to_string(first) + " to " +
                                std::to_string(end - 1) + " of " + std::to_string(height_) +
                                " are missing or damaged" +
@@ -168,7 +202,9 @@ bool ImageReader::readRows(int first, int end, float* rgb, std::string* error) {
 struct PictureWriter::State {
     files::FileReplacement file;
     PictureFormat format{};
-    std::string what;
+    std::string name; // picture "PATH"
+    std::string what; // ... cannot be written
+    int width = 0, height = 0;
     OpenExrWriter exr;
     EnergyImage gathered; // formats written at commit
     std::size_t filled = 0;
@@ -181,28 +217,33 @@ bool PictureWriter::begin(const std::string& path, int width, int height, std::s
     state_ = std::make_unique<State>();
     State& s = *state_;
     if (!checkPictureOutput(path, error) || !pictureFormatFor(path, s.format, error)) return false;
-    s.what = "picture " + quoted(path) + " cannot be written";
+    s.name = "picture " + quoted(path);
+    s.what = s.name + " cannot be written";
+    s.width = width;
+    s.height = height;
     if (width <= 0 || height <= 0) return fail(error, s.what + ": the image holds no pixels");
     if (!s.file.begin(path, s.what, error)) return false;
-    std::string reason;
-    if (s.format == PictureFormat::ExrFloat) {
-        if (!s.exr.begin(s.file.descriptor(), width, height, &reason))
-            return fail(error, s.what + ": " + reason);
-    } else {
-        s.gathered.width = width;
-        s.gathered.height = height;
-        s.gathered.rgb.resize(3 * s.gathered.pixelCount());
-    }
-    return true;
+    return pictureStep(s.name, width, height, error, [&] {
+        std::string reason;
+        if (s.format == PictureFormat::ExrFloat) {
+            if (!s.exr.begin(s.file.descriptor(), width, height, &reason))
+                return fail(error, s.what + ": " + reason);
+        } else {
+            s.gathered.width = width;
+            s.gathered.height = height;
+            s.gathered.rgb.resize(3 * s.gathered.pixelCount());
+        }
+        return true;
+    });
 }
 
 bool PictureWriter::writeRows(const float* rgb, int rows, std::string* error) {
     State& s = *state_;
-    if (s.format == PictureFormat::ExrFloat) {
-        std::string reason;
-        if (!s.exr.writeRows(rgb, rows, &reason)) return fail(error, s.what + ": " + reason);
-        return true;
-    }
+    if (s.format == PictureFormat::ExrFloat)
+        return pictureStep(s.name, s.width, s.height, error, [&] {
+            std::string reason;
+            return s.exr.writeRows(rgb, rows, &reason) || fail(error, s.what + ": " + reason);
+        });
     const std::size_t values = 3 * static_cast<std::size_t>(rows) * s.gathered.width;
     std::copy(rgb, rgb + values, s.gathered.rgb.begin() + static_cast<std::ptrdiff_t>(s.filled));
     s.filled += values;
@@ -211,16 +252,16 @@ bool PictureWriter::writeRows(const float* rgb, int rows, std::string* error) {
 
 bool PictureWriter::commit(std::string* error) {
     State& s = *state_;
-    std::string reason;
-    if (s.format == PictureFormat::ExrFloat) {
-        if (!s.exr.finish(&reason)) return fail(error, s.what + ": " + reason);
-    } else {
+    const bool written = pictureStep(s.name, s.width, s.height, error, [&] {
+        std::string reason;
+        if (s.format == PictureFormat::ExrFloat)
+            return s.exr.finish(&reason) || fail(error, s.what + ": " + reason);
         OiioFormats* formats = oiioFormats(&reason);
-        if (!formats || !formats->write(s.file.descriptor(), s.file.temporaryPath(), s.format,
-                                        s.gathered, &reason))
-            return fail(error, s.what + ": " + reason);
-    }
-    return s.file.commit(error);
+        return (formats && formats->write(s.file.descriptor(), s.file.temporaryPath(), s.format,
+                                          s.gathered, &reason)) ||
+               fail(error, s.what + ": " + reason);
+    });
+    return written && s.file.commit(error);
 }
 
 bool readImage(const std::string& path, const std::string& noun, EnergyImage& image,
@@ -233,6 +274,11 @@ bool readImage(const std::string& path, const std::string& noun, EnergyImage& im
     } catch (const std::exception& e) {
         return fail(error, what + " cannot be read: " + e.what());
     }
+}
+
+bool failForMemory(const std::string& what, int width, int height, std::string* error) {
+    return fail(error, "not enough memory for " + what + " (" + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels)");
 }
 
 bool readEnergyMap(const std::string& path, EnergyImage& image, std::string* error) {
@@ -299,17 +345,18 @@ bool writePicture(const std::string& path, const EnergyImage& image, std::string
     // OpenImageIO's module.
     files::FileReplacement file;
     if (!file.begin(path, what, error)) return false;
-    std::string reason;
-    if (format == PictureFormat::ExrFloat) {
-        if (!writeOpenExr(file.descriptor(), image, &reason))
-            return fail(error, what + ": " + reason);
-    } else {
-        OiioFormats* formats = oiioFormats(&reason);
-        if (!formats ||
-            !formats->write(file.descriptor(), file.temporaryPath(), format, image, &reason))
-            return fail(error, what + ": " + reason);
-    }
-    return file.commit(error);
+    const bool written =
+        pictureStep("picture " + quoted(path), image.width, image.height, error, [&] {
+            std::string reason;
+            if (format == PictureFormat::ExrFloat)
+                return writeOpenExr(file.descriptor(), image, &reason) ||
+                       fail(error, what + ": " + reason);
+            OiioFormats* formats = oiioFormats(&reason);
+            return (formats && formats->write(file.descriptor(), file.temporaryPath(), format,
+                                              image, &reason)) ||
+                   fail(error, what + ": " + reason);
+        });
+    return written && file.commit(error);
 }
 
 void setImageIoThreads(int threads) {

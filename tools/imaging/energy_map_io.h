@@ -26,6 +26,11 @@ bool readImage(const std::string& path, const std::string& noun, EnergyImage& im
 bool checkImageSize(std::int64_t width, std::int64_t height, const std::string& what,
                     std::string* error);
 
+// Memory running out while an image of this size is read or made, said as such (never as a
+// file that cannot be read or written): "not enough memory for WHAT (W x H pixels)".
+// Always false.
+bool failForMemory(const std::string& what, int width, int height, std::string* error);
+
 // The format an output path asks for by its extension (.png, .exr, .tif, .tiff, any
 // letter case); false with an error naming the path for anything else.
 bool pictureFormatFor(const std::string& path, PictureFormat& format, std::string* error);

@@ -1,6 +1,7 @@
 #include "exr_files.h"
 
 #include <ImfChannelList.h>
+#include <ImfCompression.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfIO.h>
@@ -8,6 +9,7 @@
 #include <ImfOutputFile.h>
 #include <ImfPartType.h>
 #include <ImfStdIO.h>
+#include <ImfTileDescription.h>
 #include <ImfVersion.h>
 
 #include <Iex.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <unistd.h>
 
 namespace qel::imaging {
@@ -62,6 +65,8 @@ public:
             file_->setFrameBuffer(frame);
             file_->readPixels(window_.min.y + first, window_.min.y + end - 1);
             return true;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             return fail(reason, e.what());
         }
@@ -74,6 +79,51 @@ private:
     int count_;
     std::unique_ptr<Imf::InputFile> file_;
 };
+
+// Rows a chunk of a scanline file holds under each compression.
+std::uint64_t linesPerChunk(Imf::Compression compression) {
+    switch (compression) {
+    case Imf::NO_COMPRESSION:
+    case Imf::RLE_COMPRESSION:
+    case Imf::ZIPS_COMPRESSION:
+        return 1;
+    case Imf::ZIP_COMPRESSION:
+    case Imf::PXR24_COMPRESSION:
+        return 16;
+    case Imf::PIZ_COMPRESSION:
+    case Imf::B44_COMPRESSION:
+    case Imf::B44A_COMPRESSION:
+    case Imf::DWAA_COMPRESSION:
+        return 32;
+    default: // DWAB, and anything newer, which the library refuses anyway
+        return 256;
+    }
+}
+
+// The file's table of chunk offsets, 8 bytes a chunk, comes before any pixel: the least a
+// file of this header takes. Tiled files have at least the full-resolution level's tiles.
+FileFloor chunkTableFloor(const Imf::Header& header) {
+    const Imath::Box2i window = header.dataWindow();
+    const auto extent = [](int min, int max) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(0, std::int64_t{max} - min + 1));
+    };
+    const std::uint64_t width = extent(window.min.x, window.max.x);
+    const std::uint64_t height = extent(window.min.y, window.max.y);
+    const auto blocks = [](std::uint64_t size, std::uint64_t block) {
+        return size / block + (size % block != 0);
+    };
+    std::uint64_t chunks = 0;
+    if (header.hasTileDescription()) {
+        const Imf::TileDescription& tiles = header.tileDescription();
+        chunks = saturatingProduct(blocks(width, std::max(1u, tiles.xSize)),
+                                   blocks(height, std::max(1u, tiles.ySize)));
+    } else {
+        chunks = blocks(height, linesPerChunk(header.compression()));
+    }
+    return {static_cast<std::int64_t>(width), static_cast<std::int64_t>(height),
+            saturatingProduct(chunks, 8),
+            "a table of " + std::to_string(chunks) + " chunk offsets, 8 bytes each"};
+}
 
 // The channels this reader takes: R, G and B, or the one channel of a grey map, each half
 // or float at every pixel. Anything else goes to OpenImageIO, which orders and converts
@@ -109,9 +159,10 @@ bool looksLikeOpenExr(const std::string& path) {
     return in.read(magic, sizeof magic) && Imf::isImfMagic(magic);
 }
 
-std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled,
+std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled, FileFloor* floor,
                                          std::string* reason) {
     *handled = true;
+    *floor = {};
     try {
         // The header alone, read as the library reads it, so its size can be checked before
         // the reader allocates by it.
@@ -136,13 +187,16 @@ std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled,
             source->deepOrVolume = true;
             return source;
         }
+        *floor = chunkTableFloor(header);
         const char* names[3] = {};
         const int count = chooseChannels(header.channels(), names);
         if (count == 0) {
             *handled = false;
             return nullptr;
         }
-        return std::make_unique<OpenExrSource>(path, header, names, count);
+        source = std::make_unique<OpenExrSource>(path, header, names, count);
+        source->floor = *floor;
+        return source;
     } catch (const std::exception& e) {
         fail(reason, e.what());
         return nullptr;
@@ -209,6 +263,8 @@ bool OpenExrWriter::begin(int fd, int width, int height, std::string* reason) {
         state_->file = std::make_unique<Imf::OutputFile>(state_->stream, header);
         state_->width = width;
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         const int failure = state_->stream.failure();
         return fail(reason, failure != 0 ? std::strerror(failure) : e.what());
@@ -229,6 +285,8 @@ bool OpenExrWriter::writeRows(const float* rgb, int rows, std::string* reason) {
         s.file->writePixels(rows);
         s.next += rows;
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         const int failure = s.stream.failure();
         return fail(reason, failure != 0 ? std::strerror(failure) : e.what());
@@ -241,6 +299,8 @@ bool OpenExrWriter::finish(std::string* reason) {
         // Closing writes the table of line offsets; the library swallows a failure there,
         // which the stream has kept.
         s.file.reset();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         return fail(reason, e.what());
     }

@@ -18,13 +18,16 @@ bool looksLikeOpenExr(const std::string& path);
 // `*handled` false for a file this reader leaves to OpenImageIO's (other channel sets,
 // integer or subsampled channels); null with the reason when the file cannot be read.
 // Only the header is read here: what it declares is allocated by the first readRows, so
-// the caller can bound the size first.
-std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled,
+// the caller can bound the size first. `floor` gets the least a file holding that header's
+// image takes (its table of chunk offsets), also for a file left to OpenImageIO.
+std::unique_ptr<ImageSource> openOpenExr(const std::string& path, bool* handled, FileFloor* floor,
                                          std::string* reason);
 
 // A picture written as float RGB, uncompressed scanlines top down, into the open file `fd`,
 // band by band as its rows are made. Each call false with the reason (the system's, for a
-// failed write of the file itself); finish() writes what the file still lacks.
+// failed write of the file itself); finish() writes what the file still lacks. Memory
+// running out is no fault of the file: std::bad_alloc goes to the caller, here as from
+// ImageSource::readRows.
 class OpenExrWriter {
 public:
     OpenExrWriter();

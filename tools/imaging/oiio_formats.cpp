@@ -10,6 +10,7 @@
 #include <OpenImageIO/imageio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -43,6 +44,40 @@ const char* formatName(PictureFormat format) {
     return "";
 }
 
+// The least a file of the formats that store their pixels plainly or by simple runs can
+// hold the declared image in; other formats compress without a floor worth setting (0).
+FileFloor leastBytes(const std::string& format, const OIIO::ImageSpec& spec) {
+    const auto width = static_cast<std::uint64_t>(spec.width);
+    const auto height = static_cast<std::uint64_t>(spec.height);
+    const auto values = saturatingProduct(width, static_cast<std::uint64_t>(spec.nchannels));
+    if (format == "pnm") {
+        // PFM: 4-byte floats. Binary PBM, PGM, PPM: whole bytes a row, of 1, 8 or 16 bits a
+        // value. Plain (text) ones: a character a value at least.
+        const bool binary = spec.get_int_attribute("pnm:binary", 1) != 0;
+        // Stored as a float by some versions' PNM reader.
+        const OIIO::ParamValue* declared = spec.find_attribute("oiio:BitsPerSample");
+        const auto bits =
+            static_cast<std::uint64_t>(declared ? std::clamp(declared->get_float(), 1.0f, 32.0f)
+                                                : 8.0f * static_cast<float>(spec.format.size()));
+        const std::uint64_t row = spec.format == OIIO::TypeDesc::FLOAT
+                                      ? saturatingProduct(values, 4)
+                                  : binary ? (saturatingProduct(values, bits) + 7) / 8
+                                           : values;
+        return {spec.width, spec.height, saturatingProduct(row, height),
+                std::to_string(row) + " bytes a row, uncompressed"};
+    }
+    if (format == "hdr") {
+        // Rows of 8 to 32767 pixels may be run-length coded: a 4-byte row header, then each
+        // of the 4 bytes of a pixel in runs of at most 127, 2 bytes a run. Other rows are
+        // stored plainly, 4 bytes a pixel.
+        const std::uint64_t row =
+            width >= 8 && width <= 0x7fff ? 4 + 4 * 2 * ((width + 126) / 127) : 4 * width;
+        return {spec.width, spec.height, saturatingProduct(row, height),
+                std::to_string(row) + " bytes a row at the tightest run-length coding"};
+    }
+    return {};
+}
+
 class OiioSource final : public ImageSource {
 public:
     explicit OiioSource(std::unique_ptr<OIIO::ImageInput> input) : input_(std::move(input)) {
@@ -53,6 +88,7 @@ public:
         deepOrVolume = spec.deep || spec.depth > 1;
         tiled_ = spec.tile_width > 0 && spec.tile_height > 0;
         if (tiled_) rowsPerBlock = spec.tile_height;
+        if (width > 0 && height > 0) floor = leastBytes(input_->format_name(), spec);
     }
 
     bool readRows(int first, int end, float* values, std::string* reason) override {
@@ -63,10 +99,12 @@ public:
                                         spec.z + 1, 0, channels, OIIO::TypeFloat, values)
                    : input_->read_scanlines(0, 0, y, yEnd, spec.z, 0, channels, OIIO::TypeFloat,
                                             values);
-        if (read) return true;
-        // Some readers give no reason when the pixels run out.
+        // Some readers give no reason when the pixels run out; the TIFF reader reports a
+        // strip it cannot read or decode, yet answers success with zeros in its place.
         const std::string why = input_->geterror();
-        if (reason) *reason = why.empty() ? std::string() : oneLine(why);
+        if (read && why.empty()) return true;
+        // The first of what may be a line a row.
+        if (reason) *reason = why.empty() ? std::string() : oneLine(why.substr(0, why.find('\n')));
         return false;
     }
 

@@ -224,8 +224,7 @@ bool shadeEnergyImage(const std::string& shaderName, const EnergyImage& energy,
     try {
         result.rgb.resize(3 * result.pixelCount());
     } catch (const std::bad_alloc&) {
-        return fail(error, "not enough memory for a " + std::to_string(energy.width) + " x " +
-                               std::to_string(energy.height) + " picture");
+        return failForMemory("the picture", energy.width, energy.height, error);
     }
     if (!shading.shadeRows(energy.rgb.data(), result.rgb.data(), energy.width, 0, energy.height,
                            error, progress))
@@ -263,9 +262,10 @@ bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
     PixelShader shading;
     if (!shading.begin(shaderName, error)) return false;
     PictureWriter writer;
-    if (!writer.begin(outputPath, width, height, error)) return false;
     // Band by band: a band of the map read, shaded and written (or, for formats written
-    // whole, gathered) before the next is read, so the map is never held whole.
+    // whole, gathered) before the next is read, so the map is never held whole. The picture
+    // is begun once the first band is in, so that a map whose pixels are missing takes no
+    // memory or disk for the picture.
     const std::size_t bandValues =
         3 * static_cast<std::size_t>(reader.bandRows()) * static_cast<std::size_t>(width);
     std::vector<float> energy(bandValues), colour(bandValues);
@@ -277,6 +277,7 @@ bool shadeEnergyMap(const std::string& shaderName, const std::string& inputPath,
             start = std::chrono::steady_clock::now();
             if (!reader.readRows(y, y + rows, energy.data(), error)) return false;
             times.readSeconds += secondsSince(start);
+            if (y == 0 && !writer.begin(outputPath, width, height, error)) return false;
             start = std::chrono::steady_clock::now();
             if (!shading.shadeRows(energy.data(), colour.data(), width, y, rows, error, &bar))
                 return false;

@@ -128,10 +128,11 @@ TEST_F(Plugins, TheirMessagesAndCommandsRunThroughTheSession) {
     }
     EXPECT_EQ(qelhost::commandInterpreter(), before) << "the session puts back the one before";
     EXPECT_EQ(out.str(), "info\n");
-    EXPECT_EQ(err.str(),
-              "// Warning: careful //\n// Error: wrong //\n"
-              "// Error: line 1: Cannot find file \"no_such_script_here.mel\" for source "
-              "statement. //\n");
+    // The search's account after the host's message depends on MAYA_SCRIPT_PATH.
+    const std::string messages = "// Warning: careful //\n// Error: wrong //\n"
+                                 "// Error: line 1: Cannot find file \"no_such_script_here.mel\" "
+                                 "for source statement. It was looked for in ";
+    EXPECT_EQ(err.str().substr(0, messages.size()), messages) << err.str();
 }
 
 // A plug-in asks for a command's numeric array as ints or doubles; what is not an array of

@@ -41,10 +41,11 @@ TEST_F(Binary, EachItemRunsOnItsOwnInOrder) {
                      "// Error: file: s.mel line 2: Cannot find procedure \"nope\". //\n");
 }
 
-// Output that cannot be written is a failure too, whichever item made it.
+// Output that cannot be written is a failure too, whichever item made it, the help text
+// included.
 TEST_F(Binary, AnOutputThatCannotBeWrittenFails) {
     for (const char* arguments :
-         {"-c 'print \"x\"'", "-c 'loadPlugin QEL_upstreamNodes;'", "-c 'ls;'"}) {
+         {"-c 'print \"x\"'", "-c 'loadPlugin QEL_upstreamNodes;'", "-c 'ls;'", "-h", "--help"}) {
         const std::string command = std::string("'") + QELHOST_BINARY + "' " + arguments +
                                     " >/dev/full 2>err.txt </dev/null";
         const int raw = std::system(command.c_str());

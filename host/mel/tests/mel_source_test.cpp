@@ -68,13 +68,29 @@ TEST_F(Source, AbsolutePathIsTakenAsIs) {
     EXPECT_EQ(h.out.str(), "absolute");
 }
 
+// The error says where the file was looked for, and when the script path is not set, that
+// it is not: the usual reason a script that runs in the host is not found here.
 TEST_F(Source, NotFound) {
     fs::create_directories(root_ / "first" / "dir.mel"); // a folder is not a script
     setScriptPath(dir("first"));
     EXPECT_FALSE(h.in.runScript("print \"a\";\nsource \"dir.mel\";\nprint \"b\";"));
     EXPECT_EQ(h.out.str(), "a");
-    EXPECT_EQ(h.err.str(),
-              "// Error: line 2: Cannot find file \"dir.mel\" for source statement. //\n");
+    EXPECT_EQ(h.err.str(), "// Error: line 2: Cannot find file \"dir.mel\" for source statement. "
+                           "It was looked for in the folders of MAYA_SCRIPT_PATH (\"" +
+                               dir("first") + "\") and the current folder. //\n");
+
+    h.err.str("");
+    unsetenv("MAYA_SCRIPT_PATH");
+    EXPECT_FALSE(h.in.runScript("source \"AEQEL_floatTextureTemplate.mel\";"));
+    EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find file \"AEQEL_floatTextureTemplate.mel\" "
+                           "for source statement. It was looked for in the current folder only: "
+                           "MAYA_SCRIPT_PATH is not set. //\n");
+
+    h.err.str("");
+    EXPECT_FALSE(h.in.runScript("source \"" + dir("work") + "/absent.mel\";"));
+    EXPECT_EQ(h.err.str(), "// Error: line 1: Cannot find file \"" + dir("work") +
+                               "/absent.mel\" for source statement. //\n")
+        << "an absolute name is looked for nowhere else";
 }
 
 TEST_F(Source, DefinesProceduresWithoutEchoingResults) {

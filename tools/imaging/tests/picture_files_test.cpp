@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -173,21 +174,12 @@ TEST(EnergyMapFiles, ImageSizesAreBoundedWithoutOverflow) {
     }
 }
 
-// A field of /proc/self/status in kB: VmRSS now, VmHWM the peak since the last reset.
-long statusKb(const std::string& field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
 // 8000 x 8000 fits the limit (768 MB of float RGB), but the file ends after its header: the
 // read fails on the first rows, without having filled memory for the whole map first.
 TEST(EnergyMapFiles, AHeaderWithoutPixelsFailsBeforeTakingMemoryForThemAll) {
     TempFolder dir;
     writePfmHeader(dir / "empty.pfm", "8000 8000");
-    std::ofstream("/proc/self/clear_refs") << "5"; // resets the peak to the present
+    resetPeakMemory();
     const long before = statusKb("VmRSS");
     ASSERT_GT(before, 0);
     EnergyImage image;
@@ -195,6 +187,89 @@ TEST(EnergyMapFiles, AHeaderWithoutPixelsFailsBeforeTakingMemoryForThemAll) {
     EXPECT_FALSE(readEnergyMap(dir / "empty.pfm", image, &error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
     EXPECT_LT(statusKb("VmHWM") - before, 200 * 1024) << "kB taken at the peak";
+}
+
+} // namespace
+
+namespace {
+
+// Headers that declare an image their file cannot hold, within the size limit: each refused
+// as it opens, naming the least its format needs against the file's size, before a reader
+// allocates or walks by the declared size (OpenEXR's reader takes 8 bytes a chunk for its
+// table of offsets at once, and reading on takes minutes). Each file is a few hundred bytes.
+TEST(EnergyMapFiles, AHeaderClaimingMoreThanItsFileHoldsIsRefusedBeforeAllocating) {
+    TempFolder dir;
+    const std::vector<std::string> rgb = {"B", "G", "R"};
+    constexpr int kRows26 = 1 << 26, kRows28 = 1 << 28;
+    struct Case {
+        const char* name;
+        std::string bytes, message;
+    };
+    const Case cases[] = {
+        {"scanlines.exr", exrHeader(1, kRows26, rgb, 2, 0, 0, 400),
+         "which take at least 536870912 bytes (a table of 67108864 chunk offsets, 8 bytes each)"},
+        {"zip.exr", exrHeader(1, kRows28, rgb, 1, 3, 0, 400),
+         "1 x 268435456 pixels, which take at least 134217728 bytes (a table of 16777216 chunk"},
+        {"tiles.exr", exrHeader(16384, 16384, rgb, 1, 0, 16, 400),
+         "which take at least 8388608 bytes (a table of 1048576 chunk"},
+        // One integer channel: read through OpenImageIO, whose reader takes the table too.
+        {"integer.exr", exrHeader(1, kRows26, {"Y"}, 0, 0, 0, 400),
+         "which take at least 536870912 bytes"},
+        {"header.pfm", "PF\n8000 8000\n-1.0\n",
+         "8000 x 8000 pixels, which take at least 768000000 bytes (96000 bytes a row"},
+        {"header.ppm", "P6\n8000 8000\n65535\n", "which take at least 384000000 bytes"},
+        {"header.hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8000 +X 8000\n",
+         "which take at least 4064000 bytes (508 bytes a row at the tightest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        const std::string size = std::to_string(c.bytes.size());
+        resetPeakMemory();
+        const long before = statusKb("VmRSS");
+        EnergyImage image;
+        std::string error;
+        EXPECT_FALSE(readEnergyMap(dir / c.name, image, &error));
+        EXPECT_NE(error.find("the file is cut short: " + size + " bytes, but its header"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_LT(statusKb("VmHWM") - before, 64 * 1024) << "kB taken at the peak";
+    }
+}
+
+// The floors are the least each format needs, not more: maps of one value, which compress
+// as far as their formats allow, are read.
+TEST(EnergyMapFiles, MapsCompressedAsFarAsTheirFormatAllowsAreRead) {
+    TempFolder dir;
+    const int width = 1000, height = 40;
+    const std::vector<float> flat(3 * static_cast<std::size_t>(width) * height, 0.25f);
+    for (const char* name : {"flat.exr", "flat.hdr", "flat.tif", "flat.ppm"}) {
+        SCOPED_TRACE(name);
+        auto out = OIIO::ImageOutput::create(name);
+        ASSERT_TRUE(out);
+        OIIO::ImageSpec spec(width, height, 3, OIIO::TypeDesc::HALF);
+        spec.attribute("compression", "zip"); // HDR runs are its own
+        ASSERT_TRUE(out->open(dir / name, spec)) << out->geterror();
+        ASSERT_TRUE(out->write_image(OIIO::TypeFloat, flat.data())) << out->geterror();
+        ASSERT_TRUE(out->close());
+        EnergyImage image;
+        std::string error;
+        ASSERT_TRUE(readEnergyMap(dir / name, image, &error)) << error;
+        for (float v : image.rgb) // PPM holds 8-bit levels
+            ASSERT_NEAR(v, 0.25f, 0.5f / 255);
+    }
+    // Bitmaps, 1 bit a pixel, binary (rows padded to whole bytes) and plain.
+    for (const auto& [name, bytes] : {std::pair<const char*, std::string>{
+                                          "bits.pbm", std::string("P4\n9 2\n\xff\x80\x00\x00", 11)},
+                                      {"plain.pbm", "P1\n2 2\n0 1\n1 0\n"}}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        EnergyImage image;
+        std::string error;
+        ASSERT_TRUE(readEnergyMap(dir / name, image, &error)) << error;
+        EXPECT_EQ(image.rgb.size(), 3 * image.pixelCount());
+    }
 }
 
 } // namespace

@@ -313,3 +313,82 @@ TEST_F(ShadeEnergyMap, MapsOfManyBandsShadeWholeOrNotAtAll) {
 }
 
 } // namespace
+
+namespace {
+
+// A float RGB TIFF's header and strip tables alone, one row a strip, every strip placed past
+// the end of the file: a format without a floor on its file's size, so its pixels are found
+// missing only when read.
+std::string tiffWithoutPixels(std::uint32_t width, std::uint32_t height) {
+    std::string bytes = "II*";
+    bytes += '\0';
+    const auto u16 = [&](std::uint32_t v) {
+        bytes += static_cast<char>(v & 0xff);
+        bytes += static_cast<char>(v >> 8 & 0xff);
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    constexpr std::uint32_t kEntries = 11, kShort = 3, kLong = 4;
+    const std::uint32_t bits = 8 + 2 + 12 * kEntries + 4, formats = bits + 6, offsets = formats + 6,
+                        counts = offsets + 4 * height;
+    u32(8);
+    u16(kEntries);
+    const auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count,
+                           std::uint32_t value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(value);
+    };
+    entry(256, kLong, 1, width);
+    entry(257, kLong, 1, height);
+    entry(258, kShort, 3, bits); // bits a sample
+    entry(259, kShort, 1, 1);    // no compression
+    entry(262, kShort, 1, 2);    // RGB
+    entry(273, kLong, height, offsets);
+    entry(277, kShort, 1, 3); // samples a pixel
+    entry(278, kLong, 1, 1);  // rows a strip
+    entry(279, kLong, height, counts);
+    entry(284, kShort, 1, 1);       // samples interleaved
+    entry(339, kShort, 3, formats); // IEEE floats
+    u32(0);
+    for (int i = 0; i < 3; ++i)
+        u16(32);
+    for (int i = 0; i < 3; ++i)
+        u16(3);
+    const std::uint32_t end = counts + 4 * height;
+    for (std::uint32_t i = 0; i < height; ++i)
+        u32(end + 4096 + i * width * 12);
+    for (std::uint32_t i = 0; i < height; ++i)
+        u32(width * 12);
+    return bytes;
+}
+
+// A map whose pixels are missing takes neither memory nor disk for a picture it will never
+// make, and fails at once: an OpenEXR file of 1 x 2^26 pixels in under a kilobyte (its
+// header's claim refused as it opens; an EXR picture of that size would have begun with a
+// 512 MB table of offsets and run for minutes), and a TIFF of 8000 x 8000 (a format with no
+// floor on its file's size: the picture is begun only once the map's first rows are in, and
+// a PNG picture would have gathered 768 MB).
+TEST_F(ShadeEnergyMap, AMapWithoutPixelsTakesNothingForThePicture) {
+    build("QEL_floatTexture");
+    std::ofstream(dir / "empty.exr", std::ios::binary)
+        << exrHeader(1, 1 << 26, {"B", "G", "R"}, 2, 0, 0, 400);
+    std::ofstream(dir / "empty.tif", std::ios::binary) << tiffWithoutPixels(8000, 8000);
+    for (const char* input : {"empty.exr", "empty.tif"})
+        for (const char* output : {"out.png", "out.exr"}) {
+            SCOPED_TRACE(std::string(input) + " to " + output);
+            resetPeakMemory();
+            const long before = statusKb("VmRSS");
+            std::string error;
+            EXPECT_FALSE(shadeEnergyMap("shader", dir / input, dir / output, &error));
+            EXPECT_NE(error.find("\"" + dir / input + "\" cannot be read: "), std::string::npos)
+                << error;
+            EXPECT_LT(statusKb("VmHWM") - before, 200 * 1024) << "kB taken at the peak";
+            EXPECT_FALSE(std::filesystem::exists(dir / output));
+        }
+}
+
+} // namespace
