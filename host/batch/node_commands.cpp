@@ -139,6 +139,9 @@ CommandResult disconnectCommand(Session& session, const CommandArgs& args) {
     }
     const MPlug sourcePlug = requirePlug(source);
     const MPlug destinationPlug = requirePlug(destination);
+    // Taking the connection away would change the locked plug's value as surely as setAttr.
+    if (qelhost::lockedAgainstChange(destinationPlug))
+        throw lockedAttributeError(qelhost::toStd(destinationPlug.name()));
     std::string error;
     if (!qelhost::disconnect(sourcePlug, destinationPlug, &error)) throw MelError(error);
     doc.connectionsChanged = true;

@@ -1,7 +1,7 @@
-// Plug locks (setAttr -l) on plug-ins' nodes and unknown nodes: a locked plug refuses setAttr
-// and connectAttr until it is unlocked, getAttr -l and listAttr -l/-u answer, and scene files
-// keep locks: a file's lock statements are honoured and written back as they were, a lock a
-// command changed is written in the writer's form, and what is saved reopens locked.
+// Plug locks (setAttr -l) on plug-ins' nodes and unknown nodes: a locked plug refuses setAttr,
+// connectAttr and disconnectAttr until it is unlocked, getAttr -l and listAttr -l/-u answer, and
+// scene files keep locks: a file's lock statements are honoured and written back as they were, a
+// lock a command changed is written in the writer's form, and what is saved reopens locked.
 #include "batch_test_support.h"
 
 namespace qel::batch {
@@ -49,6 +49,11 @@ TEST_F(Locks, ALockedPlugRefusesChangesUntilUnlocked) {
          "isConnected src.outCount0 m.count0;\nisConnected src.outUV m.uv;",
          result("1") + result("1") + result("1") + result("1") + result("0"),
          lockedAt(2, "m.uv") + lockedAt(3, "m.uv0") + lockedAt(5, "m.count")},
+        {"a locked destination keeps its connection until it is unlocked",
+         "connectAttr src.outUV m.uv;\nsetAttr -l on m.uv;\n"
+         "catch \"disconnectAttr src.outUV m.uv\";\nisConnected src.outUV m.uv;\n"
+         "setAttr -l off m.uv;\ndisconnectAttr src.outUV m.uv;\nisConnected src.outUV m.uv;",
+         result("1") + result("1") + result("0"), lockedAt(3, "m.uv")},
         {"-l with values: stored, then locked; -l off: unlocked, then stored",
          "setAttr -l on m.offset 4 5 6;\ngetAttr m.offset;\ngetAttr -l m.offset;\n"
          "setAttr -l off m.offset 7 8 9;\ngetAttr m.offset;\ngetAttr -l m.offset;",
