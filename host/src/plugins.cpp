@@ -120,7 +120,11 @@ bool loadPlugin(const std::string& path, std::string* error) {
     object->name = name;
     object->path = path;
     object->apiVersion = std::string(version, strnlen(version, 16));
-    MStatus status = initialize(object->handle());
+    MStatus status;
+    {
+        const ScopedCount calling(state().pluginCalls);
+        status = initialize(object->handle());
+    }
     histories()[name] = object->identityLog;
     if (!status) {
         dropTypes(*object);
@@ -163,15 +167,21 @@ bool unloadPlugin(const std::string& name, std::string* error) {
         setError(error, "Plug-in \"" + name + "\" is not loaded.");
         return false;
     }
-    if (pluginInUse(name, error)) return false;
-    MStatus status = it->uninitialize(it->object->handle());
-    histories()[name] = it->object->identityLog;
+    if (refusedInsidePluginCall(HeldChange::UnloadPlugin, error) || pluginInUse(name, error))
+        return false;
+    const Ref<PluginImpl> plugin = it->object;
+    MStatus status;
+    {
+        const ScopedCount calling(state().pluginCalls);
+        status = it->uninitialize(plugin->handle());
+    }
+    histories()[name] = plugin->identityLog;
     if (!status) {
         setError(error,
                  "uninitializePlugin of \"" + name + "\" failed: " + toStd(status.errorString()));
         return false;
     }
-    dropTypes(*it->object);
+    dropTypes(*plugin);
     all.erase(it); // closes the library: its statics go
     return true;
 }

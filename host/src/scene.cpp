@@ -142,9 +142,11 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
                             "same).");
         return MObject();
     }
-    ++creatorsRunning;
-    void* made = type->creator();
-    --creatorsRunning;
+    void* made = nullptr;
+    {
+        const ScopedCount creating(creatorsRunning), calling(s.pluginCalls);
+        made = type->creator();
+    }
     // The creator may have run commands that unloaded or changed things; look again.
     if (!made) {
         setError(error, "The creator of " + typeName + " made no node.");
@@ -160,7 +162,10 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
     s.lastNode = node;
     addName(node);
     MObject handle = node->handle();
-    user->postConstructor();
+    {
+        const ScopedCount calling(s.pluginCalls);
+        user->postConstructor();
+    }
     return handle;
 }
 
@@ -201,6 +206,7 @@ void breakConnection(Connection* c, bool propagate) {
     const PlugEnd src = c->source;
     const PlugEnd dst = c->destination;
     if (propagate) propagateDirty(*dst.node, dst.attribute, dst.index);
+    const ScopedCount calling(state().pluginCalls);
     if (dst.node->user())
         (void)dst.node->user()->connectionBroken(makePlug(dst.node, dst.attribute, dst.index),
                                                  makePlug(src.node, src.attribute, src.index),
@@ -238,14 +244,16 @@ bool removeNode(NodeImpl* node, bool clearing, std::string* error) {
         setError(error, "No such node.");
         return false;
     }
+    if (!clearing && refusedInsidePluginCall(HeldChange::DeleteNode, error)) return false;
     const Ref<NodeImpl> keep(node); // through the callbacks below
+    node->removing = true;          // its callbacks may not wire it again
     // Break every connection first, so what this node fed is marked dirty. Each is looked up
     // again: a node's callback on an earlier one may have broken it already.
     for (const auto& [src, dst] : connectionsOf(*node)) {
         Connection* c = dst.node->alive() ? dst.node->incoming(dst.attribute, dst.index) : nullptr;
         if (c && c->source == src) breakConnection(c, propagate);
     }
-    if (!node->alive()) return true; // a callback deleted it
+    if (!node->alive()) return true; // gone already: a clear its callbacks led to
     if (clearing)
         s.nodesByName.erase(node->name());
     else
@@ -302,6 +310,27 @@ void clearScene() {
     while (NodeImpl* last = s.lastNode)
         (void)removeNode(last, /*clearing=*/true, nullptr);
     s.nameNumbers.clear();
+}
+
+bool insidePluginCall() {
+    const HostState& s = state();
+    return s.pluginCalls > 0 || s.computeDepth > 0;
+}
+
+bool refusedInsidePluginCall(HeldChange change, std::string* why) {
+    if (!insidePluginCall()) return false;
+    switch (change) {
+    case HeldChange::DeleteNode:
+        setError(why, "A node cannot be deleted from a command that a plug-in runs.");
+        break;
+    case HeldChange::ReplaceScene:
+        setError(why, "The scene cannot be replaced from a command that a plug-in runs.");
+        break;
+    case HeldChange::UnloadPlugin:
+        setError(why, "A plug-in cannot be unloaded from a command that a plug-in runs.");
+        break;
+    }
+    return true;
 }
 
 bool isWritable(const MObject& attribute) {
@@ -404,6 +433,12 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "No such plug.");
         return false;
     }
+    // A connection to a node on its way out would outlive it.
+    for (const NodeImpl* n : {src.node, dst.node})
+        if (n->removing) {
+            setError(error, "Cannot connect to node '" + n->name() + "': it is being deleted.");
+            return false;
+        }
     // Named only when refused: a scene file may make millions of connections.
     auto names = [&] { return toStd(source.name()) + " -> " + toStd(destination.name()); };
     const ConnectRule rule = connectRule(src.attribute, dst.attribute);
@@ -458,6 +493,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
     for (const auto& c : dst.attribute->children)
         if (c->index >= 0) dst.node->setDirtyFlag(c.get(), true, dst.index);
     propagateDirty(*dst.node, dst.attribute, dst.index);
+    const ScopedCount calling(state().pluginCalls);
     if (dst.node->user()) (void)dst.node->user()->connectionMade(destination, source, false);
     if (src.node->user()) (void)src.node->user()->connectionMade(source, destination, true);
     return true;
@@ -527,6 +563,7 @@ MStatus compute(const MPlug& plug) {
     PlugEnd end = plugEnd(plug);
     if (!end.attribute || !end.node->alive()) return MStatus::kInvalidParameter;
     MDataBlock block = QelHostAccess::dataBlock(end.node);
+    const ScopedCount nesting(state().computeDepth);
     return end.node->user()->compute(plug, block);
 }
 
