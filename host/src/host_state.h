@@ -83,6 +83,10 @@ struct HostState {
     // post-constructors, destructors. While any of them or a compute runs, that code and the
     // host call around it hold nodes and the plug-in's library (insidePluginCall).
     int pluginCalls = 0;
+    // Creators, post-constructors and destructors running, nested through the nodes their
+    // commands create: bounded (createNode).
+    int creationContexts = 0;
+    bool clearing = false; // clearScene runs: every node goes, none is made
     // Plugs brought up to date ahead of a deep compute that could not be, while the outermost
     // evaluation runs: a read of one fails at once instead of trying again.
     std::vector<PlugEnd> failedAhead;

@@ -28,8 +28,10 @@ void NodeImpl::destroyUser() {
     MPxNode* user = user_;
     if (!user) return;
     user_ = nullptr;
-    // A destructor is plug-in code: its commands may not delete nodes.
-    const ScopedCount calling(state().pluginCalls);
+    // A destructor is plug-in code: its commands may create nodes (bounded as a creator's)
+    // but not delete any.
+    HostState& s = state();
+    const ScopedCount creating(s.creationContexts), calling(s.pluginCalls);
     delete user;
 }
 

@@ -134,9 +134,16 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
         setError(error, "Invalid node name: \"" + name + "\"");
         return MObject();
     }
-    // A creator may run commands that create nodes, whose creators may do the same: bounded.
-    static int creatorsRunning = 0;
-    if (creatorsRunning >= kMaxNestedCreations) {
+    // Every node a destructor made while the scene is cleared would be cleared in turn, and its
+    // destructor could make another: the clear would never end.
+    if (s.clearing) {
+        setError(error, "No node can be created while the scene is cleared (a destructor's "
+                        "commands create nodes).");
+        return MObject();
+    }
+    // A creator, post-constructor or destructor may run commands that create nodes, whose own
+    // may do the same: bounded.
+    if (s.creationContexts >= kMaxNestedCreations) {
         setError(error, "Node creation nested deeper than " + std::to_string(kMaxNestedCreations) +
                             " levels (a creator's commands create nodes whose creators do the "
                             "same).");
@@ -144,7 +151,7 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
     }
     void* made = nullptr;
     {
-        const ScopedCount creating(creatorsRunning), calling(s.pluginCalls);
+        const ScopedCount creating(s.creationContexts), calling(s.pluginCalls);
         made = type->creator();
     }
     // The creator may have run commands that unloaded or changed things; look again.
@@ -163,7 +170,7 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
     addName(node);
     MObject handle = node->handle();
     {
-        const ScopedCount calling(s.pluginCalls);
+        const ScopedCount creating(s.creationContexts), calling(s.pluginCalls);
         user->postConstructor();
     }
     return handle;
@@ -307,9 +314,12 @@ void clearScene() {
     // Newest first, as deleting them one by one would; the whole clear is linear in the
     // scene's size.
     HostState& s = state();
+    const bool wasClearing = s.clearing;
+    s.clearing = true;
     while (NodeImpl* last = s.lastNode)
         (void)removeNode(last, /*clearing=*/true, nullptr);
     s.nameNumbers.clear();
+    s.clearing = wasClearing;
 }
 
 bool insidePluginCall() {

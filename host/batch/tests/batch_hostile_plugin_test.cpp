@@ -38,6 +38,11 @@ std::string error(int line, const std::string& message) {
 }
 
 const std::string kNoDelete = "A node cannot be deleted from a command that a plug-in runs.";
+const std::string kLoaded = "// Result: qelHostileNodes //\n// Result: QEL_fluxSurface //\n";
+const std::string kNested = "Node creation nested deeper than 8 levels (a creator's commands "
+                            "create nodes whose creators do the same).";
+const std::string kClearing = "No node can be created while the scene is cleared (a "
+                              "destructor's commands create nodes).";
 
 // The delete is refused and the node stays: the compute, callback or constructor goes on with
 // its node whole, and the host's call around it with every node it holds. The error is the
@@ -105,6 +110,44 @@ TEST_F(HostilePlugins, DeletesInsideTheirCallsAreRefused) {
     };
     for (const Row& r : rows)
         check(r.c, kLoad + r.setup);
+}
+
+// Creators, post-constructors and destructors share the bound on nested creation; while the
+// scene is cleared (file -new, the host ending) nothing is made, so the clear ends.
+TEST_F(HostilePlugins, CreationInsideTheirCallsIsBounded) {
+    const Case cases[] = {
+        {"a post-constructor creates a node",
+         kLoad + hook("Post", "createNode qelHostile;") +
+             "createNode qelHostile -n top;\nsize(`ls`);",
+         kLoaded + "// Result: top //\n// Result: 8 //\n", error(4, kNested), false},
+        {"a destructor creates a node: file -new",
+         kLoad + hook("Destroy", "createNode qelHostile;") +
+             "createNode qelHostile -n d;\nfile -f -new;\nls;",
+         kLoaded + "// Result: d //\n// Result:  //\n", error(5, kClearing), false},
+        // After the script's run (which succeeded), located at its first line.
+        {"a destructor creates a node: the host ends",
+         kLoad + hook("Destroy", "createNode qelHostile;") + "createNode qelHostile -n d;",
+         kLoaded + "// Result: d //\n", error(1, kClearing)},
+        {"a destructor creates a node: delete",
+         kLoad + hook("Destroy", in("d", "createNode qelHostile;")) +
+             "createNode qelHostile -n d;\ndelete d;\nls;",
+         kLoaded + "// Result: d //\n// Result: qelHostile1 //\n", ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// Two creations per post-constructor: a tree 8 levels deep (255 nodes), each creation past the
+// bound refused (the second of a pair is not tried once the first fails).
+TEST_F(HostilePlugins, PostConstructorsCreatingTwoNodesStop) {
+    const RunResult r = run(kLoad + hook("Post", "createNode qelHostile; createNode qelHostile;") +
+                            "createNode qelHostile -n top;\nsize(`ls`);");
+    EXPECT_EQ(r.out, kLoaded + "// Result: top //\n// Result: 255 //\n");
+    std::string refused;
+    for (int i = 0; i < 128; ++i)
+        refused += error(4, kNested);
+    EXPECT_EQ(r.err, refused);
+    EXPECT_FALSE(r.ok);
 }
 
 } // namespace

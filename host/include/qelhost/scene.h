@@ -24,7 +24,7 @@ QEL_HOST_API MObject findNode(const std::string& name);
 // Every live node, in creation order.
 QEL_HOST_API std::vector<MObject> nodes();
 QEL_HOST_API bool renameNode(const MObject& node, const std::string& name, std::string* error);
-// Deletes every node.
+// Deletes every node. No node is made meanwhile (a destructor's commands are refused it).
 QEL_HOST_API void clearScene();
 
 // While a plug-in's code runs (its initializePlugin or uninitializePlugin, a creator, compute,
