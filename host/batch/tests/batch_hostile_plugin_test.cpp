@@ -150,5 +150,34 @@ TEST_F(HostilePlugins, PostConstructorsCreatingTwoNodesStop) {
     EXPECT_FALSE(r.ok);
 }
 
+// The plug-in list does not change under the host's walk of it: no load while a plug-in
+// unloads, no unload inside any plug-in's call, no load of a plug-in from its own
+// initializePlugin (which would load it again without end).
+TEST_F(HostilePlugins, PluginListChangesInsideTheirEntryPoints) {
+    const Case cases[] = {
+        {"uninitializePlugin loads another plug-in",
+         kLoad + hook("Uninitialize", "loadPlugin QEL_upstreamNodes;") +
+             "unloadPlugin qelHostileNodes;\npluginInfo -q -ls;",
+         kLoaded + "// Result: QEL_fluxSurface //\n",
+         error(4, "A plug-in cannot be loaded from a command that a plug-in runs as it is "
+                  "unloaded."),
+         false},
+        {"uninitializePlugin unloads another plug-in",
+         kLoad + hook("Uninitialize", "unloadPlugin QEL_fluxSurface;") +
+             "unloadPlugin qelHostileNodes;\npluginInfo -q -ls;",
+         kLoaded + "// Result: QEL_fluxSurface //\n",
+         error(4, "A plug-in cannot be unloaded from a command that a plug-in runs."), false},
+        {"initializePlugin loads itself",
+         hook("Initialize", "loadPlugin qelHostileNodes;") +
+             "loadPlugin qelHostileNodes;\npluginInfo -q -ls;",
+         "// Result: qelHostileNodes //\n// Result: qelHostileNodes //\n",
+         error(2, "Plug-in \"qelHostileNodes\" is being loaded: its initializePlugin cannot "
+                  "load it again."),
+         false},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
 } // namespace
 } // namespace qel::batch
