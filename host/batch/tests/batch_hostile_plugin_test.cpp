@@ -112,6 +112,20 @@ TEST_F(HostilePlugins, DeletesInsideTheirCallsAreRefused) {
         check(r.c, kLoad + r.setup);
 }
 
+// A refused delete is refused whole: a node of the file that no plug-in makes, named first,
+// stays as well.
+TEST_F(HostilePlugins, ARefusedDeleteLeavesEveryNode) {
+    write("s.ma",
+          "//Maya ASCII qelhost scene\n//Name: s.ma\nrequires \"qelHostileNodes\" \"1.0\";\n"
+          "createNode qelHostile -n \"h\";\ncreateNode qelGhost -n \"ghost\";\n"
+          "// End of s.ma\n");
+    check({"delete of an unknown node and the computing one",
+           "file -open s.ma;\n" + hook("Compute", "delete ghost h;") + "getAttr h.outColorR;\nls;",
+           "// Result: s.ma //\n// Result: 0 //\n// Result: h ghost //\n",
+           error(3, kNoDelete) + error(3, kNoDelete), false},
+          kLoad);
+}
+
 // Creators, post-constructors and destructors share the bound on nested creation; while the
 // scene is cleared (file -new, the host ending) nothing is made, so the clear ends.
 TEST_F(HostilePlugins, CreationInsideTheirCallsIsBounded) {
