@@ -13,6 +13,8 @@
 #include "mel_interpreter.h"
 #include "scene_document.h"
 
+#include <qelhost/scene.h>
+
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -75,8 +77,8 @@ public:
     // Empties the scene as file -new does: the holds go, then every node.
     void newScene();
 
-    // See MelHostBridge::insidePluginCall.
-    bool insidePluginCall() const { return bridge_.insidePluginCall(); }
+    // See qelhost::insidePluginCall.
+    bool insidePluginCall() const { return qelhost::insidePluginCall(); }
 
     // While a scene file opens (and while the scene before is put back), commands that plug-ins
     // run may look at the scene but not change it or its file: what opens is what the file

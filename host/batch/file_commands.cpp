@@ -6,6 +6,8 @@
 #include "scene_file_writer.h"
 #include "scene_open.h"
 
+#include <qelhost/scene.h>
+
 #include <memory>
 #include <new>
 
@@ -40,9 +42,9 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
                        "scene with -rename NAME).");
     }
 
-    if ((args.has("new") || args.has("open")) && session.insidePluginCall())
-        throw MelError("The scene cannot be replaced from a command that a plug-in "
-                       "runs.");
+    if (std::string why; (args.has("new") || args.has("open")) &&
+                         qelhost::refusedInsidePluginCall(qelhost::HeldChange::ReplaceScene, &why))
+        throw MelError(why);
     if (args.has("query")) {
         if (!args.has("sceneName")) throw MelError("file -query needs -sceneName.");
         return CommandResult::ok(Value::ofString(session.sceneName));

@@ -65,13 +65,6 @@ qelhost::CommandValue toCommandValue(const mel::Value& value) {
 
 MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandValue& result,
                                bool displayEnabled) {
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-        Depth(const Depth&) = delete;
-        Depth& operator=(const Depth&) = delete;
-    } inside(depth_);
     const mel::Evaluation evaluation = interpreter_.evaluateForHost(command, displayEnabled);
     if (!evaluation.ok && !interpreter_.catching()) ++errors_;
     result = toCommandValue(evaluation.value);

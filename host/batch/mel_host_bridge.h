@@ -25,13 +25,8 @@ public:
     // outside a catch. A plug-in may go on regardless, yet the user's run had an error.
     std::size_t errorsShown() const { return errors_; }
 
-    // True while a plug-in's command runs: its library's code is on the stack then, so the
-    // plug-in must not be unloaded, nor the scene replaced under the host call in progress.
-    bool insidePluginCall() const { return depth_ > 0; }
-
 private:
     mel::Interpreter& interpreter_;
-    int depth_ = 0;
     std::size_t errors_ = 0;
 };
 

@@ -46,6 +46,9 @@ CommandResult createNodeCommand(Session& session, const CommandArgs& args) {
 
 CommandResult deleteCommand(Session& session, const CommandArgs& args) {
     SceneDocument& doc = session.document;
+    // Refused as a whole, before the file's nodes go.
+    if (std::string why; qelhost::refusedInsidePluginCall(qelhost::HeldChange::DeleteNode, &why))
+        throw MelError(why);
     // Every name is checked first, so a bad one deletes nothing. A node named twice goes once;
     // the names seen are kept in a set, as one command may name hundreds of thousands.
     std::vector<MObject> doomed;

@@ -4,6 +4,7 @@
 #include "plugin_loading.h"
 
 #include <qelhost/plugins.h>
+#include <qelhost/scene.h>
 
 namespace qel::batch {
 
@@ -74,11 +75,11 @@ void registerPluginCommands(Session& session) {
     in.registerCommand(
         "unloadPlugin", CommandSpec{{}, 1, 1}, [&session](const CommandArgs& args, Interpreter&) {
             const std::string name = requireLoaded(args.at(0).text()).name;
-            if (session.insidePluginCall())
-                throw MelError("A plug-in cannot be unloaded from a command that a plug-in runs.");
             // Refuse before anything changes: the tables it made must stay while its nodes do.
-            std::string inUse;
-            if (qelhost::pluginInUse(name, &inUse)) throw MelError(inUse);
+            std::string refused;
+            if (qelhost::refusedInsidePluginCall(qelhost::HeldChange::UnloadPlugin, &refused) ||
+                qelhost::pluginInUse(name, &refused))
+                throw MelError(refused);
             session.releaseHoldsFor(name);
             std::string error;
             if (!qelhost::unloadPlugin(name, &error)) throw MelError(error);

@@ -278,13 +278,7 @@ MStatus runCompute(NodeImpl& node, AttributeImpl* a, unsigned int index) {
     MPxNode* user = node.user();
     if (!user) return MStatus::kFailure;
     HostState& s = state();
-    struct Nesting {
-        int& depth;
-        explicit Nesting(int& d) : depth(d) { ++depth; }
-        ~Nesting() { --depth; }
-        Nesting(const Nesting&) = delete;
-        Nesting& operator=(const Nesting&) = delete;
-    } nesting(s.computeDepth);
+    const ScopedCount nesting(s.computeDepth);
     const unsigned long failedBefore = s.failedComputes;
     MDataBlock block = QelHostAccess::dataBlock(&node);
     MStatus status = callCompute(*user, makePlug(&node, a, index), block);

@@ -79,6 +79,14 @@ struct HostState {
     std::array<DirtyPlan, 4> dirtyPlans;
     std::size_t nextDirtyPlan = 0;
     int computeDepth = 0; // computes running, nested through the data block's pulls
+    // Other host calls into plug-ins' code running now: entry points, creators, callbacks,
+    // post-constructors, destructors. While any of them or a compute runs, that code and the
+    // host call around it hold nodes and the plug-in's library (insidePluginCall).
+    int pluginCalls = 0;
+    // Creators, post-constructors and destructors running, nested through the nodes their
+    // commands create: bounded (createNode).
+    int creationContexts = 0;
+    bool clearing = false; // clearScene runs: every node goes, none is made
     // Plugs brought up to date ahead of a deep compute that could not be, while the outermost
     // evaluation runs: a read of one fails at once instead of trying again.
     std::vector<PlugEnd> failedAhead;
@@ -94,6 +102,18 @@ struct HostState {
 };
 
 HostState& state();
+
+// Counts a call in progress for its length.
+class ScopedCount {
+public:
+    explicit ScopedCount(int& count) : count_(count) { ++count_; }
+    ~ScopedCount() { --count_; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+private:
+    int& count_;
+};
 
 // Evaluation (evaluation.cpp). Brings the value up to date; a failure is the status of the
 // compute that failed on the way (recorded in HostState), and the value stays out of date.

@@ -1,3 +1,4 @@
+#include "host_state.h"
 #include "numeric_cast.h"
 #include "object_model.h"
 
@@ -25,7 +26,12 @@ NodeImpl::~NodeImpl() {
 
 void NodeImpl::destroyUser() {
     MPxNode* user = user_;
+    if (!user) return;
     user_ = nullptr;
+    // A destructor is plug-in code: its commands may create nodes (bounded as a creator's)
+    // but not delete any.
+    HostState& s = state();
+    const ScopedCount creating(s.creationContexts), calling(s.pluginCalls);
     delete user;
 }
 

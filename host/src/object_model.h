@@ -676,6 +676,8 @@ public:
     // The scene's list of nodes, in creation order (scene.cpp).
     NodeImpl* previousInScene = nullptr;
     NodeImpl* nextInScene = nullptr;
+    // Being deleted: its connections are breaking, and no new one may reach it.
+    bool removing = false;
 
     // Called by the scene when the node is deleted: runs the user node's destructor.
     void destroyUser();

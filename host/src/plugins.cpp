@@ -35,6 +35,17 @@ std::vector<LoadedPlugin>& loaded() {
     return l;
 }
 
+// Plug-ins whose initializePlugin runs, by name, and how many uninitializePlugin calls run.
+struct EntryPointsRunning {
+    std::vector<std::string> initializing;
+    int uninitializing = 0;
+};
+
+EntryPointsRunning& running() {
+    static EntryPointsRunning r;
+    return r;
+}
+
 std::map<std::string, std::vector<PluginIdentity>>& histories() {
     static std::map<std::string, std::vector<PluginIdentity>> h;
     return h;
@@ -91,6 +102,21 @@ bool loadPlugin(const std::string& path, std::string* error) {
             setError(error, "Plug-in \"" + name + "\" is already loaded.");
             return false;
         }
+    EntryPointsRunning& now = running();
+    // Its initializePlugin loading it again would load it again without end.
+    if (std::find(now.initializing.begin(), now.initializing.end(), name) !=
+        now.initializing.end()) {
+        setError(error, "Plug-in \"" + name +
+                            "\" is being loaded: its initializePlugin cannot "
+                            "load it again.");
+        return false;
+    }
+    // What a plug-in going away loads would stay behind it, even as the host ends.
+    if (now.uninitializing > 0) {
+        setError(error, "A plug-in cannot be loaded from a command that a plug-in runs as it is "
+                        "unloaded.");
+        return false;
+    }
     std::string why;
     auto library = DynamicLibrary::open(path, &why);
     if (!library) {
@@ -120,7 +146,20 @@ bool loadPlugin(const std::string& path, std::string* error) {
     object->name = name;
     object->path = path;
     object->apiVersion = std::string(version, strnlen(version, 16));
-    MStatus status = initialize(object->handle());
+    MStatus status;
+    {
+        struct Initializing {
+            std::vector<std::string>& names;
+            Initializing(std::vector<std::string>& n, const std::string& name) : names(n) {
+                names.push_back(name);
+            }
+            ~Initializing() { names.pop_back(); }
+            Initializing(const Initializing&) = delete;
+            Initializing& operator=(const Initializing&) = delete;
+        } initializing(now.initializing, name);
+        const ScopedCount calling(state().pluginCalls);
+        status = initialize(object->handle());
+    }
     histories()[name] = object->identityLog;
     if (!status) {
         dropTypes(*object);
@@ -163,16 +202,24 @@ bool unloadPlugin(const std::string& name, std::string* error) {
         setError(error, "Plug-in \"" + name + "\" is not loaded.");
         return false;
     }
-    if (pluginInUse(name, error)) return false;
-    MStatus status = it->uninitialize(it->object->handle());
-    histories()[name] = it->object->identityLog;
+    if (refusedInsidePluginCall(HeldChange::UnloadPlugin, error) || pluginInUse(name, error))
+        return false;
+    const Ref<PluginImpl> plugin = it->object;
+    MStatus status;
+    {
+        const ScopedCount unloading(running().uninitializing), calling(state().pluginCalls);
+        status = it->uninitialize(plugin->handle());
+    }
+    histories()[name] = plugin->identityLog;
     if (!status) {
         setError(error,
                  "uninitializePlugin of \"" + name + "\" failed: " + toStd(status.errorString()));
         return false;
     }
-    dropTypes(*it->object);
-    all.erase(it); // closes the library: its statics go
+    dropTypes(*plugin);
+    // Found again: the list is not held across the plug-in's code. Erasing closes the library.
+    all.erase(std::find_if(all.begin(), all.end(),
+                           [&](const auto& p) { return p.object.get() == plugin.get(); }));
     return true;
 }
 

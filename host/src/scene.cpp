@@ -134,17 +134,26 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
         setError(error, "Invalid node name: \"" + name + "\"");
         return MObject();
     }
-    // A creator may run commands that create nodes, whose creators may do the same: bounded.
-    static int creatorsRunning = 0;
-    if (creatorsRunning >= kMaxNestedCreations) {
+    // Every node a destructor made while the scene is cleared would be cleared in turn, and its
+    // destructor could make another: the clear would never end.
+    if (s.clearing) {
+        setError(error, "No node can be created while the scene is cleared (a destructor's "
+                        "commands create nodes).");
+        return MObject();
+    }
+    // A creator, post-constructor or destructor may run commands that create nodes, whose own
+    // may do the same: bounded.
+    if (s.creationContexts >= kMaxNestedCreations) {
         setError(error, "Node creation nested deeper than " + std::to_string(kMaxNestedCreations) +
                             " levels (a creator's commands create nodes whose creators do the "
                             "same).");
         return MObject();
     }
-    ++creatorsRunning;
-    void* made = type->creator();
-    --creatorsRunning;
+    void* made = nullptr;
+    {
+        const ScopedCount creating(s.creationContexts), calling(s.pluginCalls);
+        made = type->creator();
+    }
     // The creator may have run commands that unloaded or changed things; look again.
     if (!made) {
         setError(error, "The creator of " + typeName + " made no node.");
@@ -160,7 +169,10 @@ MObject createNode(const std::string& typeName, const std::string& name, std::st
     s.lastNode = node;
     addName(node);
     MObject handle = node->handle();
-    user->postConstructor();
+    {
+        const ScopedCount creating(s.creationContexts), calling(s.pluginCalls);
+        user->postConstructor();
+    }
     return handle;
 }
 
@@ -201,6 +213,7 @@ void breakConnection(Connection* c, bool propagate) {
     const PlugEnd src = c->source;
     const PlugEnd dst = c->destination;
     if (propagate) propagateDirty(*dst.node, dst.attribute, dst.index);
+    const ScopedCount calling(state().pluginCalls);
     if (dst.node->user())
         (void)dst.node->user()->connectionBroken(makePlug(dst.node, dst.attribute, dst.index),
                                                  makePlug(src.node, src.attribute, src.index),
@@ -238,14 +251,16 @@ bool removeNode(NodeImpl* node, bool clearing, std::string* error) {
         setError(error, "No such node.");
         return false;
     }
+    if (!clearing && refusedInsidePluginCall(HeldChange::DeleteNode, error)) return false;
     const Ref<NodeImpl> keep(node); // through the callbacks below
+    node->removing = true;          // its callbacks may not wire it again
     // Break every connection first, so what this node fed is marked dirty. Each is looked up
     // again: a node's callback on an earlier one may have broken it already.
     for (const auto& [src, dst] : connectionsOf(*node)) {
         Connection* c = dst.node->alive() ? dst.node->incoming(dst.attribute, dst.index) : nullptr;
         if (c && c->source == src) breakConnection(c, propagate);
     }
-    if (!node->alive()) return true; // a callback deleted it
+    if (!node->alive()) return true; // gone already: a clear its callbacks led to
     if (clearing)
         s.nodesByName.erase(node->name());
     else
@@ -299,9 +314,33 @@ void clearScene() {
     // Newest first, as deleting them one by one would; the whole clear is linear in the
     // scene's size.
     HostState& s = state();
+    const bool wasClearing = s.clearing;
+    s.clearing = true;
     while (NodeImpl* last = s.lastNode)
         (void)removeNode(last, /*clearing=*/true, nullptr);
     s.nameNumbers.clear();
+    s.clearing = wasClearing;
+}
+
+bool insidePluginCall() {
+    const HostState& s = state();
+    return s.pluginCalls > 0 || s.computeDepth > 0;
+}
+
+bool refusedInsidePluginCall(HeldChange change, std::string* why) {
+    if (!insidePluginCall()) return false;
+    switch (change) {
+    case HeldChange::DeleteNode:
+        setError(why, "A node cannot be deleted from a command that a plug-in runs.");
+        break;
+    case HeldChange::ReplaceScene:
+        setError(why, "The scene cannot be replaced from a command that a plug-in runs.");
+        break;
+    case HeldChange::UnloadPlugin:
+        setError(why, "A plug-in cannot be unloaded from a command that a plug-in runs.");
+        break;
+    }
+    return true;
 }
 
 bool isWritable(const MObject& attribute) {
@@ -404,6 +443,12 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
         setError(error, "No such plug.");
         return false;
     }
+    // A connection to a node on its way out would outlive it.
+    for (const NodeImpl* n : {src.node, dst.node})
+        if (n->removing) {
+            setError(error, "Cannot connect to node '" + n->name() + "': it is being deleted.");
+            return false;
+        }
     // Named only when refused: a scene file may make millions of connections.
     auto names = [&] { return toStd(source.name()) + " -> " + toStd(destination.name()); };
     const ConnectRule rule = connectRule(src.attribute, dst.attribute);
@@ -458,6 +503,7 @@ bool connect(const MPlug& source, const MPlug& destination, bool force, std::str
     for (const auto& c : dst.attribute->children)
         if (c->index >= 0) dst.node->setDirtyFlag(c.get(), true, dst.index);
     propagateDirty(*dst.node, dst.attribute, dst.index);
+    const ScopedCount calling(state().pluginCalls);
     if (dst.node->user()) (void)dst.node->user()->connectionMade(destination, source, false);
     if (src.node->user()) (void)src.node->user()->connectionMade(source, destination, true);
     return true;
@@ -534,6 +580,7 @@ MStatus compute(const MPlug& plug) {
     PlugEnd end = plugEnd(plug);
     if (!end.attribute || !end.node->alive()) return MStatus::kInvalidParameter;
     MDataBlock block = QelHostAccess::dataBlock(end.node);
+    const ScopedCount nesting(state().computeDepth);
     return end.node->user()->compute(plug, block);
 }
 

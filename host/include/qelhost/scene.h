@@ -24,8 +24,18 @@ QEL_HOST_API MObject findNode(const std::string& name);
 // Every live node, in creation order.
 QEL_HOST_API std::vector<MObject> nodes();
 QEL_HOST_API bool renameNode(const MObject& node, const std::string& name, std::string* error);
-// Deletes every node.
+// Deletes every node. No node is made meanwhile (a destructor's commands are refused it).
 QEL_HOST_API void clearScene();
+
+// While a plug-in's code runs (its initializePlugin or uninitializePlugin, a creator, compute,
+// connection callback, post-constructor or destructor), that code and the host's call around
+// it hold nodes and the plug-in's library: the commands it runs may not take them away.
+QEL_HOST_API bool insidePluginCall();
+enum class HeldChange { DeleteNode, ReplaceScene, UnloadPlugin };
+// True, with the host's message in *why (if given), when the change is refused now: the one
+// rule for deleteNode and unloadPlugin and for the commands that make these changes, which
+// ask it before they change anything.
+QEL_HOST_API bool refusedInsidePluginCall(HeldChange change, std::string* why);
 
 // Whether a value may be set on the attribute or fed to it by a connection: it is writable,
 // and so is every compound it belongs to. The one rule for setAttr and connections (the
