@@ -19,7 +19,10 @@ What counts as a difference:
     destructor) that is public here through its absence (the implicit one is public);
   - MApiVersion other than a non-const char array with C linkage;
   - a header that does not bring in a header its API-500 counterpart includes (of those
-    provided here), so code relying on what a header brings in would not compile.
+    provided here, and the system headers in SYSTEM_INCLUDES), so code relying on what a
+    header brings in would not compile;
+  - a macro of MACRO_HOMES not defined by the header API 500 defines it in;
+  - an omission whose reason says it needs a class the headers define now.
 Notes (printed, not failing): friend classes that differ, deleted members the manifest
 does not declare.
 """
@@ -1202,6 +1205,14 @@ def check(manifest, headers, omissions):
             needed = sorted(allowed - BASIC_HEADERS - {hname})
             report.note(hname, "", "makes complete: %s; its declarations need only %s" % (
                 ", ".join(extra), ", ".join(needed) if needed else "the basic headers"))
+
+    # A reason saying a member needs a class the headers define now has gone stale.
+    for e in omissions.entries:
+        m = re.match(r"needs ((?:M\w+(?:, | or | and ))*M\w+)", e.get("reason", ""))
+        for name in re.findall(r"M\w+", m.group(1)) if m else []:
+            if name in headers.classes:
+                report.diff(e["header"], e["class"], "omission of %s says it needs %s, which "
+                            "the headers define now" % (e["signature"], name))
 
     for e in omissions.unused():
         report.diff(e.get("header", ""), e.get("class", ""),

@@ -216,6 +216,18 @@ class CheckerTest(unittest.TestCase):
         diffs, _ = run(text, omissions=[dict(covered, reason="")])
         self.assertTrue(any("omission without a reason" in d for d in diffs))
 
+    def test_a_reason_needing_a_class_the_headers_define_is_stale(self):
+        text = edit("    static MThing make(const char* name);\n", "")
+        cases = [("needs MOther, which the stand-in does not provide", []),
+                 ("needs MOther or MThing", ["omission of make(const char *) says it needs "
+                                             "MThing, which the headers define now"])]
+        for reason, expected in cases:
+            with self.subTest(reason):
+                omission = {"header": "MThing.h", "class": "MThing",
+                            "signature": "make(const char *)", "reason": reason}
+                diffs, _ = run(text, omissions=[omission])
+                self.assertEqual(diffs, expected)
+
     def test_missing_header_unless_omitted(self):
         other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
                               "functions": [], "enums": {}}}
