@@ -2,6 +2,9 @@
 // time in the order of their logical indices.
 #pragma once
 
+// The host's header brings in the C string functions; plug-ins written against it use them.
+#include <string.h>
+
 #include <maya/MStatus.h>
 #include <maya/MTypes.h>
 

@@ -1,6 +1,9 @@
 // Access to one attribute's value inside a node's data block.
 #pragma once
 
+// The host's header brings in the C string functions; plug-ins written against it use them.
+#include <string.h>
+
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MObject.h>

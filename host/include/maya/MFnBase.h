@@ -34,3 +34,34 @@ private:
     MFnBase* operator&() const;
     MFnBase* operator&();
 };
+
+// The members a function set declares for itself, for a plug-in that derives a function set of
+// its own (and defines them). Each macro leaves the class public.
+//
+// declareMinimalMFn: what every function set has: its type, destructor and class name
+// (overriding MFnBase's), and its address and assignment refused, as for the host's own.
+#define declareMinimalMFn(MFnClass)                                                                \
+private:                                                                                           \
+    MFnClass& operator=(const MFnClass&) const;                                                    \
+    MFnClass& operator=(const MFnClass&);                                                          \
+    MFnClass* operator&() const;                                                                   \
+    MFnClass* operator&();                                                                         \
+                                                                                                   \
+protected:                                                                                         \
+    const char* className() const override;                                                        \
+                                                                                                   \
+public:                                                                                            \
+    MFn::Type type() const override;                                                               \
+    ~MFnClass() override
+
+// declareMFnNoConstructor: those and the empty function set, given its object by setObject
+// (a set whose constructors from an object take more, as MFnPlugin's do, declares them itself).
+#define declareMFnNoConstructor(MFnClass, MFnParentClass)                                          \
+    declareMinimalMFn(MFnClass);                                                                   \
+    MFnClass()
+
+// declareMFn: those and the constructors from an object, implicit as the host's are.
+#define declareMFn(MFnClass, MFnParentClass)                                                       \
+    declareMFnNoConstructor(MFnClass, MFnParentClass);                                             \
+    MFnClass(MObject& object, MStatus* ReturnStatus = NULL);                                       \
+    MFnClass(const MObject& object, MStatus* ReturnStatus = NULL)

@@ -1,6 +1,9 @@
 // Handle to a host object: a node, an attribute or a plug-in.
 #pragma once
 
+// The host's header brings in C standard input and output; plug-ins written against it use it.
+#include <stdio.h>
+
 #include <maya/MFn.h>
 #include <maya/MTypes.h>
 

@@ -1,6 +1,12 @@
 // Basic types, forward declarations and macros shared by the host interface headers.
 #pragma once
 
+// The host's header brings in the system types and file status (statSGI's struct stat);
+// plug-ins written against it use them. The types first, as older systems need.
+#include <sys/types.h>
+
+#include <sys/stat.h>
+
 #define MAYA_API_VERSION 500
 
 // How a plug-in marks its entry points. On Linux the host's headers leave it empty unless a

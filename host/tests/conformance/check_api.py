@@ -19,7 +19,10 @@ What counts as a difference:
     destructor) that is public here through its absence (the implicit one is public);
   - MApiVersion other than a non-const char array with C linkage;
   - a header that does not bring in a header its API-500 counterpart includes (of those
-    provided here), so code relying on what a header brings in would not compile.
+    provided here, and the system headers in SYSTEM_INCLUDES), so code relying on what a
+    header brings in would not compile;
+  - a macro of MACRO_HOMES not defined by the header API 500 defines it in;
+  - an omission whose reason says it needs a class the headers define now.
 Notes (printed, not failing): friend classes that differ, deleted members the manifest
 does not declare.
 """
@@ -39,16 +42,26 @@ KNOWN_EXTRA_HEADERS = {"MApiVersion.h"}
 # Headers every SDK header may read (status and basic types): not noted.
 BASIC_HEADERS = {"MTypes.h", "MStatus.h"}
 
-# Macros the SDK's headers define that plug-ins use.
-KNOWN_MACROS = {"MAYA_API_VERSION", "PLUGIN_EXPORT", "CHECK_MSTATUS", "CHECK_MSTATUS_AND_RETURN",
-                "CHECK_MSTATUS_AND_RETURN_IT", "NULL", "MFAIL", "IOS_REF", "MFloatVector_kTol",
-                "MFloatMatrix_kTol", "MVector_kTol", "MPoint_kTol", "MFloatPoint_kTol",
-                "MMatrix_kTol"}
+# Macros plug-ins use, by the header of API 500 that defines them (the manifest shows none):
+# a header provided here defines them too.
+MACRO_HOMES = {"MFAIL": "MStatus.h", "CHECK_MSTATUS": "MStatus.h",
+               "CHECK_MSTATUS_AND_RETURN": "MStatus.h", "CHECK_MSTATUS_AND_RETURN_IT": "MStatus.h",
+               "IOS_REF": "MIOStream.h", "declareMinimalMFn": "MFnBase.h",
+               "declareMFn": "MFnBase.h", "declareMFnNoConstructor": "MFnBase.h"}
+
+# System headers API 500's headers include (the manifest lists the SDK's own only): code
+# relying on what they declare compiles against a header provided here too.
+SYSTEM_INCLUDES = {"MDataHandle.h": ["string.h"], "MArrayDataHandle.h": ["string.h"],
+                   "MObject.h": ["stdio.h"], "MTypes.h": ["sys/types.h", "sys/stat.h"]}
 
 # The tolerance macros' values in API 500 (the manifest shows the defaults they give).
 TOLERANCE_MACROS = {"MFloatVector_kTol": 1.0e-5, "MFloatMatrix_kTol": 1.0e-5,
                     "MVector_kTol": 1.0e-10, "MPoint_kTol": 1.0e-10, "MFloatPoint_kTol": 1.0e-10,
                     "MMatrix_kTol": 1.0e-10}
+
+# Macros the SDK's headers define that plug-ins use.
+KNOWN_MACROS = ({"MAYA_API_VERSION", "PLUGIN_EXPORT", "NULL"} | set(MACRO_HOMES)
+                | set(TOLERANCE_MACROS))
 
 # Macros of our headers by value, so that a default argument spelled by a macro compares by
 # what it stands for (set by check()).
@@ -395,8 +408,9 @@ class Headers:
 
     def headers_reached(self, clang, extra_flags):
         """For each header, the headers of ours a source including only it reads (None
-        where it does not compile on its own)."""
+        where it does not compile on its own); every file it reads in self.files_read."""
         reach = {}
+        self.files_read = {}
         with tempfile.TemporaryDirectory() as tmp:
             for name in self.header_names:
                 tu = os.path.join(tmp, "one.cpp")
@@ -411,12 +425,26 @@ class Headers:
                     self.problems.append((name, "", "does not compile on its own: " + first.strip()))
                     reach[name] = None
                     continue
-                seen = set()
+                seen, files = set(), set()
                 for line in err.splitlines():
                     m = re.match(r"^\.+ (.*)$", line)
+                    if m:
+                        files.add(os.path.realpath(m.group(1)))
                     if m and os.path.dirname(os.path.realpath(m.group(1))) == self.maya_dir:
                         seen.add(os.path.basename(m.group(1)))
                 reach[name] = seen
+                self.files_read[name] = files
+            # Where the system headers API 500's include are found.
+            self.system_headers = {}
+            for inc in sorted({i for incs in SYSTEM_INCLUDES.values() for i in incs}):
+                with open(tu, "w") as f:
+                    f.write("#include <%s>\n" % inc)
+                run = subprocess.run([clang, "-x", "c++", "-std=c++17", "-fsyntax-only", "-H"]
+                                     + extra_flags + [tu], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+                first = re.search(r"^\. (.*)$", run.stderr.decode("utf-8", "replace"), re.M)
+                if first:
+                    self.system_headers[inc] = os.path.realpath(first.group(1))
         return reach
 
     def defined_macros(self, clang, extra_flags):
@@ -1125,6 +1153,14 @@ def check(manifest, headers, omissions):
         if headers.windows_export != "_declspec(dllexport)":
             report.diff(export[0], "", "PLUGIN_EXPORT on Windows is '%s'; API 500: "
                         "_declspec(dllexport)" % (headers.windows_export or ""))
+    for name, home in sorted(MACRO_HOMES.items()):
+        if home not in ours_headers or home not in manifest.headers:
+            continue
+        mine = headers.macros.get(name)
+        if mine is None:
+            report.diff(home, "", "%s is not defined (API 500's %s defines it)" % (name, home))
+        elif mine[0] != home:
+            report.diff(mine[0], "", "%s is defined here; API 500 defines it in %s" % (name, home))
     for name, (hname, _) in sorted(headers.macros.items()):
         if name not in KNOWN_MACROS:
             report.note(hname, "", "macro not known from API 500: %s" % name)
@@ -1138,6 +1174,20 @@ def check(manifest, headers, omissions):
         for inc in manifest.headers[hname]["includes"]:
             if inc != hname and inc in ours_headers and inc not in reached:
                 report.diff(hname, "", "does not bring in %s, which API 500's %s includes" % (
+                    inc, hname))
+
+    # System headers: what API 500's header includes must be read by a source including ours.
+    for hname, incs in sorted(SYSTEM_INCLUDES.items()):
+        read = headers.files_read.get(hname)
+        if read is None or hname not in manifest.headers:
+            continue
+        for inc in incs:
+            path = headers.system_headers.get(inc)
+            if path is None:
+                report.diff(hname, "", "cannot tell whether it brings in <%s>: the compiler "
+                            "does not find that header" % inc)
+            elif path not in read:
+                report.diff(hname, "", "does not bring in <%s>, which API 500's %s includes" % (
                     inc, hname))
 
     # Complete types: a header may make complete what its own classes need (bases, classes
@@ -1155,6 +1205,14 @@ def check(manifest, headers, omissions):
             needed = sorted(allowed - BASIC_HEADERS - {hname})
             report.note(hname, "", "makes complete: %s; its declarations need only %s" % (
                 ", ".join(extra), ", ".join(needed) if needed else "the basic headers"))
+
+    # A reason saying a member needs a class the headers define now has gone stale.
+    for e in omissions.entries:
+        m = re.match(r"needs ((?:M\w+(?:, | or | and ))*M\w+)", e.get("reason", ""))
+        for name in re.findall(r"M\w+", m.group(1)) if m else []:
+            if name in headers.classes:
+                report.diff(e["header"], e["class"], "omission of %s says it needs %s, which "
+                            "the headers define now" % (e["signature"], name))
 
     for e in omissions.unused():
         report.diff(e.get("header", ""), e.get("class", ""),

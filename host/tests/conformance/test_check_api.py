@@ -66,6 +66,11 @@ private:
 """
 
 
+# MTypes.h in the manifest, and the start of ours: what API 500's includes.
+TYPES = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
+TYPES_TOP = "#pragma once\n#include <sys/types.h>\n#include <sys/stat.h>\n"
+
+
 def run(header_text, members=None, enums=None, omissions=(), extra_headers=None,
         manifest_extra=None, includes=()):
     with tempfile.TemporaryDirectory() as tmp:
@@ -211,6 +216,18 @@ class CheckerTest(unittest.TestCase):
         diffs, _ = run(text, omissions=[dict(covered, reason="")])
         self.assertTrue(any("omission without a reason" in d for d in diffs))
 
+    def test_a_reason_needing_a_class_the_headers_define_is_stale(self):
+        text = edit("    static MThing make(const char* name);\n", "")
+        cases = [("needs MOther, which the stand-in does not provide", []),
+                 ("needs MOther or MThing", ["omission of make(const char *) says it needs "
+                                             "MThing, which the headers define now"])]
+        for reason, expected in cases:
+            with self.subTest(reason):
+                omission = {"header": "MThing.h", "class": "MThing",
+                            "signature": "make(const char *)", "reason": reason}
+                diffs, _ = run(text, omissions=[omission])
+                self.assertEqual(diffs, expected)
+
     def test_missing_header_unless_omitted(self):
         other = {"MOther.h": {"classes": {"MOther": {"bases": [], "members": [], "enums": {}}},
                               "functions": [], "enums": {}}}
@@ -220,17 +237,15 @@ class CheckerTest(unittest.TestCase):
         self.assertEqual(run(MATCHING, manifest_extra=other, omissions=[whole]), ([], []))
 
     def test_api_version_macro(self):
-        types = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
         cases = [("500", []), ("400", ["MAYA_API_VERSION is 400; API 500: 500"]),
                  (None, ["MAYA_API_VERSION is not defined (API 500: 500)"])]
         for value, expected in cases:
             with self.subTest(value):
-                text = "#pragma once\n" + ("#define MAYA_API_VERSION %s\n" % value if value else "")
-                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": text}, manifest_extra=types)
+                text = TYPES_TOP + ("#define MAYA_API_VERSION %s\n" % value if value else "")
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": text}, manifest_extra=TYPES)
                 self.assertEqual(diffs, expected)
 
     def test_export_macro(self):
-        types = {"MTypes.h": {"classes": {}, "functions": [], "enums": {}}}
         linux = "#ifndef PLUGIN_EXPORT\n#define PLUGIN_EXPORT\n#endif\n"
         cases = [
             ("#ifdef _WIN32\n#define PLUGIN_EXPORT _declspec(dllexport)\n#else\n" + linux + "#endif\n",
@@ -245,9 +260,42 @@ class CheckerTest(unittest.TestCase):
         ]
         for text, expected in cases:
             with self.subTest(text):
-                header = "#pragma once\n#define MAYA_API_VERSION 500\n" + text
-                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": header}, manifest_extra=types)
+                header = TYPES_TOP + "#define MAYA_API_VERSION 500\n" + text
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": header}, manifest_extra=TYPES)
                 self.assertEqual(diffs, expected)
+
+    def test_system_headers_the_host_header_includes_must_be_brought_in(self):
+        # API 500's MTypes.h includes <sys/types.h> and <sys/stat.h>; code relies on them.
+        cases = [
+            ("", ["does not bring in <sys/stat.h>, which API 500's MTypes.h includes",
+                  "does not bring in <sys/types.h>, which API 500's MTypes.h includes"]),
+            ("#include <sys/types.h>\n",
+             ["does not bring in <sys/stat.h>, which API 500's MTypes.h includes"]),
+            ("#include <sys/types.h>\n#include <sys/stat.h>\n", []),
+        ]
+        for includes, expected in cases:
+            with self.subTest(includes):
+                header = "#pragma once\n" + includes + "#define MAYA_API_VERSION 500\n"
+                diffs, _ = run(MATCHING, extra_headers={"MTypes.h": header}, manifest_extra=TYPES)
+                self.assertEqual(sorted(diffs), expected)
+
+    def test_function_set_macros_are_defined_where_the_host_defines_them(self):
+        base = {"MFnBase.h": {"classes": {}, "functions": [], "enums": {}}}
+        minimal = "#define declareMinimalMFn(C) C* self()\n"
+        others = ("#define declareMFnNoConstructor(C, P) C()\n"
+                  "#define declareMFn(C, P) C(int)\n")
+        cases = [
+            (minimal + others, "", []),
+            (others, "", ["declareMinimalMFn is not defined (API 500's MFnBase.h defines it)"]),
+            (others, minimal,
+             ["declareMinimalMFn is defined here; API 500 defines it in MFnBase.h"]),
+        ]
+        for in_base, in_thing, expected in cases:
+            with self.subTest(in_base=in_base, in_thing=in_thing):
+                diffs, notes = run(MATCHING + in_thing, manifest_extra=base,
+                                   extra_headers={"MFnBase.h": "#pragma once\n" + in_base})
+                self.assertEqual(diffs, expected)
+                self.assertFalse(any("macro not known" in n for n in notes), notes)
 
     def test_header_that_needs_another_first(self):
         # MThing.h names MOther without including it: fine after MOther.h, not on its own.
