@@ -119,7 +119,7 @@ CommandResult getAttrCommand(Session& session, const CommandArgs& args) {
     if (args.has("lock"))
         return CommandResult::ok(
             Value::ofBool(unknown != kNone ? storedLock(session.document, unknown, attribute)
-                                           : qelhost::isLocked(requirePlug(target))));
+                                           : requirePlug(target).isLocked()));
     if (unknown != kNone && !args.has("type"))
         return CommandResult::ok(storedValue(session.document, unknown, attribute));
     if (unknown != kNone)

@@ -89,8 +89,8 @@ const ListFilter kListFilters[] = {
          const Shape shape = shapeOf(p.attribute());
          return isNumericLeaf(shape) || (shape == Shape::Compound && hasValueForm(p.attribute()));
      }},
-    {"locked", "l", [](const MPlug& p) { return qelhost::isLocked(p); }, true},
-    {"unlocked", "u", [](const MPlug& p) { return !qelhost::isLocked(p); }, true},
+    {"locked", "l", [](const MPlug& p) { return p.isLocked(); }, true},
+    {"unlocked", "u", [](const MPlug& p) { return !p.isLocked(); }, true},
     {"usedAsColor", "uac", [](const MPlug& p) { return fnOf(p).isUsedAsColor(); }},
     {"renderSource", "rs", [](const MPlug& p) { return fnOf(p).isRenderSource(); }},
 };

@@ -140,8 +140,7 @@ void addStatement(std::string& out, const std::string& statement) {
 
 // `setAttr` for the plug, with its lock when it is locked: `setAttr -l on ".name"`.
 std::string setAttrFor(const MPlug& plug, const std::string& name) {
-    return std::string(qelhost::isLocked(plug) ? "setAttr -l on " : "setAttr ") + "\"." + name +
-           "\"";
+    return std::string(plug.isLocked() ? "setAttr -l on " : "setAttr ") + "\"." + name + "\"";
 }
 
 // The locks of a compound's children, whose values go with the compound's; `path` is where
@@ -149,7 +148,7 @@ std::string setAttrFor(const MPlug& plug, const std::string& name) {
 void addChildLocks(std::string& out, const MPlug& compound, const std::string& path) {
     for (unsigned int i = 0; i < compound.numChildren(); ++i) {
         const MPlug child = compound.child(i);
-        if (qelhost::isLocked(child))
+        if (child.isLocked())
             addStatement(out, setAttrFor(child, path + longName(child.attribute())) + ";");
     }
 }
@@ -159,7 +158,7 @@ void addChildLocks(std::string& out, const MPlug& compound, const std::string& p
 // alone, if any), after the array's own lock.
 std::string elementStatements(const MPlug& array, const WrittenAttribute& written) {
     std::string out;
-    if (qelhost::isLocked(array)) addStatement(out, setAttrFor(array, written.longName) + ";");
+    if (array.isLocked()) addStatement(out, setAttrFor(array, written.longName) + ";");
     for (unsigned int i = 0; i < array.numElements(); ++i) {
         const MPlug element = array.elementByPhysicalIndex(i);
         const std::string name =
@@ -167,7 +166,7 @@ std::string elementStatements(const MPlug& array, const WrittenAttribute& writte
         if (!hasIncomingConnection(element))
             addStatement(out, setAttrFor(element, name) + " " + written.typePrefix +
                                   written.valueText(readValue(element)) + ";");
-        else if (qelhost::isLocked(element))
+        else if (element.isLocked())
             addStatement(out, setAttrFor(element, name) + ";");
         addChildLocks(out, element, name + ".");
     }
@@ -186,7 +185,7 @@ std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& 
     if (!fed && !identical(value, written.defaultValue))
         out = setAttrFor(plug, written.longName) + " " + written.typePrefix +
               written.valueText(value) + ";";
-    else if (qelhost::isLocked(plug))
+    else if (plug.isLocked())
         out = setAttrFor(plug, written.longName) + ";";
     addChildLocks(out, plug, "");
     return out;

@@ -331,9 +331,14 @@ MPlug::FreeToChangeState MPlug::isFreeToChange(bool checkParents, bool checkChil
                         });
 }
 
-bool qelhost::isLocked(const MPlug& plug) {
-    Resolved r = resolve(plug);
+bool MPlug::isLocked(MStatus* ReturnStatus) const {
+    Resolved r = resolve(*this, ReturnStatus);
     return r && r.node->isLocked(r.attribute, r.index);
+}
+
+// A lock holds against commands (setAttr, connectAttr); the plug-in's own writes go through.
+MStatus MPlug::setLocked(bool locked) {
+    return qelhost::setLocked(*this, locked) ? MStatus::kSuccess : MStatus::kFailure;
 }
 
 bool qelhost::setLocked(const MPlug& plug, bool locked) {

@@ -137,6 +137,26 @@ TEST_F(HostGraph, ValuesFlowThroughConnectionsAndStayAfterDisconnect) {
     EXPECT_FLOAT_EQ(qelhost::asFloat(plug(b, "colourR")), 10.0f);
 }
 
+// A plug-in's lock holds against commands and shows in isFreeToChange, from the plug, its
+// compound and its children; the plug-in's own writes still go through.
+TEST_F(HostGraph, APlugInsLockIsTheOneCommandsSee) {
+    MObject a = create("qelTestNode", "a");
+    MPlug red = plug(a, "colourR");
+    EXPECT_FALSE(red.isLocked());
+    ASSERT_TRUE(red.setLocked(true));
+    EXPECT_TRUE(red.isLocked());
+    EXPECT_FALSE(plug(a, "colour").isLocked()) << "a lock is the plug's own";
+    EXPECT_EQ(red.isFreeToChange(), MPlug::kNotFreeToChange);
+    EXPECT_EQ(plug(a, "colour").isFreeToChange(), MPlug::kChildrenNotFreeToChange);
+    EXPECT_EQ(plug(a, "colourG").isFreeToChange(), MPlug::kFreeToChange);
+    EXPECT_TRUE(lockedAgainstChange(plug(a, "colour")));
+    ASSERT_TRUE(red.setValue(4.0f));
+    EXPECT_FLOAT_EQ(qelhost::asFloat(red), 4.0f);
+    ASSERT_TRUE(red.setLocked(false));
+    EXPECT_EQ(plug(a, "colour").isFreeToChange(), MPlug::kFreeToChange);
+    EXPECT_FALSE(MPlug().setLocked(true));
+}
+
 TEST_F(HostGraph, AColourIsSetAndReadAsOneValue) {
     MObject a = create("qelTestNode", "a");
     ASSERT_TRUE(setFloat3(plug(a, "colour"), 1.0f, 2.5f, -4.0f));

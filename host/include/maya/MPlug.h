@@ -64,6 +64,8 @@ public:
     bool isConnected(MStatus* ReturnStatus = NULL) const;
     bool isKeyable(MStatus* ReturnStatus = NULL) const;
     MStatus setKeyable(bool keyable);
+    bool isLocked(MStatus* ReturnStatus = NULL) const;
+    MStatus setLocked(bool locked);
     bool isNull(MStatus* ReturnStatus = NULL) const;
     // "node.attribute" with the attribute's short name.
     MString info(MStatus* ReturnStatus = NULL) const;

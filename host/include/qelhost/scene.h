@@ -48,11 +48,11 @@ QEL_HOST_API bool isWritable(const MObject& attribute);
 enum class ConnectRule { Allowed, SourceNotConnectable, DestinationNotConnectable, Incompatible };
 QEL_HOST_API ConnectRule connectRule(const MObject& source, const MObject& destination);
 
-// Plug locks (setAttr -l): a locked plug's value is not changed by commands (setAttr, a
-// connection made into it); the host API's own writes are not refused. isLocked is the plug's
-// own lock (a missing element has none). Locking a missing element makes it, and what it
-// affects is then out of date. False for a plug that names nothing.
-QEL_HOST_API bool isLocked(const MPlug& plug);
+// Plug locks (setAttr -l, MPlug::setLocked): a locked plug's value is not changed by commands
+// (setAttr, a connection made into it); the host API's own writes are not refused.
+// MPlug::isLocked is the plug's own lock (a missing element has none). Locking a missing
+// element makes it, and what it affects is then out of date. False for a plug that names
+// nothing.
 QEL_HOST_API bool setLocked(const MPlug& plug, bool locked);
 // Whether a lock keeps the plug's value from changing: its own, that of a plug it lies in (a
 // compound, an element's array), or a child's.
