@@ -327,7 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
              "// Error: line 1, column 18: Syntax error near \"$x\" //\n", false},
         Case{"CrlfReadsAsLf", "int $a = 1;\r\nif ($a)\r\n  print \"yes\\n\";\r\n  print )\r\n", "",
              "// Error: line 4, column 9: Syntax error near \")\" //\n", false},
-        Case{"CrlfRuns", "int $a = 1;\r\nif ($a)\r\n  print \"yes\";\r\n", "yes", "", true}),
+        Case{"CrlfRuns", "int $a = 1;\r\nif ($a)\r\n  print \"yes\";\r\n", "yes", "", true},
+        Case{"LoneCrEndsALine", "int $a = 1;\rif ($a)\r  print \"yes\\n\";\r  print )\r", "",
+             "// Error: line 4, column 9: Syntax error near \")\" //\n", false},
+        Case{"LoneCrRuns", "int $a = 2; // a comment\rprint ($a + 1);\r", "3", "", true},
+        Case{"LoneCrLinesLocateRunErrors", "print 1;\r\n\rprint 2;\rint $b = 1 / 0;\r", "12",
+             "// Error: line 4: Divide by zero. //\n", false}),
     caseName);
 
 // Deep nesting is an error with a message, never a crash, however it nests.
