@@ -429,6 +429,8 @@ public:
             return step(e);
         case ExprKind::Call:
             return call(e, nullptr);
+        case ExprKind::Cast:
+            return convertChecked(eval(*e.operands[0]), e.cast.type());
         }
         return Datum();
     }

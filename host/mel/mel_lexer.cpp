@@ -9,6 +9,10 @@ namespace {
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
+// A line ends at LF, CRLF or a lone CR (old Mac text).
+bool endsLine(char c) {
+    return c == '\n' || c == '\r';
+}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -127,7 +131,8 @@ bool isIdentifier(std::string_view t) {
 
 void Lexer::advanceTo(std::size_t position) {
     for (std::size_t k = position_; k < position; ++k) {
-        if (source_[k] == '\n') {
+        if (source_[k] == '\n' ||
+            (source_[k] == '\r' && (k + 1 == source_.size() || source_[k + 1] != '\n'))) {
             ++line_;
             column_ = 1;
         } else if (!continuationByte(source_[k])) {
@@ -163,7 +168,7 @@ bool Lexer::next(Token& out, LexMode mode) {
             continue;
         }
         if (c == '/' && i + 1 < n && s[i + 1] == '/') {
-            const std::size_t eol = s.find('\n', i);
+            const std::size_t eol = s.find_first_of("\r\n", i);
             advanceTo(eol == std::string_view::npos ? n : eol);
             spaced = true;
             continue;
@@ -188,14 +193,14 @@ bool Lexer::next(Token& out, LexMode mode) {
         if (c == '"') {
             std::size_t k = i + 1;
             bool closed = false;
-            while (k < n && s[k] != '\n') {
+            while (k < n && !endsLine(s[k])) {
                 if (s[k] == '"') {
                     closed = true;
                     ++k;
                     break;
                 }
                 if (s[k] == '\\') {
-                    if (k + 1 >= n || s[k + 1] == '\n') break;
+                    if (k + 1 >= n || endsLine(s[k + 1])) break;
                     token.text += decodeEscape(s[k + 1]);
                     k += 2;
                 } else {

@@ -86,8 +86,8 @@ private:
 // The whole text at once, in command mode, with the rules below.
 // Comments (// to end of line, /* ... */) are skipped. A string ends on its line: a raw line
 // break before the closing quote makes it unterminated. Escapes \n \t \r \" \\ are decoded;
-// any other backslash pair stands for the character after the backslash. A carriage return
-// is white space, so text with CRLF line ends reads as with LF.
+// any other backslash pair stands for the character after the backslash. Lines end at LF,
+// CRLF or a lone CR, each counting one line; a carriage return is white space.
 LexResult lex(std::string_view source);
 
 // True for the text of a number token: optional '-', digits with an optional fraction (or a

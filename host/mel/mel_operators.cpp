@@ -203,6 +203,13 @@ std::optional<Datum> foldConstant(const Expr& e) {
             if (!b) return std::nullopt;
             return Datum(isTrue(*b) ? 1 : 0);
         }
+        case ExprKind::Cast: {
+            // Constants are ints, floats and strings; a vector or an array is none.
+            if (e.cast.array || e.cast.base == DataType::Vector) return std::nullopt;
+            const auto v = foldConstant(*e.operands[0]);
+            if (!v) return std::nullopt;
+            return convert(*v, e.cast.type());
+        }
         case ExprKind::Ternary: {
             const auto c = foldConstant(*e.operands[0]);
             if (!c) return std::nullopt;

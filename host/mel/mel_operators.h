@@ -22,8 +22,8 @@ Datum unaryOperation(std::string_view op, const Datum& operand);
 // Arrays are refused (MelError).
 bool isTrue(const Datum& value);
 
-// The value of an expression of literals and operators alone (no variables, no calls), or
-// nothing when it has anything else or an operator fails.
+// The value of an expression of literals, operators and casts to int, float or string alone
+// (no variables, no calls), or nothing when it has anything else or an operator fails.
 std::optional<Datum> foldConstant(const Expr& expression);
 
 } // namespace qel::mel

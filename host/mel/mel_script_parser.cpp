@@ -143,6 +143,11 @@ private:
         if (!peekWord(LexMode::Expression, word)) fail();
         take(LexMode::Expression);
     }
+    // Reads `t`, a token taken already, and what follows it again.
+    void putBack(const Token& t) {
+        lexer_.rewind(t);
+        have_ = false;
+    }
     [[noreturn]] void fail() { failAt(current_, text::syntaxErrorNear(nearText(current_))); }
     [[noreturn]] void failAt(const Token& t, std::string message) {
         if (!error_) error_ = SyntaxError{t.line, t.column, std::move(message)};
@@ -294,7 +299,18 @@ private:
             return make(StmtKind::Empty, take(LexMode::Command));
         case TokenKind::LeftBrace:
             return block();
-        case TokenKind::Word:
+        case TokenKind::Word: {
+            // A type opens a declaration, written against its variable too (`float$r`), unless
+            // it is a cast in function syntax (`int($f) + 1;`).
+            const Token type = peek(LexMode::Expression);
+            if (type.kind == TokenKind::Word && isDeclarationType(type.text)) {
+                take(LexMode::Expression);
+                if (type.text == "matrix" || !peekIs(LexMode::Expression, TokenKind::LeftParen))
+                    return declaration(type, false, topLevel);
+                putBack(type);
+                break;
+            }
+            peek(LexMode::Command);
             if (isStatementKeyword(t.text)) return keywordStatement(topLevel);
             if (isIdentifier(t.text) || namePrefixesArgument(t.text)) {
                 StmtPtr s = make(StmtKind::Expression, t);
@@ -304,6 +320,7 @@ private:
                 return s;
             }
             break;
+        }
         default:
             break;
         }
@@ -318,7 +335,6 @@ private:
         const Token word = take(LexMode::Command);
         const std::string& w = word.text;
         if (w == "global") return declaration(word, true, topLevel);
-        if (isDeclarationType(w)) return declaration(word, false, topLevel);
         if (w == "if") {
             StmtPtr s = make(StmtKind::If, word);
             s->expression = condition();
@@ -628,8 +644,48 @@ private:
         }
     }
 
+    ExprPtr cast(TypeName type, ExprPtr operand, const Token& where) {
+        ExprPtr e = node(ExprKind::Cast, at(where));
+        e->cast = type;
+        add(*e, std::move(operand), where);
+        return e;
+    }
+
+    // `(int)`, `(string[])`: a cast in C syntax, read whole. Anything else (`(x)`,
+    // `(int($f) + 1)`) is left unread.
+    std::optional<TypeName> castType() {
+        const Token open = take(LexMode::Expression);
+        const Token& t = peek(LexMode::Expression);
+        if (t.kind != TokenKind::Word || !isTypeKeyword(t.text)) {
+            putBack(open);
+            return std::nullopt;
+        }
+        const Token word = take(LexMode::Expression);
+        if (peekIs(LexMode::Expression, TokenKind::LeftParen)) {
+            putBack(open);
+            return std::nullopt;
+        }
+        TypeName type = typeName(word);
+        if (peekIs(LexMode::Expression, TokenKind::LeftBracket)) {
+            take(LexMode::Expression);
+            expect(TokenKind::RightBracket);
+            type.array = true;
+        }
+        expect(TokenKind::RightParen);
+        return type;
+    }
+
     ExprPtr unary() {
         const Token& t = peek(LexMode::Expression);
+        if (t.kind == TokenKind::LeftParen) {
+            const Token open = t;
+            if (const std::optional<TypeName> type = castType()) {
+                // Binds as a unary operator: `(float)7 / 2` is 3.5.
+                Nest nest(*this);
+                return cast(*type, unary(), open);
+            }
+            return postfix(primary());
+        }
         if (t.kind == TokenKind::Operator &&
             (t.text == "-" || t.text == "+" || t.text == "!" || t.text == "++" || t.text == "--")) {
             Nest nest(*this);
@@ -758,6 +814,16 @@ private:
         case TokenKind::Backquote:
             return backquoted(take(LexMode::Expression));
         case TokenKind::Word:
+            if (isTypeKeyword(t.text)) {
+                // int($f): a cast in function syntax.
+                const Token type = take(LexMode::Expression);
+                if (!peekIs(LexMode::Expression, TokenKind::LeftParen))
+                    failAt(type, text::syntaxErrorNear(type.text));
+                take(LexMode::Expression);
+                ExprPtr operand = expression();
+                expect(TokenKind::RightParen);
+                return cast(typeName(type), std::move(operand), type);
+            }
             if (!isStatementKeyword(t.text)) {
                 const Token name = take(LexMode::Expression);
                 if (!peekIs(LexMode::Expression, TokenKind::LeftParen)) {

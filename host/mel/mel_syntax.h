@@ -38,6 +38,7 @@ enum class ExprKind {
     Assign,    // text: "=", "+=", "-=", "*=" or "/="; operands: target, value
     Step,      // ++ or -- (text), before or after (`prefix`) operands[0]
     Call,      // text: the name; operands: the arguments
+    Cast,      // `int(x)` or `(int) x`: operands[0] converted to `cast`
 };
 
 // How a call was written: `name arg arg` (command syntax, arguments read as words) or
@@ -51,6 +52,7 @@ struct Expr {
     Datum literal;
     bool prefix = false;
     CallSyntax syntax = CallSyntax::Function;
+    TypeName cast;          // a Cast's type
     std::size_t height = 1; // of the tree below it, itself included
     std::vector<std::unique_ptr<Expr>> operands;
 };

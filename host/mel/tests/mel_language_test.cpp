@@ -114,6 +114,68 @@ INSTANTIATE_TEST_SUITE_P(
              "// Error: line 1: Illegal operation \"-\" on data of type string. //\n", false}),
     caseName);
 
+// Casts in function syntax `int(x)` and C syntax `(int) x`, converting as assignment does.
+INSTANTIATE_TEST_SUITE_P(
+    Casts, Language,
+    testing::Values(
+        Case{"FunctionSyntaxConverts",
+             "print (int(3.67) + \" \" + int(-3.67) + \" \" + float(3) / 2 + \" \" + "
+             "int(\"12abc\") + \" \" + float(\"-1.5e1x\") + \" \" + string(2.50) + \" \" + "
+             "float(<<3, 4, 0>>) + \" \" + int(<<3, 4, 0>>) + \" \" + int(\"abc\"));",
+             "3 -3 1.5 12 -15 2.5 5 5 0", "", true},
+        Case{"VectorCasts",
+             "print (vector(2)); print \"|\"; print ((vector)\"1 2.5 3\"); print \"|\"; "
+             "print ((string)<<1, 2, 3>> + \"!\"); print \"|\"; print (vector(\"4\") + 1);",
+             "2 2 2|1 2.5 3|1 2 3!|5 1 1", "", true},
+        Case{"CSyntaxBindsAsUnaryOperator",
+             "vector $v = <<1.5, 2.5, 3.5>>;\n"
+             "print ((float)7 / 2); print \" \"; print ((int)7.9 / 2); print \" \"; "
+             "print ((int)2.5 * 2.5); print \" \"; print (-(int)2.7); print \" \"; "
+             "print ((int)-2.7 + 1); print \" \"; print ((int)$v.y); print \" \"; "
+             "print ((string)1 + 2); print \" \"; print ( (float) 1/4 );",
+             "3.5 3 5 -2 -1 2 12 0.25", "", true},
+        Case{"NestedCasts",
+             "print (int(float(\"2.9\") * 2)); print \" \"; print ((string)(int)\"7.9\" + 1); "
+             "print \" \"; print (float(int(9.99)) / 2); print \" \"; "
+             "print ((int)(float)\"3.5abc\" * 2); print \" \"; print (int(int(int(8.5))));",
+             "5 71 4.5 6 8", "", true},
+        Case{"BackquotedCommandResult",
+             "int $i = int(`value double`); float $f = (float)`value int` / 8;\n"
+             "string $s = string(`value float`) + \"!\"; print ($i + \" \" + $f + \" \" + $s);",
+             "3 5.25 0.3!", "", true},
+        Case{"ArrayCastsConvertEachElement",
+             "int $a[] = {1, 2}; string $s[] = (string[])$a; print ($s[0] + $s[1]); "
+             "print \" \"; float $f[] = (float[]){\"1.5\", \"2x\"}; print ($f[0] + $f[1]); "
+             "print \" \"; print (size((vector[])$a));",
+             "12 3.5 2", "", true},
+        Case{"DeclarationsBesideCasts",
+             "int $i = int(2.5); float$r = 2.5; string$s=\"a\"; vector$v = <<1, 2, 3>>;\n"
+             "int$a[] = {1, 2}; float $g = float(1) / 4, $h = (float)1 / 8; global float$gf = "
+             "1.5;\nproc p() { global float$gf; int$k = 3; print (\" \" + $k + $gf); }\n"
+             "print ($i + \" \" + $r + \" \" + $s + \" \" + $v + \" \" + size($a) + \" \" + $g + "
+             "\" \" + $h); p(); for (string$e in {\"x\"}) print (\" \" + $e);\n"
+             "int(3.5); (float)7 / 2; string(1);",
+             "2 2.5 a 1 2 3 2 0.25 0.125 31.5 x", "", true},
+        Case{"ParenthesesStayExpressions",
+             "int $x = 3; print ((int($x * 1.5)) + 1); print \" \"; print (($x + 1) / 2); "
+             "print \" \"; print ((($x)));",
+             "5 2 3", "", true},
+        Case{"ArrayToScalarRefused", "int $a[] = {1};\nint $i = (int)$a;", "",
+             "// Error: line 2: Cannot convert data of type int[] to type int. //\n", false},
+        Case{"ScalarToArrayRefused", "print 1;\nstring $s[] = (string[])\"a\";", "1",
+             "// Error: line 2: Cannot convert data of type string to type string[]. //\n", false},
+        Case{"CommandArrayToScalarRefused", "int $i = int(`value strings`);", "",
+             "// Error: line 1: Cannot convert data of type string[] to type int. //\n", false},
+        Case{"NothingToCast", "proc p() {}\nint $i = int(p());", "",
+             "// Error: line 2: Cannot convert data of type void to type int. //\n", false},
+        Case{"TypeNameAloneIsNoValue", "int $i = int;", "",
+             "// Error: line 1, column 10: Syntax error near \"int\" //\n", false},
+        Case{"CSyntaxNeedsItsParenthesis", "print ((int 3));", "",
+             "// Error: line 1, column 13: Syntax error near \"3\" //\n", false},
+        Case{"MatrixIsNoCast", "matrix $m[1][1];\nprint ((matrix)$m);", "",
+             "// Error: line 2, column 9: Syntax error near \"matrix\" //\n", false}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     ControlFlow, Language,
     testing::Values(
@@ -327,7 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
              "// Error: line 1, column 18: Syntax error near \"$x\" //\n", false},
         Case{"CrlfReadsAsLf", "int $a = 1;\r\nif ($a)\r\n  print \"yes\\n\";\r\n  print )\r\n", "",
              "// Error: line 4, column 9: Syntax error near \")\" //\n", false},
-        Case{"CrlfRuns", "int $a = 1;\r\nif ($a)\r\n  print \"yes\";\r\n", "yes", "", true}),
+        Case{"CrlfRuns", "int $a = 1;\r\nif ($a)\r\n  print \"yes\";\r\n", "yes", "", true},
+        Case{"LoneCrEndsALine", "int $a = 1;\rif ($a)\r  print \"yes\\n\";\r  print )\r", "",
+             "// Error: line 4, column 9: Syntax error near \")\" //\n", false},
+        Case{"LoneCrRuns", "int $a = 2; // a comment\rprint ($a + 1);\r", "3", "", true},
+        Case{"LoneCrLinesLocateRunErrors", "print 1;\r\n\rprint 2;\rint $b = 1 / 0;\r", "12",
+             "// Error: line 4: Divide by zero. //\n", false}),
     caseName);
 
 // Deep nesting is an error with a message, never a crash, however it nests.
@@ -415,6 +482,23 @@ TEST(CommandList, ConstantExpressionsBecomeOneArgument) {
     EXPECT_EQ(second.arguments[2].text, "0.25");
     EXPECT_EQ(second.arguments[3].kind, TokenKind::Number);
     EXPECT_EQ(second.arguments[3].text, "-1");
+}
+
+// Casts of constants to a number or a string are constants; a vector or an array is no
+// command argument there.
+TEST(CommandList, ConstantCastsBecomeOneArgument) {
+    const ParseResult r =
+        parse("setAttr \".v\" ((int)2.7) (float(\"1.5\") * 2) (string(3) + \"x\");");
+    ASSERT_FALSE(r.error) << r.error->message;
+    const auto& call = std::get<Invocation>(r.script.statements.at(0));
+    ASSERT_EQ(call.arguments.size(), 4u);
+    EXPECT_EQ(call.arguments[1].kind, TokenKind::Number);
+    EXPECT_EQ(call.arguments[1].text, "2");
+    EXPECT_EQ(call.arguments[2].text, "3");
+    EXPECT_EQ(call.arguments[3].kind, TokenKind::String);
+    EXPECT_EQ(call.arguments[3].text, "3x");
+    for (const char* notConstant : {"setAttr \".v\" ((vector)1);", "setAttr \".v\" ((int[])1);"})
+        EXPECT_TRUE(parse(notConstant).error) << notConstant;
 }
 
 } // namespace
