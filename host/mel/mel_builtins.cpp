@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,10 +34,14 @@ Strings strings(const Args& a, std::size_t i) {
     return convert(a[i], DataType::StringArray).as<Strings>();
 }
 
+// A size or an index as an int (bounded where no int can hold it).
+int intCount(std::size_t n) {
+    return static_cast<int>(std::min<std::size_t>(n, 2147483647));
+}
+
 Datum size(Args& a) {
-    if (isArray(a[0].type())) return Datum(static_cast<int>(a[0].arraySize()));
-    const std::size_t n = text(a, 0).size();
-    return Datum(static_cast<int>(std::min<std::size_t>(n, 2147483647)));
+    if (isArray(a[0].type())) return Datum(intCount(a[0].arraySize()));
+    return Datum(intCount(text(a, 0).size()));
 }
 
 Datum clear(Args& a) {
@@ -55,10 +61,13 @@ Datum substring(Args& a) {
     return Datum(s.substr(first, last - first));
 }
 
-Datum tokenize(Args& a) {
-    const std::string s = text(a, 0);
-    const std::string separators = a.size() == 3 ? text(a, 1) : std::string(" \t\n\r");
+// The pieces of s between runs of any of the separator characters (tokenize's rule).
+Strings split(const std::string& s, const std::string& separators) {
     Strings parts;
+    if (separators.empty()) {
+        if (!s.empty()) parts.push_back(s);
+        return parts;
+    }
     std::size_t i = 0;
     while (i < s.size()) {
         const std::size_t start = s.find_first_not_of(separators, i);
@@ -68,7 +77,11 @@ Datum tokenize(Args& a) {
         parts.push_back(s.substr(start, end - start));
         i = end;
     }
-    if (separators.empty() && !s.empty()) parts.assign(1, s);
+    return parts;
+}
+
+Datum tokenize(Args& a) {
+    Strings parts = split(text(a, 0), a.size() == 3 ? text(a, 1) : std::string(" \t\n\r"));
     const int count = static_cast<int>(parts.size());
     a.back() = Datum(std::move(parts));
     return Datum(count);
@@ -283,54 +296,257 @@ Datum stringArrayCatenate(Args& a) {
     return Datum(std::move(out));
 }
 
+// --- the host's standard script procedures on strings, string arrays and path texts ------
+
+// stringArrayFind(item, start, list): the first index at or after start, or -1.
+Datum stringArrayFind(Args& a) {
+    const std::string item = text(a, 0);
+    const Strings list = strings(a, 2);
+    const std::size_t start = static_cast<std::size_t>(std::max(integer(a, 1), 0));
+    for (std::size_t i = start; i < list.size(); ++i)
+        if (list[i] == item) return Datum(intCount(i));
+    return Datum(-1);
+}
+
+Datum stringArrayCount(Args& a) {
+    const std::string item = text(a, 0);
+    const Strings list = strings(a, 1);
+    return Datum(intCount(static_cast<std::size_t>(std::count(list.begin(), list.end(), item))));
+}
+
+// stringArrayRemove(items, list): a new list without any occurrence of the items.
+Datum stringArrayRemove(Args& a) {
+    const Strings items = strings(a, 0);
+    const std::set<std::string, std::less<>> drop(items.begin(), items.end());
+    Strings out;
+    for (std::string& s : strings(a, 1))
+        if (drop.count(s) == 0) out.push_back(std::move(s));
+    return Datum(std::move(out));
+}
+
+// stringArrayRemoveExact(items, list): each item given takes away one occurrence, the first
+// still left.
+Datum stringArrayRemoveExact(Args& a) {
+    std::map<std::string, std::size_t, std::less<>> drop;
+    for (std::string& s : strings(a, 0))
+        ++drop[std::move(s)];
+    Strings out;
+    for (std::string& s : strings(a, 1)) {
+        const auto it = drop.find(s);
+        if (it != drop.end() && it->second > 0) {
+            --it->second;
+            continue;
+        }
+        out.push_back(std::move(s));
+    }
+    return Datum(std::move(out));
+}
+
+// stringArrayRemoveAtIndex(index, list): 1 when index was in the list, else 0 and no change.
+Datum stringArrayRemoveAtIndex(Args& a) {
+    const int index = integer(a, 0);
+    Strings list = strings(a, 1);
+    const bool inside = index >= 0 && static_cast<std::size_t>(index) < list.size();
+    if (inside) list.erase(list.begin() + index);
+    a[1] = Datum(std::move(list));
+    return Datum(inside ? 1 : 0);
+}
+
+// stringArrayInsertAtIndex(index, list, item): past the end appends; a negative index
+// inserts nothing and returns 0.
+Datum stringArrayInsertAtIndex(Args& a) {
+    const int index = integer(a, 0);
+    Strings list = strings(a, 1);
+    if (index >= 0) {
+        const std::size_t at = std::min(static_cast<std::size_t>(index), list.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), text(a, 2));
+    }
+    a[1] = Datum(std::move(list));
+    return Datum(index >= 0 ? 1 : 0);
+}
+
+Datum stringToStringArray(Args& a) {
+    return Datum(split(text(a, 0), text(a, 1)));
+}
+
+std::size_t countArgument(const Args& a, std::size_t i) {
+    return static_cast<std::size_t>(std::max(integer(a, i), 0));
+}
+
+Datum startString(Args& a) {
+    const std::string s = text(a, 0);
+    return Datum(s.substr(0, std::min(countArgument(a, 1), s.size())));
+}
+
+Datum endString(Args& a) {
+    const std::string s = text(a, 0);
+    return Datum(s.substr(s.size() - std::min(countArgument(a, 1), s.size())));
+}
+
+Datum capitalizeString(Args& a) {
+    std::string s = text(a, 0);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return Datum(std::move(s));
+}
+
+Datum strip(Args& a) {
+    const std::string s = text(a, 0);
+    const char* space = " \t\n\r\f\v";
+    const std::size_t first = s.find_first_not_of(space);
+    if (first == std::string::npos) return Datum(std::string());
+    return Datum(s.substr(first, s.find_last_not_of(space) - first + 1));
+}
+
+// The whole text must match, as if the expression were written between ^ and $.
+Datum isValidString(Args& a) {
+    const std::string s = text(a, 0);
+    const Regex regex(text(a, 1));
+    const auto m = regex.find(s);
+    return Datum(m && m->start == 0 && m->length == s.size() ? 1 : 0);
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isNameCharacter(char c) {
+    return isLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A letter, then letters, digits and underscores.
+Datum isValidObjectName(Args& a) {
+    const std::string s = text(a, 0);
+    const bool valid = !s.empty() && isLetter(s[0]) &&
+                       std::all_of(s.begin(), s.end(), [](char c) { return isNameCharacter(c); });
+    return Datum(valid ? 1 : 0);
+}
+
+// Each character that may not be in a name becomes one '_' (a multi-byte UTF-8 character
+// too); a name that does not start with a letter gets an 'a' in front.
+Datum formValidObjectName(Args& a) {
+    const std::string s = text(a, 0);
+    if (s.empty()) return Datum(std::string("defaultObject"));
+    std::string out;
+    for (char c : s) {
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue; // inside a character
+        out += isNameCharacter(c) ? c : '_';
+    }
+    if (!isLetter(out[0])) out.insert(out.begin(), 'a');
+    return Datum(std::move(out));
+}
+
+// Paths: on this host '/' alone separates the levels (the host turns '\' into '/' only on
+// Windows), and the native form is the same text.
+std::string withoutDirectory(std::string path) {
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Datum basename(Args& a) {
+    std::string name = withoutDirectory(text(a, 0));
+    const std::string suffix = text(a, 1);
+    if (!suffix.empty() && name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return Datum(std::move(name));
+}
+
+// What comes before the last '/': joining it, '/' and a name gives that name's path again.
+Datum dirname(Args& a) {
+    const std::string path = text(a, 0);
+    const std::size_t slash = path.rfind('/');
+    return Datum(slash == std::string::npos ? std::string() : path.substr(0, slash));
+}
+
+// The text after the last '.' of the last level; "" without one.
+Datum fileExtension(Args& a) {
+    const std::string name = withoutDirectory(text(a, 0));
+    const std::size_t dot = name.rfind('.');
+    return Datum(dot == std::string::npos ? std::string() : name.substr(dot + 1));
+}
+
+// The last level without its extension (and its '.').
+Datum basenameEx(Args& a) {
+    std::string name = withoutDirectory(text(a, 0));
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return Datum(std::move(name));
+}
+
+Datum nativePath(Args& a) {
+    return Datum(text(a, 0));
+}
+
 struct Entry {
     std::string_view name;
     Builtin builtin;
 };
 
 const Entry kBuiltins[] = {
-    {"abs", {1, 1, false, absProcedure}},
-    {"acos", {1, 1, false, unaryMath<acosOf>}},
-    {"asin", {1, 1, false, unaryMath<asinOf>}},
-    {"atan", {1, 1, false, unaryMath<atanOf>}},
-    {"atan2", {2, 2, false, atan2Procedure}},
-    {"cos", {1, 1, false, unaryMath<cosOf>}},
-    {"deg_to_rad", {1, 1, false, degreesToRadians}},
-    {"exp", {1, 1, false, unaryMath<expOf>}},
-    {"hypot", {2, 2, false, hypotProcedure}},
-    {"log", {1, 1, false, unaryMath<logOf>}},
-    {"log10", {1, 1, false, unaryMath<log10Of>}},
-    {"rad_to_deg", {1, 1, false, radiansToDegrees}},
-    {"sign", {1, 1, false, signProcedure}},
-    {"sin", {1, 1, false, unaryMath<sinOf>}},
-    {"stringArrayCatenate", {2, 2, false, stringArrayCatenate}},
-    {"tan", {1, 1, false, unaryMath<tanOf>}},
-    {"ceil", {1, 1, false, ceilProcedure}},
-    {"clamp", {3, 3, false, clampProcedure}},
-    {"clear", {1, 1, true, clear}},
-    {"endsWith", {2, 2, false, endsWith}},
-    {"floor", {1, 1, false, floorProcedure}},
-    {"fmod", {2, 2, false, fmodProcedure}},
-    {"gmatch", {2, 2, false, gmatch}},
-    {"match", {2, 2, false, match}},
-    {"max", {2, 2, false, pick<false>}},
-    {"min", {2, 2, false, pick<true>}},
-    {"pow", {2, 2, false, powProcedure}},
-    {"size", {1, 1, false, size}},
-    {"sort", {1, 1, false, sort}},
-    {"sqrt", {1, 1, false, sqrtProcedure}},
-    {"startsWith", {2, 2, false, startsWith}},
-    {"strcmp", {2, 2, false, strcmpProcedure}},
-    {"stringArrayContains", {2, 2, false, stringArrayContains}},
-    {"stringArrayRemoveDuplicates", {1, 1, false, stringArrayRemoveDuplicates}},
-    {"stringArrayToString", {2, 2, false, stringArrayToString}},
-    {"substitute", {3, 3, false, substitute}},
-    {"substituteAllString", {3, 3, false, substituteAllString}},
-    {"substring", {3, 3, false, substring}},
-    {"tokenize", {2, 3, true, tokenize}},
-    {"tolower", {1, 1, false, changeCase<false>}},
-    {"toupper", {1, 1, false, changeCase<true>}},
-    {"trunc", {1, 1, false, truncProcedure}},
+    {"abs", {1, 1, 0, absProcedure}},
+    {"acos", {1, 1, 0, unaryMath<acosOf>}},
+    {"asin", {1, 1, 0, unaryMath<asinOf>}},
+    {"atan", {1, 1, 0, unaryMath<atanOf>}},
+    {"atan2", {2, 2, 0, atan2Procedure}},
+    {"cos", {1, 1, 0, unaryMath<cosOf>}},
+    {"deg_to_rad", {1, 1, 0, degreesToRadians}},
+    {"exp", {1, 1, 0, unaryMath<expOf>}},
+    {"hypot", {2, 2, 0, hypotProcedure}},
+    {"log", {1, 1, 0, unaryMath<logOf>}},
+    {"log10", {1, 1, 0, unaryMath<log10Of>}},
+    {"rad_to_deg", {1, 1, 0, radiansToDegrees}},
+    {"sign", {1, 1, 0, signProcedure}},
+    {"sin", {1, 1, 0, unaryMath<sinOf>}},
+    {"stringArrayCatenate", {2, 2, 0, stringArrayCatenate}},
+    {"tan", {1, 1, 0, unaryMath<tanOf>}},
+    {"ceil", {1, 1, 0, ceilProcedure}},
+    {"clamp", {3, 3, 0, clampProcedure}},
+    {"clear", {1, 1, 1, clear}},
+    {"endsWith", {2, 2, 0, endsWith, true}},
+    {"floor", {1, 1, 0, floorProcedure}},
+    {"fmod", {2, 2, 0, fmodProcedure}},
+    {"gmatch", {2, 2, 0, gmatch}},
+    {"match", {2, 2, 0, match}},
+    {"max", {2, 2, 0, pick<false>}},
+    {"min", {2, 2, 0, pick<true>}},
+    {"pow", {2, 2, 0, powProcedure}},
+    {"size", {1, 1, 0, size}},
+    {"sort", {1, 1, 0, sort}},
+    {"sqrt", {1, 1, 0, sqrtProcedure}},
+    {"startsWith", {2, 2, 0, startsWith, true}},
+    {"strcmp", {2, 2, 0, strcmpProcedure}},
+    {"stringArrayContains", {2, 2, 0, stringArrayContains, true}},
+    {"stringArrayRemoveDuplicates", {1, 1, 0, stringArrayRemoveDuplicates}},
+    {"stringArrayToString", {2, 2, 0, stringArrayToString}},
+    {"substitute", {3, 3, 0, substitute}},
+    {"substituteAllString", {3, 3, 0, substituteAllString}},
+    {"substring", {3, 3, 0, substring}},
+    {"tokenize", {2, 3, 1, tokenize}},
+    {"tolower", {1, 1, 0, changeCase<false>}},
+    {"toupper", {1, 1, 0, changeCase<true>}},
+    {"trunc", {1, 1, 0, truncProcedure}},
+    {"stringArrayRemove", {2, 2, 0, stringArrayRemove}},
+    // The host's standard script procedures.
+    {"basename", {2, 2, 0, basename, true}},
+    {"basenameEx", {1, 1, 0, basenameEx, true}},
+    {"capitalizeString", {1, 1, 0, capitalizeString, true}},
+    {"dirname", {1, 1, 0, dirname, true}},
+    {"endString", {2, 2, 0, endString, true}},
+    {"fileExtension", {1, 1, 0, fileExtension, true}},
+    {"formValidObjectName", {1, 1, 0, formValidObjectName, true}},
+    {"fromNativePath", {1, 1, 0, nativePath, true}},
+    {"isValidObjectName", {1, 1, 0, isValidObjectName, true}},
+    {"isValidString", {2, 2, 0, isValidString, true}},
+    {"startString", {2, 2, 0, startString, true}},
+    {"stringArrayCount", {2, 2, 0, stringArrayCount, true}},
+    {"stringArrayFind", {3, 3, 0, stringArrayFind, true}},
+    {"stringArrayInsertAtIndex", {3, 3, 2, stringArrayInsertAtIndex, true}},
+    {"stringArrayRemoveAtIndex", {2, 2, 1, stringArrayRemoveAtIndex, true}},
+    {"stringArrayRemoveExact", {2, 2, 0, stringArrayRemoveExact, true}},
+    {"stringToStringArray", {2, 2, 0, stringToStringArray, true}},
+    {"strip", {1, 1, 0, strip, true}},
+    {"toNativePath", {1, 1, 0, nativePath, true}},
 };
 
 } // namespace

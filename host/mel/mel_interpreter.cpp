@@ -577,11 +577,13 @@ public:
         if (name == "catch" || name == "catchQuiet") return catchCall(e);
         if (auto it = in_.commands_.find(name); it != in_.commands_.end())
             return command(e, it->second, raw);
-        if (const Builtin* b = findBuiltin(name)) return builtin(e, *b);
+        const Builtin* b = findBuiltin(name);
+        if (b && !b->scriptProcedure) return builtin(e, *b);
         if (name == "print" || name == "eval" || name == "source" || name == "error" ||
             name == "warning")
             return languageProcedure(e);
         if (auto p = procedure(name)) return callProcedure(e, *p);
+        if (b) return builtin(e, *b);
         // As the host does, an unknown procedure NAME is looked for in a script NAME.mel on
         // the script path, and only there; sourcing it may define the procedure.
         const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
@@ -707,7 +709,17 @@ private:
         std::vector<Datum> args = values(e);
         Datum result = b.run(args);
         checkSize(result);
-        if (b.fillsLastArgument) store(*e.operands.back(), args.back(), e.text);
+        if (b.fillsFromEnd == 0) return result;
+        const Expr& target = *e.operands[e.operands.size() - b.fillsFromEnd];
+        const Datum& filled = args[args.size() - b.fillsFromEnd];
+        checkSize(filled);
+        if (!b.scriptProcedure) {
+            store(target, filled, e.text);
+        } else if (target.kind == ExprKind::Variable) {
+            // As callProcedure passes an array: by reference only to a variable of its type.
+            Variable& v = variable(target);
+            if (v.type == filled.type()) v.value = filled;
+        }
         return result;
     }
 

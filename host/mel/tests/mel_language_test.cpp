@@ -377,6 +377,161 @@ INSTANTIATE_TEST_SUITE_P(
              "// Error: line 1: Wrong number of arguments on call to size //\n", false}),
     caseName);
 
+// The host's standard script procedures, a table per family. Arrays show joined by ","
+// (or " ") so each row's result stays on one line.
+INSTANTIATE_TEST_SUITE_P(
+    StringArrayProcedures, Language,
+    testing::Values(
+        Case{"FindAsDocumented",
+             "string $array[] = {\"item1\", \"item2\", \"item3\"};\n"
+             "print (stringArrayFind(\"item1\", 0, $array) + \" \" + stringArrayFind(\"item2\", "
+             "0, $array) + \" \" + stringArrayFind(\"item3\", 4, $array) + \" \" + "
+             "stringArrayFind(\"blah\", 0, $array));",
+             "0 1 -1 -1", "", true},
+        Case{"FindFromAStartAndInNothing",
+             "string $a[] = {\"x\", \"y\", \"x\"}; string $e[];\n"
+             "print (stringArrayFind(\"x\", 1, $a) + \" \" + stringArrayFind(\"x\", -5, $a) + "
+             "\" \" + stringArrayFind(\"x\", 3, $a) + \" \" + stringArrayFind(\"\", 0, $e));",
+             "2 0 -1 -1", "", true},
+        Case{"Count",
+             "string $a[] = {\"item1\", \"item2\", \"item1\"}; string $e[];\n"
+             "print (stringArrayCount(\"item1\", $a) + \" \" + stringArrayCount(\"item2\", $a) + "
+             "\" \" + stringArrayCount(\"plotz\", $a) + \" \" + stringArrayCount(\"\", $e));",
+             "2 1 0 0", "", true},
+        Case{"RemoveEveryOccurrenceIntoANewArray",
+             "string $list[] = {\"a\", \"b\", \"c\", \"d\", \"b\", \"e\", \"f\", \"a\", \"g\"};\n"
+             "string $items[] = {\"a\", \"c\", \"e\", \"g\"}; string $e[];\n"
+             "string $diff[] = stringArrayRemove($items, $list);\n"
+             "print (stringArrayToString($diff, \",\") + \"|\" + size($list) + \"|\" + "
+             "size(stringArrayRemove({\"z\"}, $list)) + \"|\" + size(stringArrayRemove($list, "
+             "$list)) + size(stringArrayRemove($e, $e)));",
+             "b,d,b,f|9|9|00", "", true},
+        Case{"RemoveExactTakesOneForEach",
+             "string $list[] = {\"a\", \"b\", \"a\", \"a\", \"c\"};\n"
+             "string $items[] = {\"a\", \"c\", \"a\"};\n"
+             "print (stringArrayToString(stringArrayRemoveExact($items, $list), \",\") + \"|\" + "
+             "size($list) + \"|\" + stringArrayToString(stringArrayRemoveExact({\"a\", \"a\", "
+             "\"a\", \"a\"}, {\"a\", \"b\", \"a\"}), \",\"));",
+             "b,a|5|b", "", true},
+        Case{"RemoveAtIndexChangesTheCallersArray",
+             "string $a[] = {\"item1\", \"item2\", \"item3\"};\n"
+             "int $r = stringArrayRemoveAtIndex(1, $a); print ($r + \":\" + "
+             "stringArrayToString($a, \",\"));\n"
+             "$r = stringArrayRemoveAtIndex(2, $a); print (\" \" + $r + "
+             "stringArrayRemoveAtIndex(-1, $a) + \":\" + stringArrayToString($a, \",\"));",
+             "1:item1,item3 00:item1,item3", "", true},
+        Case{"InsertAtIndexAsDocumented",
+             "string $list[] = {\"item1\", \"item3\"};\n"
+             "print (stringArrayInsertAtIndex(1, $list, \"item2\"));\n"
+             "print (stringArrayInsertAtIndex(-1, $list, \"item4\"));\n"
+             "print (stringArrayInsertAtIndex(10, $list, \"item4\"));\n"
+             "print (stringArrayInsertAtIndex(0, $list, \"item0\"));\n"
+             "print (\" \" + stringArrayToString($list, \" \"));",
+             "1011 item0 item1 item2 item3 item4", "", true},
+        Case{"InsertIntoNothingAndIntoAValue",
+             "string $e[]; stringArrayInsertAtIndex(5, $e, \"x\"); print (size($e) + $e[0]);\n"
+             "print (stringArrayInsertAtIndex(0, {\"a\"}, \"b\"));",
+             "// Result: 1 //\n1x1", "", true},
+        Case{"InsideAProcedureTheArrayIsStillTheCallers",
+             "proc add(string $l[]) { stringArrayInsertAtIndex(0, $l, \"first\"); }\n"
+             "string $a[] = {\"second\"}; add($a); print (stringArrayToString($a, \",\"));",
+             "first,second", "", true},
+        Case{"FindWithTooFewArguments", "stringArrayFind(\"a\", {\"a\"});", "",
+             "// Error: line 1: Wrong number of arguments on call to stringArrayFind //\n", false},
+        Case{"ScalarForTheArray", "stringArrayCount(\"a\", \"a\");", "",
+             "// Error: line 1: Cannot convert data of type string to type string[]. //\n", false}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    StringProcedures, Language,
+    testing::Values(
+        Case{"StartAndEndString",
+             "print (startString(\"abc\", 1) + \"|\" + startString(\"abc\", 8) + \"|\" + "
+             "startString(\"abc\", 0) + startString(\"\", 3) + startString(\"abc\", -2) + \"|\" + "
+             "endString(\"abc\", 1) + \"|\" + endString(\"abc\", 8) + \"|\" + endString(\"abc\", "
+             "0) + endString(\"\", 3) + endString(\"abc\", -1) + \"|\" + endString(\"abcd\", "
+             "2));",
+             "a|abc||c|abc||cd", "", true},
+        Case{"StringToStringArrayAsDocumented",
+             "print (stringArrayToString(stringToStringArray(\"red blue green\", \" \"), \",\") + "
+             "\"|\" + stringArrayToString(stringToStringArray(\"Hey, what's your name?\", \" "
+             ",?\"), \",\") + \"|\" + "
+             "stringArrayToString(stringToStringArray(\"/user/directory/documents/file\", "
+             "\"/\"), \",\") + \"|\" + size(stringToStringArray(\"\", \" \")) + "
+             "size(stringToStringArray(\" , \", \" ,\")) + \"|\" + "
+             "stringArrayToString(stringToStringArray(\"a b\", \"\"), \",\"));",
+             "red,blue,green|Hey,what's,your,name|user,directory,documents,file|00|a b", "", true},
+        Case{"CapitalizeAndStrip",
+             "print (capitalizeString(\"maya\") + \"|\" + capitalizeString(\"fooBAR\") + \"|\" + "
+             "capitalizeString(\"1a\") + \"|\" + capitalizeString(\"\") + \"|\" + strip(\" hi \") "
+             "+ \"|\" + strip(\"\\t a  b \\n\") + \"|\" + strip(\"  \") + \"|\");",
+             "Maya|FooBAR|1a||hi|a  b||", "", true},
+        Case{"IsValidStringMatchesTheWholeText",
+             "print (\"\" + isValidString(\"Name1\", \"[a-zA-Z][a-zA-Z0-9_]*\") + "
+             "isValidString(\"My Name\", \"[a-zA-Z][a-zA-Z0-9_]*\") + isValidString(\"My Name\", "
+             "\"[a-zA-Z][a-zA-Z0-9_ ]*\") + isValidString(\"abcd\", \"bc\") + "
+             "isValidString(\"abcd\", \"^abcd$\") + isValidString(\"\", \"a*\"));",
+             "101011", "", true},
+        Case{"ObjectNames",
+             "print (\"\" + isValidObjectName(\"Name\") + isValidObjectName(\" Name\") + "
+             "isValidObjectName(\"1 Name\") + isValidObjectName(\"New Name\") + "
+             "isValidObjectName(\"New_Name\") + isValidObjectName(\"New Name 1\") + "
+             "isValidObjectName(\"\"));\n"
+             "print (\" \" + formValidObjectName(\"FBX Export\") + \"|\" + "
+             "formValidObjectName(\"2FBX Export\") + \"|\" + formValidObjectName(\"_FBX Export\") "
+             "+ \"|\" + formValidObjectName(\"F!BX Ex#$port\") + \"|\" + formValidObjectName(\"\") "
+             "+ \"|\" + formValidObjectName(\"!\") + \"|\" + formValidObjectName(\"b\") + \"|\" + "
+             "formValidObjectName(\"caf\xc3\xa9s\"));",
+             "1000100 FBX_Export|a2FBX_Export|a_FBX_Export|F_BX_Ex__port|defaultObject|a_|b|caf_s",
+             "", true}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    PathProcedures, Language,
+    testing::Values(
+        Case{"BasenameAsDocumented",
+             "string $path = \"/usr/people/gamera/gamera.mel\";\n"
+             "print (basename($path, \".mel\") + \"|\" + basename($path, \"\") + \"|\" + "
+             "basename(\"C:/aw/godzilla/hello.c\", \".c\") + \"|\" + basename(\"/a/dir//\", "
+             "\"\") + \"|\" + basename(\"name\", \"\") + \"|\" + basename(\"/\", \"\") + \"|\" + "
+             "basename(\"x.c.c\", \".c\") + \"|\" + basename(\"a\\\\b\", \"\"));",
+             "gamera|gamera.mel|hello|dir|name||x.c|a\\b", "", true},
+        Case{"DirnameJoinsBack",
+             "string $p = \"/usr/people/gamera/gamera.mel\";\n"
+             "print (dirname($p) + \"|\" + dirname(\"C:/aw/godzilla/hello.c\") + \"|\" + "
+             "dirname(\"name\") + \"|\" + dirname(\"/name\") + \"|\" + dirname(\"/a/b/\") + \"|\" "
+             "+ (dirname($p) + \"/\" + basename($p, \"\")));",
+             "/usr/people/gamera|C:/aw/godzilla|||/a/b|/usr/people/gamera/gamera.mel", "", true},
+        Case{"ExtensionsAsDocumented",
+             "print (fileExtension(\"file.txt\") + \"|\" + fileExtension(\"c:/Images/image.bmp\") "
+             "+ \"|\" + fileExtension(\"/usr/images/picture.jpg\") + \"|\" + "
+             "fileExtension(\"frame.012.tif\") + \"|\" + fileExtension(\"noext\") + \"|\" + "
+             "fileExtension(\"dir.d/file\") + \"|\" + fileExtension(\"file.\") + \"|\");\n"
+             "print (basenameEx(\"/usr/people/gamera/gamera.mel\") + \"|\" + "
+             "basenameEx(\"C:/aw/godzilla/hello.c\") + \"|\" + basenameEx(\"frame.012.tif\") + "
+             "\"|\" + basenameEx(\"dir.d/noext\"));",
+             "txt|bmp|jpg|tif||||gamera|hello|frame.012|noext", "", true},
+        Case{"NativePathsAreTheSameTextHere",
+             "print (toNativePath(\"D:/Projects/projectOne/scene2\") + \"|\" + "
+             "fromNativePath(\"c:\\\\examples\\\\city\") + \"|\" + toNativePath(\"\"));",
+             "D:/Projects/projectOne/scene2|c:\\examples\\city|", "", true},
+        Case{"BasenameWithOneArgument", "basename(\"a/b\");", "",
+             "// Error: line 1: Wrong number of arguments on call to basename //\n", false}),
+    caseName);
+
+// A script that defines its own procedure of a standard script procedure's name gets its own,
+// as the host's scripts give way to it; the language's own procedures do not.
+TEST(StandardProcedures, AScriptsOwnDefinitionReplacesThem) {
+    CapturedInterpreter h;
+    EXPECT_TRUE(h.in.runScript("global proc string basename(string $p) { return \"mine:\" + $p; }\n"
+                               "proc int startsWith(string $s, string $p) { return 7; }\n"
+                               "print (basename(\"a/b\") + \" \" + startsWith(\"ab\", \"a\") + \" "
+                               "\" + dirname(\"a/b\"));"))
+        << h.err.str();
+    EXPECT_EQ(h.out.str(), "mine:a/b 7 a");
+    EXPECT_EQ(h.err.str(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Syntax, Language,
     testing::Values(
