@@ -73,7 +73,7 @@ const AboutFlag kAboutFlags[] = {
 };
 
 // One flag, one answer; without a flag, the version.
-CommandResult aboutCommand(const CommandArgs& args) {
+CommandResult aboutCommand(const CommandArgs& args, Interpreter&) {
     const AboutFlag* asked = nullptr;
     for (const AboutFlag& flag : kAboutFlags) {
         if (!args.has(flag.longName)) continue;
@@ -85,12 +85,12 @@ CommandResult aboutCommand(const CommandArgs& args) {
 
 // The variables of this process only: what putenv sets, getenv, source and loadPlugin then
 // see (MAYA_SCRIPT_PATH, MAYA_PLUG_IN_PATH), and nothing outside it.
-CommandResult getenvCommand(const CommandArgs& args) {
+CommandResult getenvCommand(const CommandArgs& args, Interpreter&) {
     const char* value = std::getenv(args.at(0).text().c_str());
     return CommandResult::ok(Value::ofString(value ? value : ""));
 }
 
-CommandResult putenvCommand(const CommandArgs& args) {
+CommandResult putenvCommand(const CommandArgs& args, Interpreter&) {
     const std::string& name = args.at(0).text();
     if (name.empty() || name.find('=') != std::string::npos)
         throw MelError("putenv: \"" + name +
@@ -104,7 +104,7 @@ CommandResult putenvCommand(const CommandArgs& args) {
     return CommandResult::ok();
 }
 
-CommandResult existsCommand(const CommandArgs& args, const Interpreter& in) {
+CommandResult existsCommand(const CommandArgs& args, Interpreter& in) {
     using Kind = Interpreter::NameDescription::Kind;
     const Kind kind = in.describe(args.at(0).text()).kind;
     return CommandResult::ok(
@@ -112,7 +112,7 @@ CommandResult existsCommand(const CommandArgs& args, const Interpreter& in) {
 }
 
 // The host's answers, word for word.
-CommandResult whatIsCommand(const CommandArgs& args, const Interpreter& in) {
+CommandResult whatIsCommand(const CommandArgs& args, Interpreter& in) {
     using Kind = Interpreter::NameDescription::Kind;
     const Interpreter::NameDescription name = in.describe(args.at(0).text());
     switch (name.kind) {
@@ -140,7 +140,7 @@ std::string workspaceRoot() {
     return here.generic_string();
 }
 
-CommandResult workspaceCommand(const CommandArgs& args) {
+CommandResult workspaceCommand(const CommandArgs& args, Interpreter&) {
     const std::string root = workspaceRoot();
     const bool atTop = !root.empty() && root.back() == '/';
     if (args.has("expandName") && !args.has("query")) {
@@ -168,31 +168,21 @@ void registerSystemCommands(Session& session) {
     std::vector<mel::FlagSpec> aboutFlags;
     for (const AboutFlag& flag : kAboutFlags)
         aboutFlags.push_back({flag.longName, flag.shortName, 0});
-    in.registerCommand("about", CommandSpec{std::move(aboutFlags), 0, 0},
-                       [](const CommandArgs& args, Interpreter&) { return aboutCommand(args); });
-    in.registerCommand("getenv", CommandSpec{{}, 1, 1},
-                       [](const CommandArgs& args, Interpreter&) { return getenvCommand(args); });
-    in.registerCommand("putenv", CommandSpec{{}, 2, 2},
-                       [](const CommandArgs& args, Interpreter&) { return putenvCommand(args); });
-    in.registerCommand("exists", CommandSpec{{}, 1, 1},
-                       [](const CommandArgs& args, Interpreter& interpreter) {
-                           return existsCommand(args, interpreter);
-                       });
-    in.registerCommand("whatIs", CommandSpec{{}, 1, 1},
-                       [](const CommandArgs& args, Interpreter& interpreter) {
-                           return whatIsCommand(args, interpreter);
-                       });
-    in.registerCommand(
-        "workspace",
-        CommandSpec{{{"query", "q", 0},
-                     {"rootDirectory", "rd", 0},
-                     {"fullName", "fn", 0},
-                     {"shortName", "sn", 0},
-                     {"expandName", "en", 1}},
-                    0,
-                    0,
-                    /*queryable=*/true},
-        [](const CommandArgs& args, Interpreter&) { return workspaceCommand(args); });
+    in.registerCommand("about", CommandSpec{std::move(aboutFlags), 0, 0}, aboutCommand);
+    in.registerCommand("getenv", CommandSpec{{}, 1, 1}, getenvCommand);
+    in.registerCommand("putenv", CommandSpec{{}, 2, 2}, putenvCommand);
+    in.registerCommand("exists", CommandSpec{{}, 1, 1}, existsCommand);
+    in.registerCommand("whatIs", CommandSpec{{}, 1, 1}, whatIsCommand);
+    in.registerCommand("workspace",
+                       CommandSpec{{{"query", "q", 0},
+                                    {"rootDirectory", "rd", 0},
+                                    {"fullName", "fn", 0},
+                                    {"shortName", "sn", 0},
+                                    {"expandName", "en", 1}},
+                                   0,
+                                   0,
+                                   /*queryable=*/true},
+                       workspaceCommand);
 }
 
 } // namespace qel::batch

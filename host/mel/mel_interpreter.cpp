@@ -919,9 +919,11 @@ Interpreter::NameDescription Interpreter::describe(std::string_view name) const 
     if (procedure)
         return {Kind::Procedure, procedure->origin->isFile ? procedure->origin->file : ""};
     if (!fileAccess_ || name.empty()) return {};
+    // A script's file name asks for that file (`whatIs "tool.mel"`).
+    const bool fileName = name.size() > 4 && name.substr(name.size() - 4) == ".mel";
     const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
-    if (const auto script = findSourceFile(std::string(name) + ".mel", scriptPath ? scriptPath : "",
-                                           AlsoLookIn::Nowhere))
+    if (const auto script = findSourceFile(std::string(name) + (fileName ? "" : ".mel"),
+                                           scriptPath ? scriptPath : "", AlsoLookIn::Nowhere))
         return {Kind::Script, *script};
     return {};
 }

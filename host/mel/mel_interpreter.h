@@ -66,8 +66,8 @@ public:
     // What a name stands for where the statement now running stands, as the host's whatIs
     // tells it and its exists asks: a command (registered, a built-in procedure or the
     // language's own), a procedure in reach (a global one, or one its text defined), a script
-    // NAME.mel on the script path not yet run (as a call would source it), or a variable in
-    // reach ("$x").
+    // NAME.mel (or NAME, a file name ending in .mel) on the script path, or a variable in reach
+    // ("$x").
     struct NameDescription {
         enum class Kind { Unknown, Command, Procedure, Script, Variable };
         Kind kind = Kind::Unknown;

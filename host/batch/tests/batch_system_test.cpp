@@ -126,6 +126,8 @@ TEST_F(SystemCommands, WhatIsAndExistsNameWhatANameStandsFor) {
          {"askInside", "Mel procedure found in: " + sourced},
          // On the script path and not yet run: a script, until a call sources it.
          {"whatIs onPath", "Script found in: " + onPath},
+         {"whatIs \"onPath.mel\"", "Script found in: " + onPath},
+         {"whatIs \"sourced.mel\"", "Unknown"},
          {"onPath(); whatIs onPath", "Mel procedure found in: " + onPath},
          {"whatIs nothingLikeIt", "Unknown"},
          {"exists ls", "1"},
