@@ -22,5 +22,8 @@ void registerAttributeCommands(Session& session);  // setAttr, getAttr
 void registerQueryCommands(Session& session);      // listAttr, attributeQuery, affects, isDirty
 void registerSceneQueryCommands(Session& session); // objExists, nodeType, listConnections, ...
 void registerFileCommands(Session& session);       // file
+void registerSystemCommands(Session& session);     // about, getenv, exists, whatIs, workspace
+void registerTimeCommands(Session& session);       // currentTime, playbackOptions
+void registerInterfaceCommands(Session& session);  // window, button, ...: refused
 
 } // namespace qel::batch

@@ -28,6 +28,9 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerQueryCommands(*this);
     registerSceneQueryCommands(*this);
     registerFileCommands(*this);
+    registerSystemCommands(*this);
+    registerTimeCommands(*this);
+    registerInterfaceCommands(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
                    ? std::string("The scene cannot be changed from a command that a plug-in "
@@ -81,6 +84,7 @@ void Session::newScene() {
     releaseAllHolds();
     qelhost::clearScene();
     document = SceneDocument();
+    sceneTime = SceneTime();
     sceneName.clear();
 }
 

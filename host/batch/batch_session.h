@@ -25,6 +25,18 @@
 
 namespace qel::batch {
 
+// The scene's current time and playback range, as a new scene of the host's API-500 era
+// starts them. Nothing here is animated: scripts read and set them, and nothing else changes.
+struct SceneTime {
+    double current = 1;
+    double minTime = 1; // the playback range
+    double maxTime = 24;
+    double animationStart = 1; // the animation range, which holds the playback range
+    double animationEnd = 48;
+    double by = 1; // the playback step
+    std::string loop = "continuous";
+};
+
 class Session {
 public:
     Session(std::ostream& out, std::ostream& err);
@@ -44,6 +56,8 @@ public:
     std::string sceneName;
     // The file the scene was opened from, and its unknown nodes (empty for a new scene).
     SceneDocument document;
+    // Back to a new scene's as the scene is replaced (file -new, file -open).
+    SceneTime sceneTime;
 
     // What a tool keeps of the scene or of a plug-in beyond the host's nodes (a hold on a
     // table a plug-in made, say): given back when the scene goes and before the plug-in does.

@@ -1,4 +1,4 @@
-// file: -new, -rename, -save (-type "mayaAscii"), -open, and -query -sceneName.
+// file: -new, -rename, -save (-type "mayaAscii"), -open, and -query -sceneName (-shortName).
 #include "batch_commands.h"
 #include "batch_session.h"
 #include "file_output.h"
@@ -8,6 +8,7 @@
 
 #include <qelhost/scene.h>
 
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -47,6 +48,9 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
         throw MelError(why);
     if (args.has("query")) {
         if (!args.has("sceneName")) throw MelError("file -query needs -sceneName.");
+        if (args.has("shortName"))
+            return CommandResult::ok(Value::ofString(
+                std::filesystem::path(session.sceneName).filename().generic_string()));
         return CommandResult::ok(Value::ofString(session.sceneName));
     }
     if (args.has("new")) {
@@ -73,6 +77,9 @@ CommandResult fileCommand(Session& session, const CommandArgs& args) {
             // The scene's text is built in memory first; the file is then untouched.
             throw MelError(what + ": not enough memory");
         }
+        if (args.has("shortName"))
+            return CommandResult::ok(Value::ofString(
+                std::filesystem::path(session.sceneName).filename().generic_string()));
         return CommandResult::ok(Value::ofString(session.sceneName));
     }
     // -open
@@ -99,7 +106,8 @@ void registerFileCommands(Session& session) {
                      {"type", "typ", 1},
                      {"open", "o", 0},
                      {"query", "q", 0},
-                     {"sceneName", "sn", 0}},
+                     {"sceneName", "sn", 0},
+                     {"shortName", "shn", 0}},
                     0,
                     1},
         [&session](const CommandArgs& args, Interpreter&) { return fileCommand(session, args); });

@@ -116,6 +116,7 @@ bool openScene(Session& session, std::shared_ptr<const std::string> text,
     // What tools held of the scene that was open goes with it.
     session.releaseAllHolds();
     session.sceneName = fileName;
+    session.sceneTime = SceneTime();
     return true;
 }
 

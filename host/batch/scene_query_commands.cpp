@@ -122,6 +122,8 @@ CommandResult listConnectionsCommand(const Session& session, const CommandArgs& 
     const bool destinations = flag("destination", true);
     const bool plugs = flag("plugs", false);
     const bool pairs = flag("connections", false);
+    // No node has a transform above it here, so the shapes are the nodes listed anyway.
+    (void)flag("shapes", false);
     const std::string type = args.has("type") ? args.value("type").text() : std::string();
     // A type no plug-in registers is still one when an unknown node of the file has it.
     if (std::string error; !type.empty() && !qelhost::checkNodeType(type, &error) &&
@@ -189,7 +191,8 @@ void registerSceneQueryCommands(Session& session) {
                                     {"connections", "c", 1},
                                     {"type", "t", 1},
                                     {"skipConversionNodes", "scn", 1},
-                                    {"exactType", "et", 1}}},
+                                    {"exactType", "et", 1},
+                                    {"shapes", "sh", 1}}},
                        with(listConnectionsCommand));
     in.registerCommand("isConnected", CommandSpec{{{"ignoreUnitConversion", "iuc", 0}}, 2, 2},
                        isConnectedCommand);

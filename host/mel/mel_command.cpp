@@ -151,6 +151,10 @@ CommandArgs bindArguments(const Invocation& call, const CommandSpec& spec) {
     args.line_ = call.line;
     args.spec_ = &spec;
     const std::vector<Token>& tokens = call.arguments;
+    const bool querying =
+        spec.queryable && std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
+            return t.kind == TokenKind::Flag && (t.text == "-query" || t.text == "-q");
+        });
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Flag) {
@@ -162,10 +166,13 @@ CommandArgs bindArguments(const Invocation& call, const CommandSpec& spec) {
         while (index < spec.flags.size() && spec.flags[index].longName != name &&
                spec.flags[index].shortName != name)
             ++index;
-        if (index == spec.flags.size()) throw MelError(text::invalidFlag(t.text), t.line);
+        if (index == spec.flags.size()) {
+            if (spec.anyFlags) continue;
+            throw MelError(text::invalidFlag(t.text), t.line);
+        }
         CommandArgs::FlagUse use;
         use.spec = index;
-        const int needed = spec.flags[index].valueCount;
+        const int needed = querying ? 0 : spec.flags[index].valueCount;
         for (int v = 0; v < needed; ++v) {
             if (i + 1 >= tokens.size() || tokens[i + 1].kind == TokenKind::Flag)
                 throw MelError(text::flagNeedsValues(t.text, needed), t.line);

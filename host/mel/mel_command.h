@@ -40,6 +40,12 @@ struct CommandSpec {
     std::vector<FlagSpec> flags;
     std::size_t minArguments = 0; // positional arguments, flags and their values excluded
     std::size_t maxArguments = std::numeric_limits<std::size_t>::max();
+    // As the host's queryable commands: with -query/-q among the arguments (a flag of the
+    // table), flags take no values (`playbackOptions -q -min`).
+    bool queryable = false;
+    // Flags not in the table are passed over, with no values (a command that refuses every
+    // use the same way, whatever its flags).
+    bool anyFlags = false;
 };
 
 // One positional argument or flag value: a String, Number or Word token.

@@ -85,6 +85,12 @@ template <typename T> struct Restore {
     Restore& operator=(const Restore&) = delete;
 };
 
+// The procedures the interpreter itself runs (they need it: the text run, the output).
+bool isLanguageProcedure(std::string_view name) {
+    return name == "catch" || name == "catchQuiet" || name == "print" || name == "eval" ||
+           name == "source" || name == "error" || name == "warning";
+}
+
 bool isFlagText(const std::string& s) {
     if (s.size() < 2 || s[0] != '-') return false;
     const char c = s[1];
@@ -579,9 +585,7 @@ public:
             return command(e, it->second, raw);
         const Builtin* b = findBuiltin(name);
         if (b && !b->scriptProcedure) return builtin(e, *b);
-        if (name == "print" || name == "eval" || name == "source" || name == "error" ||
-            name == "warning")
-            return languageProcedure(e);
+        if (isLanguageProcedure(name)) return languageProcedure(e);
         if (auto p = procedure(name)) return callProcedure(e, *p);
         if (b) return builtin(e, *b);
         // As the host does, an unknown procedure NAME is looked for in a script NAME.mel on
@@ -904,6 +908,39 @@ std::vector<std::string> Interpreter::commandNames() const {
 
 bool Interpreter::hasProcedure(std::string_view name) const {
     return procedures_.find(name) != procedures_.end();
+}
+
+Interpreter::NameDescription Interpreter::describe(std::string_view name) const {
+    using Kind = NameDescription::Kind;
+    if (!name.empty() && name[0] == '$') {
+        if (context_)
+            for (auto scope = context_->scopes.rbegin(); scope != context_->scopes.rend(); ++scope)
+                if (auto v = scope->find(name); v != scope->end())
+                    return {Kind::Variable, typeName(v->second->type)};
+        return {};
+    }
+    const Builtin* builtin = findBuiltin(name);
+    if (hasCommand(name) || (builtin && !builtin->scriptProcedure) || isLanguageProcedure(name))
+        return {Kind::Command, {}};
+    // As a call looks a procedure up: the text's own first, then the global ones.
+    std::shared_ptr<const Procedure> procedure;
+    const Origin* here = running_.empty() ? nullptr : running_.back().origin;
+    if (auto local = localProcedures_.find(here); here && local != localProcedures_.end())
+        if (auto it = local->second.find(name); it != local->second.end()) procedure = it->second;
+    if (!procedure)
+        if (auto it = procedures_.find(name); it != procedures_.end()) procedure = it->second;
+    if (procedure)
+        return {Kind::Procedure, procedure->origin->isFile ? procedure->origin->file : ""};
+    // The host's script procedures this host builds in give way to a script's own.
+    if (builtin) return {Kind::Command, {}};
+    if (!fileAccess_ || name.empty()) return {};
+    // A script's file name asks for that file (`whatIs "tool.mel"`).
+    const bool fileName = name.size() > 4 && name.substr(name.size() - 4) == ".mel";
+    const char* scriptPath = std::getenv("MAYA_SCRIPT_PATH");
+    if (const auto script = findSourceFile(std::string(name) + (fileName ? "" : ".mel"),
+                                           scriptPath ? scriptPath : "", AlsoLookIn::Nowhere))
+        return {Kind::Script, *script};
+    return {};
 }
 
 bool Interpreter::runScript(std::string_view text, const std::string& sourceName) {

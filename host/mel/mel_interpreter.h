@@ -63,6 +63,20 @@ public:
     std::vector<std::string> commandNames() const;
     bool hasProcedure(std::string_view name) const; // a global one
 
+    // What a name stands for where the statement now running stands, as the host's whatIs
+    // tells it and its exists asks: a command (registered, a built-in procedure or the
+    // language's own), a procedure in reach (a global one, or one its text defined), a script
+    // NAME.mel (or NAME, a file name ending in .mel) on the script path, or a variable in reach
+    // ("$x").
+    struct NameDescription {
+        enum class Kind { Unknown, Command, Procedure, Script, Variable };
+        Kind kind = Kind::Unknown;
+        // The file (a procedure's, "" for one entered as text; a script's), or the variable's
+        // type ("int[]").
+        std::string detail;
+    };
+    NameDescription describe(std::string_view name) const;
+
     // One script: a syntax error runs nothing, a failing statement ends it. Returns success.
     // An empty sourceName marks text given directly (e.g. a -c argument).
     bool runScript(std::string_view text, const std::string& sourceName = {});

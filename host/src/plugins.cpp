@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace qelhost {
 
@@ -22,7 +23,8 @@ using InitializeFunction = MStatus (*)(MObject);
 // MStatus initializePlugin(MObject) and MStatus uninitializePlugin(MObject).
 constexpr const char* kInitializeSymbol = "_Z16initializePlugin7MObject";
 constexpr const char* kUninitializeSymbol = "_Z18uninitializePlugin7MObject";
-constexpr const char* kApiVersion = "500";
+// What a plug-in's MApiVersion must say: the API the headers declare.
+const std::string kApiVersion = std::to_string(MAYA_API_VERSION);
 
 struct LoadedPlugin {
     Ref<PluginImpl> object;

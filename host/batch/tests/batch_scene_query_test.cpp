@@ -62,6 +62,9 @@ TEST_F(SceneQueries, ListConnectionsAsTheHostGivesThem) {
          {"listConnections -type qelRelay t", "r"},
          {"listConnections s.Gamma", ""},
          {"listConnections s r", "t r t s"},
+         // No transforms here: the nodes are their own shapes.
+         {"listConnections -shapes 1 t", "s r"},
+         {"listConnections -sh on -d 0 -p 1 s", "t.outColor r.outColor"},
          {"isConnected t.outColor s.InputEnergy", "1"},
          {"isConnected s.InputEnergy t.outColor", "0"},
          {"isConnected t.outColor s.DiffuseColor", "0"}},

@@ -81,6 +81,46 @@ std::string read(const char* text, const char* as) {
     }
 }
 
+TEST(BindArguments, QueryModeFlagsTakeNoValuesAndAnyFlagsArePassedOver) {
+    CommandSpec queryable{{{"query", "q", 0}, {"minTime", "min", 1}}, 0, 1};
+    queryable.queryable = true;
+    CommandSpec anything;
+    anything.anyFlags = true;
+    const struct {
+        const CommandSpec& spec;
+        const char* args;
+        const char* expected;
+    } cases[] = {
+        {queryable, "-min 5", "min=5"},
+        {queryable, "-q -min", "q min"},
+        {queryable, "-min -query", "q min"},
+        {queryable, "-min -q 5", "q min [5]"},
+        {kSpec, "-n -q obj", "error@1: Flag -n needs a value"},
+        {anything, "-title \"a b\" -wh 1 2 win", "[a b][1][2][win]"},
+        {anything, "", ""},
+    };
+    for (const auto& c : cases) {
+        const ParseResult parsed = parse("cmd " + std::string(c.args));
+        ASSERT_FALSE(parsed.error) << c.args;
+        std::string out;
+        try {
+            const CommandArgs a =
+                bindArguments(std::get<Invocation>(parsed.script.statements.at(0)), c.spec);
+            for (const FlagSpec& f : c.spec.flags)
+                if (a.has(f.longName))
+                    out += (out.empty() ? "" : " ") + f.shortName +
+                           (a.values(f.longName).empty() ? "" : "=" + a.value(f.longName).text());
+            std::string positional;
+            for (const Argument& p : a.positional())
+                positional += "[" + p.text() + "]";
+            out += (out.empty() || positional.empty() ? "" : " ") + positional;
+        } catch (const MelError& e) {
+            out = std::string("error@") + std::to_string(e.line()) + ": " + e.what();
+        }
+        EXPECT_EQ(out, c.expected) << c.args;
+    }
+}
+
 TEST(Argument, TypedReads) {
     const struct {
         const char* text;
