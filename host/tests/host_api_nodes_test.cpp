@@ -179,6 +179,32 @@ TEST_F(ApiNodes, EveryTypeStartsWithTheHostsNodeAttributes) {
         << error;
 }
 
+// An attribute affecting itself is accepted (the type registers), stays the user's value, and a
+// change to it marks it out of date once, with what it affects: no pass loops on it.
+TEST_F(ApiNodes, AnAttributeAffectingItselfIsMarkedOnceWhenItChanges) {
+    const MObject first = create("qelApiShift");
+    const MObject second = create("qelApiShift");
+    const MObject shift = MFnDependencyNode(first).attribute("shift");
+    EXPECT_EQ(affects(shift).size(), 2u);
+    ASSERT_EQ(affectedBy(shift).size(), 1u);
+    EXPECT_EQ(affectedBy(shift)[0], shift);
+    link(first, "out", second, "shift");
+    std::vector<std::string> dirtied;
+    setDirtyObserver([&](const MPlug& p) { dirtied.push_back(p.partialName(true).asChar()); });
+    const std::string a = MFnDependencyNode(first).name().asChar();
+    const std::string b = MFnDependencyNode(second).name().asChar();
+    for (int pass = 0; pass < 2; ++pass) { // the second pass replays the first's marks
+        dirtied.clear();
+        EXPECT_TRUE(plug(first, "shift").setValue(1.5f + static_cast<float>(pass)));
+        EXPECT_EQ(dirtied, (std::vector<std::string>{a + ".sh", a + ".o", b + ".sh", b + ".o"}))
+            << pass;
+        EXPECT_TRUE(isDirty(plug(first, "shift"))) << pass;
+        EXPECT_EQ(asFloat(plug(first, "shift")), 1.5f + static_cast<float>(pass));
+        EXPECT_FALSE(isDirty(plug(first, "shift")));
+        EXPECT_EQ(asFloat(plug(second, "out")), 4.0f * (1.5f + static_cast<float>(pass)));
+    }
+}
+
 TEST_F(ApiNodes, NodesAndPluginsThroughTheFunctionSets) {
     MStatus status;
     MFnDependencyNode fn;
