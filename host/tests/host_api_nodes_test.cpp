@@ -10,7 +10,9 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MFnStringData.h>
 #include <maya/MGlobal.h>
 #include <maya/MObjectArray.h>
 #include <maya/MPxNode.h>
@@ -177,6 +179,42 @@ TEST_F(ApiNodes, EveryTypeStartsWithTheHostsNodeAttributes) {
     EXPECT_TRUE(connect(MPlug(create("qelApiNode"), MPxNode::message),
                         MPlug(node, MPxNode::message), false, &error))
         << error;
+}
+
+// A numeric compound's plug gives and takes its value as numeric data of its kind: read up to
+// date (computed when dirty), written as one change its dependents see.
+TEST_F(ApiNodes, ANumericCompoundPlugGivesAndTakesNumericData) {
+    const MObject node = create("qelApiNode");
+    MObject data;
+    ASSERT_TRUE(plug(node, "out").getValue(data)); // computed: (0.5, 0.25, 0.125) * 1 + (1, 2, 3)
+    MFnNumericData read(data);
+    EXPECT_EQ(read.numericType(), MFnNumericData::k3Float);
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(read.getData(x, y, z));
+    EXPECT_EQ(MFloatVector(x, y, z), MFloatVector(1.5f, 2.25f, 3.125f));
+
+    MFnNumericData written;
+    MObject value = written.create(MFnNumericData::k3Double);
+    ASSERT_TRUE(written.setData(1.0, 0.5, 0.0));
+    ASSERT_TRUE(plug(node, "point").setValue(value));
+    EXPECT_TRUE(isDirty(plug(node, "out")));
+    EXPECT_EQ(colourOf(node, "out"), MFloatVector(2.0f, 2.5f, 3.0f));
+    EXPECT_EQ(asFloat(plug(node, "pointY")), 0.5f);
+    ASSERT_TRUE(written.setData(9.0, 9.0, 9.0));
+    EXPECT_EQ(asFloat(plug(node, "pointY")), 0.5f) << "the plug took a copy";
+
+    // Data of another count, or not numeric, is refused and changes nothing; a plug that is no
+    // numeric compound gives none.
+    MFnNumericData pairFn;
+    MObject pair = pairFn.create(MFnNumericData::k2Float);
+    EXPECT_EQ(plug(node, "point").setValue(pair), MStatus::kInvalidParameter);
+    MObject text = MFnStringData().create("x");
+    EXPECT_FALSE(plug(node, "point").setValue(text));
+    EXPECT_EQ(plug(node, "pair").setValue(value), MStatus::kInvalidParameter);
+    EXPECT_EQ(asFloat(plug(node, "pointX")), 1.0f);
+    MObject none;
+    EXPECT_FALSE(plug(node, "total").getValue(none));
+    EXPECT_TRUE(none.isNull());
 }
 
 // An attribute affecting itself is accepted (the type registers), stays the user's value, and a
