@@ -807,6 +807,10 @@ struct PluginImpl : ObjectImpl {
     PluginIdentity identity;                 // as given by the last function set made during load
     std::vector<PluginIdentity> identityLog; // every function set made on the plug-in
     std::vector<std::string> nodeTypes;
+    // registerUI's script procedures: run after initializePlugin, and before uninitializePlugin.
+    std::string uiCreation;
+    std::string uiDeletion;
+    bool unloading = false; // its deletion procedure or uninitializePlugin is under way
 };
 
 template <typename T> T* objectAs(const MObject& object, ObjectKind kind) {
