@@ -231,15 +231,23 @@ TEST_F(ApiNodes, AnAttributeAffectingItselfIsMarkedOnceWhenItChanges) {
     setDirtyObserver([&](const MPlug& p) { dirtied.push_back(p.partialName(true).asChar()); });
     const std::string a = MFnDependencyNode(first).name().asChar();
     const std::string b = MFnDependencyNode(second).name().asChar();
-    for (int pass = 0; pass < 2; ++pass) { // the second pass replays the first's marks
+    // Watched, the pass walks; unwatched, the third pass sets the flags the second recorded.
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const float value = 1.5f + static_cast<float>(pass);
         dirtied.clear();
-        EXPECT_TRUE(plug(first, "shift").setValue(1.5f + static_cast<float>(pass)));
-        EXPECT_EQ(dirtied, (std::vector<std::string>{a + ".sh", a + ".o", b + ".sh", b + ".o"}))
-            << pass;
-        EXPECT_TRUE(isDirty(plug(first, "shift"))) << pass;
-        EXPECT_EQ(asFloat(plug(first, "shift")), 1.5f + static_cast<float>(pass));
+        if (pass == 1) setDirtyObserver(nullptr);
+        EXPECT_TRUE(plug(first, "shift").setValue(value));
+        if (pass == 0) {
+            EXPECT_EQ(dirtied,
+                      (std::vector<std::string>{a + ".sh", a + ".o", b + ".sh", b + ".o"}));
+        }
+        for (const MPlug& p :
+             {plug(first, "shift"), plug(first, "out"), plug(second, "shift"), plug(second, "out")})
+            EXPECT_TRUE(isDirty(p)) << p.name().asChar();
+        EXPECT_EQ(asFloat(plug(first, "shift")), value);
         EXPECT_FALSE(isDirty(plug(first, "shift")));
-        EXPECT_EQ(asFloat(plug(second, "out")), 4.0f * (1.5f + static_cast<float>(pass)));
+        EXPECT_EQ(asFloat(plug(second, "out")), 4.0f * value);
     }
 }
 
