@@ -69,19 +69,6 @@ MFnNumericData::Type compoundType(MFnNumericData::Type child, std::size_t count)
     }
 }
 
-// The child type and count of a two- or three-value numeric type; count 0 for any other.
-std::pair<MFnNumericData::Type, int> splitMultiValue(MFnNumericData::Type type) {
-    if (type == MFnNumericData::k2Short) return {MFnNumericData::kShort, 2};
-    if (type == MFnNumericData::k3Short) return {MFnNumericData::kShort, 3};
-    if (type == MFnNumericData::k2Long) return {MFnNumericData::kLong, 2};
-    if (type == MFnNumericData::k3Long) return {MFnNumericData::kLong, 3};
-    if (type == MFnNumericData::k2Float) return {MFnNumericData::kFloat, 2};
-    if (type == MFnNumericData::k3Float) return {MFnNumericData::kFloat, 3};
-    if (type == MFnNumericData::k2Double) return {MFnNumericData::kDouble, 2};
-    if (type == MFnNumericData::k3Double) return {MFnNumericData::kDouble, 3};
-    return {type, 0};
-}
-
 // Enum, unit, message and matrix attributes have function sets of their own.
 bool isNumericSet(const AttributeImpl* a) {
     return a &&
@@ -213,7 +200,7 @@ MObject MFnNumericAttribute::create(const MString& fullName, const MString& brie
     setFnObject(*this, MObject());
     // A two- or three-value type is a compound of that many children, named after it with
     // the child's number, each starting at the default.
-    if (const auto [childType, count] = splitMultiValue(unitType); count > 0) {
+    if (const auto [childType, count] = qelhost::splitMultiValue(unitType); count > 0) {
         MFnNumericAttribute leaf;
         MObject children[3];
         for (int i = 0; i < count; ++i) {

@@ -1,7 +1,9 @@
-// Data objects and their function sets: MFnData, MFnStringData, MFnMatrixData and the array
-// data sets. An object holds one value of its type; data handles and plugs copy values in and
-// out of a node (a data handle's data() of an array kind is the node's own object).
+// Data objects and their function sets: MFnData, MFnStringData, MFnMatrixData,
+// MFnNumericData and the array data sets. An object holds one value of its type; data handles and
+// plugs copy values in and out of a node (a data handle's data() of an array kind is the node's own
+// object).
 #include "function_set_basics.h"
+#include "numeric_cast.h"
 #include "object_model.h"
 #include "refusals.h"
 
@@ -9,6 +11,7 @@
 #include <maya/MFnDoubleArrayData.h>
 #include <maya/MFnIntArrayData.h>
 #include <maya/MFnMatrixData.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MFnPointArrayData.h>
 #include <maya/MFnStringArrayData.h>
 #include <maya/MFnStringData.h>
@@ -18,6 +21,7 @@
 #include <maya/MStringArray.h>
 #include <maya/MVectorArray.h>
 
+#include <initializer_list>
 #include <new>
 
 using qelhost::DataImpl;
@@ -95,6 +99,8 @@ QEL_FUNCTION_SET_BASICS(MFnStringData, DataImpl::apiTypeOf(MFnData::kString),
                         dataAs(object, MFnData::kString) != nullptr)
 QEL_FUNCTION_SET_BASICS(MFnMatrixData, DataImpl::apiTypeOf(MFnData::kMatrix),
                         dataAs(object, MFnData::kMatrix) != nullptr)
+QEL_FUNCTION_SET_BASICS(MFnNumericData, DataImpl::apiTypeOf(MFnData::kNumeric),
+                        dataAs(object, MFnData::kNumeric) != nullptr)
 QEL_FUNCTION_SET_BASICS(MFnIntArrayData, DataImpl::apiTypeOf(MFnData::kIntArray),
                         dataAs(object, MFnData::kIntArray) != nullptr)
 QEL_FUNCTION_SET_BASICS(MFnDoubleArrayData, DataImpl::apiTypeOf(MFnData::kDoubleArray),
@@ -158,6 +164,115 @@ MObject MFnMatrixData::create(const MMatrix& in, MStatus* ReturnStatus) {
     DataImpl* d = made(*this, MFnData::kMatrix, ReturnStatus);
     if (d) d->matrix = in;
     return objectOf(*this, d);
+}
+
+// ---- MFnNumericData ----
+//
+// Two or three values of one kind. Reading or writing takes as many values as the kind has,
+// converted as plugs convert; a value set is held as the kind holds it (a short cut to a short).
+
+namespace {
+
+double heldAs(MFnNumericData::Type element, double value) {
+    switch (element) {
+    case MFnNumericData::kShort:
+        return qelhost::numericCast<short>(value);
+    case MFnNumericData::kLong:
+        return qelhost::numericCast<int>(value);
+    case MFnNumericData::kFloat:
+        return static_cast<float>(value);
+    default:
+        return value;
+    }
+}
+
+template <typename T> MStatus getNumbers(const MFnNumericData& fn, std::initializer_list<T*> out) {
+    const DataImpl* d = dataAs(fnObject(fn), MFnData::kNumeric);
+    if (!d || qelhost::splitMultiValue(d->numericType).second != static_cast<int>(out.size()))
+        return MStatus::kInvalidParameter;
+    const double* value = d->numbers;
+    for (T* o : out)
+        *o = qelhost::numericCast<T>(*value++);
+    return MStatus::kSuccess;
+}
+
+MStatus setNumbers(const MFnNumericData& fn, std::initializer_list<double> in) {
+    DataImpl* d = dataAs(fnObject(fn), MFnData::kNumeric);
+    if (!d) return MStatus::kInvalidParameter;
+    const auto [element, count] = qelhost::splitMultiValue(d->numericType);
+    if (count != static_cast<int>(in.size())) return MStatus::kInvalidParameter;
+    double* value = d->numbers;
+    for (double v : in)
+        *value++ = heldAs(element, v);
+    return MStatus::kSuccess;
+}
+
+} // namespace
+
+MObject MFnNumericData::create(MFnNumericData::Type dataType, MStatus* ReturnStatus) {
+    // Only the kinds of two or three values: the set reads and writes no single value.
+    if (qelhost::splitMultiValue(dataType).second == 0) {
+        setFnObject(*this, MObject());
+        if (ReturnStatus) *ReturnStatus = MStatus::kInvalidParameter;
+        return MObject();
+    }
+    DataImpl* d = made(*this, MFnData::kNumeric, ReturnStatus);
+    if (d) d->numericType = dataType;
+    return objectOf(*this, d);
+}
+
+MFnNumericData::Type MFnNumericData::numericType(MStatus* ReturnStatus) {
+    const DataImpl* d = dataAs(fnObject(*this), MFnData::kNumeric);
+    return answer(ReturnStatus, d != nullptr, d ? d->numericType : kInvalid);
+}
+
+MStatus MFnNumericData::getData(short& val1, short& val2) {
+    return getNumbers(*this, {&val1, &val2});
+}
+MStatus MFnNumericData::getData(int& val1, int& val2) {
+    return getNumbers(*this, {&val1, &val2});
+}
+MStatus MFnNumericData::getData(float& val1, float& val2) {
+    return getNumbers(*this, {&val1, &val2});
+}
+MStatus MFnNumericData::getData(double& val1, double& val2) {
+    return getNumbers(*this, {&val1, &val2});
+}
+MStatus MFnNumericData::getData(short& val1, short& val2, short& val3) {
+    return getNumbers(*this, {&val1, &val2, &val3});
+}
+MStatus MFnNumericData::getData(int& val1, int& val2, int& val3) {
+    return getNumbers(*this, {&val1, &val2, &val3});
+}
+MStatus MFnNumericData::getData(float& val1, float& val2, float& val3) {
+    return getNumbers(*this, {&val1, &val2, &val3});
+}
+MStatus MFnNumericData::getData(double& val1, double& val2, double& val3) {
+    return getNumbers(*this, {&val1, &val2, &val3});
+}
+MStatus MFnNumericData::setData(short val1, short val2) {
+    return setNumbers(*this, {double(val1), double(val2)});
+}
+MStatus MFnNumericData::setData(int val1, int val2) {
+    return setNumbers(*this, {double(val1), double(val2)});
+}
+MStatus MFnNumericData::setData(float val1, float val2) {
+    return setNumbers(*this, {double(val1), double(val2)});
+}
+MStatus MFnNumericData::setData(double val1, double val2) {
+    return setNumbers(*this, {val1, val2});
+}
+MStatus MFnNumericData::setData(short val1, short val2, short val3) {
+    return setNumbers(*this, {double(val1), double(val2), double(val3)});
+}
+MStatus MFnNumericData::setData(int val1, int val2, int val3) {
+    return setNumbers(*this, {double(val1), double(val2), double(val3)});
+}
+MStatus MFnNumericData::setData(float val1, float val2, float val3) {
+    return setNumbers(*this, {double(val1), double(val2), double(val3)});
+}
+MStatus MFnNumericData::setData(double val1, double val2, double val3) {
+    return setNumbers(*this, {val1, val2, val3});
 }
 
 // ---- the array data sets ----

@@ -588,11 +588,51 @@ MStatus MPlug::setValue(MString& value) {
     return MStatus::kSuccess;
 }
 
+namespace {
+
+// The values count of a two- or three-value numeric compound (0 for any other attribute).
+int numericDataCount(const qelhost::AttributeImpl* a) {
+    if (a->attributeKind != qelhost::AttributeKind::NumericCompound) return 0;
+    const int count = qelhost::splitMultiValue(a->numericType).second;
+    return count == static_cast<int>(a->children.size()) ? count : 0;
+}
+
+// A numeric compound's value as numeric data of its kind (MFnNumericData), once up to date.
+MStatus readNumericData(Resolved r, MObject& data) {
+    if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
+        return evaluated;
+    const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
+    try {
+        auto value = qelhost::makeRef<qelhost::DataImpl>(MFnData::kNumeric);
+        value->numericType = r.attribute->numericType;
+        for (std::size_t i = 0; i < r.attribute->children.size(); ++i)
+            value->numbers[i] = r.node->numeric(r.attribute->children[i].get(), r.index);
+        data = value->handle();
+    } catch (const std::bad_alloc&) {
+        return MStatus::kInsufficientMemory;
+    }
+    return MStatus::kSuccess;
+}
+
+// Numeric data into a compound of as many values: one change, each child converted to its kind.
+MStatus writeNumericData(const Resolved& r, const qelhost::DataImpl& value) {
+    const int count = numericDataCount(r.attribute);
+    if (count == 0 || qelhost::splitMultiValue(value.numericType).second != count)
+        return MStatus::kInvalidParameter;
+    for (int i = 0; i < count; ++i)
+        r.node->setNumeric(r.attribute->children[static_cast<std::size_t>(i)].get(),
+                           value.numbers[i], r.index);
+    qelhost::valueChanged(*r.node, r.attribute, r.index);
+    return MStatus::kSuccess;
+}
+
+} // namespace
+
 MStatus MPlug::getValue(MObject& data, MDGContext&) const {
     Resolved r = resolve(*this);
-    if (!r || r.attribute->attributeKind != qelhost::AttributeKind::Typed || r.isArray() ||
-        qelhost::shouldRefuse("getValue"))
-        return MStatus::kFailure;
+    if (!r || r.isArray() || qelhost::shouldRefuse("getValue")) return MStatus::kFailure;
+    if (numericDataCount(r.attribute) > 0) return readNumericData(r, data);
+    if (r.attribute->attributeKind != qelhost::AttributeKind::Typed) return MStatus::kFailure;
     if (MStatus evaluated = qelhost::evaluateAttribute(*r.node, r.attribute, r.index); !evaluated)
         return evaluated;
     const qelhost::Ref<qelhost::NodeImpl> defaults = readMissingElementFromDefaults(r);
@@ -606,6 +646,7 @@ MStatus MPlug::setValue(MObject& data) {
     Resolved r = resolve(*this);
     const qelhost::DataImpl* value = qelhost::dataOf(data);
     if (!r || r.isArray()) return MStatus::kFailure;
+    if (value && value->type == MFnData::kNumeric) return writeNumericData(r, *value);
     if (!value || !r.node->setDataValue(r.attribute, r.index, *value))
         return MStatus::kInvalidParameter;
     qelhost::valueChanged(*r.node, r.attribute, r.index);

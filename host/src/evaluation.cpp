@@ -75,6 +75,11 @@ void forEachChildLastFirst(const NodeImpl& node, AttributeImpl* a, unsigned int 
 
 // A plug already marked in this pass would be passed over when its task came up (marks are
 // never taken back within a pass), so it is not queued at all: same order, less work.
+bool affectsItself(const NodeTypeImpl& type, const AttributeImpl* a) {
+    const auto& affected = type.affects[static_cast<std::size_t>(a->index)];
+    return std::find(affected.begin(), affected.end(), a->index) != affected.end();
+}
+
 inline void pushMark(std::vector<DirtyTask>& work, NodeImpl& node, AttributeImpl* a,
                      unsigned int index, unsigned int epoch) {
     if (node.plugState(a, index).visitEpoch != epoch)
@@ -130,13 +135,16 @@ constexpr std::size_t kMaxPlanMarks = 256;
         AttributeImpl* a = task.attribute;
         const unsigned int index = task.index;
         PlugState* plug = &node.plugState(a, index);
-        if (task.kind != DirtyTask::Kind::From) {
-            if (plug->visitEpoch == epoch) continue;
+        if (task.kind != DirtyTask::Kind::From && plug->visitEpoch == epoch) continue;
+        // A changed plug is marked too when it affects itself: once, as any mark.
+        const bool marks = task.kind != DirtyTask::Kind::From ||
+                           (plug->visitEpoch != epoch && affectsItself(*node.type(), a));
+        if (marks) {
             plug->dirty = 1;
             if (record && record->size() <= kMaxPlanMarks) record->push_back(&plug->dirty);
         }
         plug->visitEpoch = epoch;
-        if (task.kind != DirtyTask::Kind::From && s.dirtyObserver) {
+        if (marks && s.dirtyObserver) {
             s.dirtyObserver(makePlug(&node, a, index));
             plug = &node.plugState(a, index); // the observer may have made elements
         }
@@ -331,6 +339,7 @@ void pushInputsOf(std::vector<EvaluationStep>& work, NodeImpl& node, const Attri
                   std::size_t self) {
     const auto& inputs = node.type()->affectedBy[static_cast<std::size_t>(a->index)];
     for (auto it = inputs.rbegin(); it != inputs.rend(); ++it) {
+        if (*it == a->index) continue; // affects itself: not an input to bring up to date first
         AttributeImpl* input = attributeAt(node, *it);
         // An input inside an array is brought up to date with the whole array.
         if (input->arrayRoot) input = input->arrayRoot;

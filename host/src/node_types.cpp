@@ -74,11 +74,13 @@ MStatus addAttributeTo(NodeTypeImpl& type, const Ref<AttributeImpl>& attr) {
 
 // The one rule of what is computed: an attribute some other attribute affects, or what lies
 // inside a compound that is affected (compounds nest in light data). Its value comes from compute,
-// not from the user.
+// not from the user. An attribute affecting itself stays the user's.
 bool computedIn(const NodeTypeImpl& type, const AttributeImpl& a) {
     const auto affected = [&type](const AttributeImpl* x) {
-        return x->index >= 0 && static_cast<std::size_t>(x->index) < type.affectedBy.size() &&
-               !type.affectedBy[static_cast<std::size_t>(x->index)].empty();
+        if (x->index < 0 || static_cast<std::size_t>(x->index) >= type.affectedBy.size())
+            return false;
+        const auto& from = type.affectedBy[static_cast<std::size_t>(x->index)];
+        return std::any_of(from.begin(), from.end(), [x](int i) { return i != x->index; });
     };
     for (const AttributeImpl* x = &a; x; x = x->parent)
         if (affected(x)) return true;
@@ -259,8 +261,9 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
     qelhost::AttributeImpl* from = qelhost::attributeOf(whenChanges);
     qelhost::AttributeImpl* to = qelhost::attributeOf(isAffected);
     qelhost::NodeTypeImpl* type = s.initializing;
-    if (!type || !from || !to || !type->owns(from) || !type->owns(to) || from == to)
-        return MStatus::kFailure;
+    // An attribute may affect itself, as the host allows: a change to it leaves it out of
+    // date, so what reads it pulls it again.
+    if (!type || !from || !to || !type->owns(from) || !type->owns(to)) return MStatus::kFailure;
     auto& out = type->affects[static_cast<std::size_t>(from->index)];
     if (std::find(out.begin(), out.end(), to->index) != out.end()) return MStatus::kSuccess;
     out.push_back(to->index);

@@ -24,6 +24,7 @@
 #include "string_layout.h"
 #include <qelhost/strings.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -236,6 +237,30 @@ template <typename T, typename... Args> Ref<T> makeRef(Args&&... args) {
 // A data object (MFnStringData, MFnMatrixData, the array data sets): one value of its data
 // type, made by a function set's create or handed out by a data handle or a plug. Only the
 // member of its type is used.
+// The child type and count of a two- or three-value numeric type; count 0 for any other.
+inline std::pair<MFnNumericData::Type, int> splitMultiValue(MFnNumericData::Type type) {
+    switch (type) {
+    case MFnNumericData::k2Short:
+        return {MFnNumericData::kShort, 2};
+    case MFnNumericData::k3Short:
+        return {MFnNumericData::kShort, 3};
+    case MFnNumericData::k2Long:
+        return {MFnNumericData::kLong, 2};
+    case MFnNumericData::k3Long:
+        return {MFnNumericData::kLong, 3};
+    case MFnNumericData::k2Float:
+        return {MFnNumericData::kFloat, 2};
+    case MFnNumericData::k3Float:
+        return {MFnNumericData::kFloat, 3};
+    case MFnNumericData::k2Double:
+        return {MFnNumericData::kDouble, 2};
+    case MFnNumericData::k3Double:
+        return {MFnNumericData::kDouble, 3};
+    default:
+        return {type, 0};
+    }
+}
+
 struct DataImpl : ObjectImpl {
     explicit DataImpl(MFnData::Type t) : ObjectImpl(ObjectKind::Data), type(t) {}
     MFnData::Type type;
@@ -246,9 +271,14 @@ struct DataImpl : ObjectImpl {
     std::vector<MPoint> points;
     std::vector<MVector> vectors;
     std::vector<MString> strings;
+    // Numeric data: a two- or three-value kind and its values, each held as that kind holds it.
+    MFnNumericData::Type numericType = MFnNumericData::kInvalid;
+    double numbers[3] = {0.0, 0.0, 0.0};
 
     // Takes the other's value (of the same type).
     void assign(const DataImpl& other) {
+        numericType = other.numericType;
+        std::copy(other.numbers, other.numbers + 3, numbers);
         string = other.string;
         matrix = other.matrix;
         ints = other.ints;
@@ -271,6 +301,8 @@ struct DataImpl : ObjectImpl {
             return MFn::kStringData;
         case MFnData::kMatrix:
             return MFn::kMatrixData;
+        case MFnData::kNumeric:
+            return MFn::kNumericData;
         case MFnData::kStringArray:
             return MFn::kStringArrayData;
         case MFnData::kDoubleArray:
@@ -775,6 +807,10 @@ struct PluginImpl : ObjectImpl {
     PluginIdentity identity;                 // as given by the last function set made during load
     std::vector<PluginIdentity> identityLog; // every function set made on the plug-in
     std::vector<std::string> nodeTypes;
+    // registerUI's script procedures: run after initializePlugin, and before uninitializePlugin.
+    std::string uiCreation;
+    std::string uiDeletion;
+    bool unloading = false; // its deletion procedure or uninitializePlugin is under way
 };
 
 template <typename T> T* objectAs(const MObject& object, ObjectKind kind) {

@@ -8,6 +8,7 @@
 #define MNoVersionString
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MGlobal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +66,36 @@ void setError(std::string* error, const std::string& text) {
 void dropTypes(PluginImpl& plugin) {
     for (const std::string& name : std::vector<std::string>(plugin.nodeTypes))
         if (NodeTypeImpl* t = state().findType(name)) (void)deregisterNodeType(&plugin, t->id);
+}
+
+std::vector<LoadedPlugin>::iterator findLoaded(const PluginImpl* plugin) {
+    auto& all = loaded();
+    return std::find_if(all.begin(), all.end(),
+                        [plugin](const auto& p) { return p.object.get() == plugin; });
+}
+
+// A plug-in's script procedure, run as the script language runs a command; false when it fails.
+bool runProcedure(const std::string& procedure) {
+    return procedure.empty() || MGlobal::executeCommand(toMString(procedure));
+}
+
+// Uninitializes a loaded plug-in and closes its library; false when uninitializePlugin fails
+// (the plug-in stays loaded).
+bool uninitializeAndClose(const Ref<PluginImpl>& plugin, MStatus* status) {
+    auto it = findLoaded(plugin.get());
+    if (it == loaded().end()) return true; // gone already: a procedure unloaded it
+    plugin->unloading = true;
+    {
+        const ScopedCount unloading(running().uninitializing), calling(state().pluginCalls);
+        *status = it->uninitialize(plugin->handle());
+    }
+    plugin->unloading = false;
+    histories()[plugin->name] = plugin->identityLog;
+    if (!*status) return false;
+    dropTypes(*plugin);
+    // Found again: the list is not held across the plug-in's code. Erasing closes the library.
+    loaded().erase(findLoaded(plugin.get()));
+    return true;
 }
 
 PluginInfo infoOf(const LoadedPlugin& p) {
@@ -170,6 +201,17 @@ bool loadPlugin(const std::string& path, std::string* error) {
         return false;
     }
     loaded().push_back(LoadedPlugin{object, std::move(library), uninitialize});
+    // A user interface that cannot be made fails the load, as a failed initialize does: the
+    // plug-in is uninitialized again (its deletion procedure is not run: nothing was made).
+    if (!runProcedure(object->uiCreation)) {
+        const std::string procedure = object->uiCreation;
+        object->uiDeletion.clear();
+        MStatus undone;
+        (void)uninitializeAndClose(object, &undone);
+        setError(error, "The creation procedure \"" + procedure + "\" of plug-in \"" + name +
+                            "\" failed: the plug-in is not loaded.");
+        return false;
+    }
     return true;
 }
 
@@ -204,24 +246,35 @@ bool unloadPlugin(const std::string& name, std::string* error) {
         setError(error, "Plug-in \"" + name + "\" is not loaded.");
         return false;
     }
+    if (it->object->unloading) {
+        setError(error, "Plug-in \"" + name + "\" is being unloaded.");
+        return false;
+    }
     if (refusedInsidePluginCall(HeldChange::UnloadPlugin, error) || pluginInUse(name, error))
         return false;
     const Ref<PluginImpl> plugin = it->object;
-    MStatus status;
-    {
-        const ScopedCount unloading(running().uninitializing), calling(state().pluginCalls);
-        status = it->uninitialize(plugin->handle());
+    // Its user interface goes first; a procedure that fails does not keep the plug-in loaded.
+    if (!plugin->uiDeletion.empty()) {
+        plugin->unloading = true;
+        bool deleted = false;
+        {
+            const ScopedCount unloading(running().uninitializing);
+            deleted = runProcedure(plugin->uiDeletion);
+        }
+        plugin->unloading = false;
+        if (!deleted)
+            MGlobal::displayWarning(toMString("The deletion procedure \"" + plugin->uiDeletion +
+                                              "\" of plug-in \"" + name +
+                                              "\" failed; the plug-in is unloaded all the same."));
+        // The procedure may have made nodes of its types.
+        if (pluginInUse(name, error)) return false;
     }
-    histories()[name] = plugin->identityLog;
-    if (!status) {
+    MStatus status;
+    if (!uninitializeAndClose(plugin, &status)) {
         setError(error,
                  "uninitializePlugin of \"" + name + "\" failed: " + toStd(status.errorString()));
         return false;
     }
-    dropTypes(*plugin);
-    // Found again: the list is not held across the plug-in's code. Erasing closes the library.
-    all.erase(std::find_if(all.begin(), all.end(),
-                           [&](const auto& p) { return p.object.get() == plugin.get(); }));
     return true;
 }
 
@@ -335,6 +388,15 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId,
 
 MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
     return qelhost::deregisterNodeType(qelhost::pluginOf(fnObject(*this)), typeId);
+}
+
+// Recorded: the host runs them when it has loaded the plug-in and before it unloads it.
+MStatus MFnPlugin::registerUI(const MString& creationProcedure, const MString& deletionProcedure) {
+    qelhost::PluginImpl* p = qelhost::pluginOf(fnObject(*this));
+    if (!p) return MStatus::kInvalidParameter;
+    p->uiCreation = qelhost::toStd(creationProcedure);
+    p->uiDeletion = qelhost::toStd(deletionProcedure);
+    return MStatus::kSuccess;
 }
 
 MObject MFnPlugin::findPlugin(const MString& pluginName) {

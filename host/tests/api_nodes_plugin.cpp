@@ -4,6 +4,7 @@
 // another's attributes.
 //   qelApiNode:    out = point * pair.pairA + colour;  total = point.x + point.y + point.z
 //   qelApiDerived: qelApiNode's attributes first, then `extra`; the same compute
+//   qelApiShift:   out = shift * 2, `shift` affecting itself too (as UV-shift nodes declare)
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MFloatVector.h>
@@ -107,8 +108,37 @@ public:
 
 MObject ApiDerived::extra;
 
+class ApiShift : public MPxNode {
+public:
+    static void* creator() { return new ApiShift; }
+    static MStatus initialize() {
+        MFnNumericAttribute numeric;
+        MStatus status;
+        shift = numeric.create("shift", "sh", MFnNumericData::kFloat, 0.0, &status);
+        CHECK_MSTATUS_AND_RETURN_IT(status);
+        out = numeric.create("out", "o", MFnNumericData::kFloat, 0.0, &status);
+        CHECK_MSTATUS_AND_RETURN_IT(status);
+        CHECK_MSTATUS_AND_RETURN_IT(numeric.setWritable(false));
+        CHECK_MSTATUS_AND_RETURN_IT(addAttribute(shift));
+        CHECK_MSTATUS_AND_RETURN_IT(addAttribute(out));
+        CHECK_MSTATUS_AND_RETURN_IT(attributeAffects(shift, shift));
+        return attributeAffects(shift, out);
+    }
+    MStatus compute(const MPlug& plug, MDataBlock& block) override {
+        if (plug != out) return MS::kUnknownParameter;
+        MDataHandle outHandle = block.outputValue(out);
+        outHandle.set(block.inputValue(shift).asFloat() * 2.0f);
+        outHandle.setClean();
+        return MS::kSuccess;
+    }
+    static MObject shift, out;
+};
+
+MObject ApiShift::shift, ApiShift::out;
+
 const MTypeId kNodeId(0x0007F001, 0x01);
 const MTypeId kDerivedId(0x0007F001, 0x02);
+const MTypeId kShiftId(0x0007F001, 0x03);
 
 } // namespace
 
@@ -120,11 +150,14 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
         plugin.registerNode("qelApiNode", kNodeId, ApiNode::creator, ApiNode::initialize));
     CHECK_MSTATUS_AND_RETURN_IT(plugin.registerNode("qelApiDerived", kDerivedId,
                                                     ApiDerived::creator, ApiDerived::initialize));
+    CHECK_MSTATUS_AND_RETURN_IT(
+        plugin.registerNode("qelApiShift", kShiftId, ApiShift::creator, ApiShift::initialize));
     return MS::kSuccess;
 }
 
 PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     MFnPlugin plugin(obj);
+    CHECK_MSTATUS_AND_RETURN_IT(plugin.deregisterNode(kShiftId));
     CHECK_MSTATUS_AND_RETURN_IT(plugin.deregisterNode(kDerivedId));
     return plugin.deregisterNode(kNodeId);
 }

@@ -1,5 +1,5 @@
-// Data objects (string, matrix and array data) as their function sets make, read and change
-// them; typed attributes' default data; light data attributes.
+// Data objects (string, matrix, numeric and array data) as their function sets make, read and
+// change them; typed attributes' default data; light data attributes.
 #include <maya/MDoubleArray.h>
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnDoubleArrayData.h>
@@ -7,6 +7,7 @@
 #include <maya/MFnLightDataAttribute.h>
 #include <maya/MFnMatrixData.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MFnPointArrayData.h>
 #include <maya/MFnStringArrayData.h>
 #include <maya/MFnStringData.h>
@@ -65,6 +66,95 @@ TEST(HostDataObjects, EachFunctionSetTakesItsOwnKind) {
     EXPECT_FALSE(status);
     EXPECT_FALSE(wrong.set(MDoubleArray(2, 1.0)));
     EXPECT_EQ(MFnIntArrayData(objects[2]).length(), 0u);
+}
+
+// Numeric data holds two or three values of its kind: each value set is held as the kind holds
+// it (cut to an integer, held within a short's range, rounded to a float), read back as asked.
+TEST(HostDataObjects, NumericDataHoldsTwoOrThreeValuesOfItsKind) {
+    const struct {
+        MFnNumericData::Type type;
+        int count;
+        double held[3]; // what setData(1.75, -2.5, 40000.1) keeps
+    } kinds[] = {
+        {MFnNumericData::k2Short, 2, {1, -2, 0}},
+        {MFnNumericData::k3Short, 3, {1, -2, 32767}},
+        {MFnNumericData::k2Int, 2, {1, -2, 0}},
+        {MFnNumericData::k3Int, 3, {1, -2, 40000}},
+        {MFnNumericData::k2Float, 2, {1.75, -2.5, 0}},
+        {MFnNumericData::k3Float, 3, {1.75, -2.5, double(40000.1f)}},
+        {MFnNumericData::k2Double, 2, {1.75, -2.5, 0}},
+        {MFnNumericData::k3Double, 3, {1.75, -2.5, 40000.1}},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.type);
+        MFnNumericData fn;
+        MStatus status;
+        const MObject o = fn.create(k.type, &status);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(o.apiType(), MFn::kNumericData);
+        EXPECT_TRUE(o.hasFn(MFn::kData));
+        EXPECT_EQ(fn.numericType(), k.type);
+        double got[3] = {9, 9, 9};
+        EXPECT_TRUE(k.count == 2 ? fn.getData(got[0], got[1]) : fn.getData(got[0], got[1], got[2]));
+        EXPECT_EQ(got[0], 0.0) << "a new object holds zeros";
+        if (k.count == 2) {
+            EXPECT_TRUE(fn.setData(1.75, -2.5));
+            EXPECT_EQ(fn.setData(1.0, 2.0, 3.0), MStatus::kInvalidParameter);
+            EXPECT_EQ(fn.getData(got[0], got[1], got[2]), MStatus::kInvalidParameter);
+            EXPECT_TRUE(fn.getData(got[0], got[1]));
+        } else {
+            EXPECT_TRUE(fn.setData(1.75, -2.5, 40000.1));
+            EXPECT_EQ(fn.setData(1.0, 2.0), MStatus::kInvalidParameter);
+            EXPECT_EQ(fn.getData(got[0], got[1]), MStatus::kInvalidParameter);
+            EXPECT_TRUE(fn.getData(got[0], got[1], got[2]));
+        }
+        for (int i = 0; i < k.count; ++i)
+            EXPECT_EQ(got[i], k.held[i]) << i;
+        // Read as another type, converted as a plug's value is.
+        int asInt[3] = {0, 0, 0};
+        float asFloat[3] = {0, 0, 0};
+        EXPECT_TRUE(k.count == 2 ? fn.getData(asInt[0], asInt[1])
+                                 : fn.getData(asInt[0], asInt[1], asInt[2]));
+        EXPECT_TRUE(k.count == 2 ? fn.getData(asFloat[0], asFloat[1])
+                                 : fn.getData(asFloat[0], asFloat[1], asFloat[2]));
+        EXPECT_EQ(asInt[1], -2);
+        EXPECT_EQ(asFloat[0], static_cast<float>(k.held[0]));
+        // Another object of the same kind, through the other constructor, holds its own.
+        MFnNumericData other;
+        const MObject second = other.create(k.type);
+        EXPECT_TRUE(k.count == 2 ? other.setData(short(7), short(8))
+                                 : other.setData(short(7), short(8), short(9)));
+        MFnNumericData again(o, &status);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(k.count == 2 ? again.getData(got[0], got[1])
+                                 : again.getData(got[0], got[1], got[2]));
+        EXPECT_EQ(got[0], k.held[0]);
+        EXPECT_EQ(MFnNumericData(second).numericType(), k.type);
+    }
+}
+
+// Only the kinds of two or three values are made, and the set takes only numeric data.
+TEST(HostDataObjects, NumericDataRefusesSingleValuesAndOtherData) {
+    for (MFnNumericData::Type single : {MFnNumericData::kInvalid, MFnNumericData::kFloat,
+                                        MFnNumericData::kBoolean, MFnNumericData::kLast}) {
+        MFnNumericData fn;
+        MStatus status;
+        EXPECT_TRUE(fn.create(single, &status).isNull()) << single;
+        EXPECT_EQ(status, MStatus::kInvalidParameter) << single;
+        EXPECT_EQ(fn.numericType(&status), MFnNumericData::kInvalid);
+        EXPECT_EQ(status, MStatus::kInvalidParameter);
+    }
+    MFnStringData strings;
+    MStatus status;
+    MFnNumericData fn(strings.create("text"), &status);
+    EXPECT_EQ(status, MStatus::kInvalidParameter);
+    float x = 5, y = 6;
+    EXPECT_EQ(fn.getData(x, y), MStatus::kInvalidParameter);
+    EXPECT_EQ(x, 5.0f) << "left as it was";
+    EXPECT_EQ(fn.setData(1.0f, 2.0f), MStatus::kInvalidParameter);
+    MFnNumericData numbers;
+    MFnStringData(numbers.create(MFnNumericData::k2Float), &status);
+    EXPECT_EQ(status, MStatus::kInvalidParameter);
 }
 
 TEST(HostDataObjects, ArraysCopyInAndOutAndWriteThroughElements) {

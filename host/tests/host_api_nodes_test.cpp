@@ -10,7 +10,9 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnEnumAttribute.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MFnPlugin.h>
+#include <maya/MFnStringData.h>
 #include <maya/MGlobal.h>
 #include <maya/MObjectArray.h>
 #include <maya/MPxNode.h>
@@ -177,6 +179,76 @@ TEST_F(ApiNodes, EveryTypeStartsWithTheHostsNodeAttributes) {
     EXPECT_TRUE(connect(MPlug(create("qelApiNode"), MPxNode::message),
                         MPlug(node, MPxNode::message), false, &error))
         << error;
+}
+
+// A numeric compound's plug gives and takes its value as numeric data of its kind: read up to
+// date (computed when dirty), written as one change its dependents see.
+TEST_F(ApiNodes, ANumericCompoundPlugGivesAndTakesNumericData) {
+    const MObject node = create("qelApiNode");
+    MObject data;
+    ASSERT_TRUE(plug(node, "out").getValue(data)); // computed: (0.5, 0.25, 0.125) * 1 + (1, 2, 3)
+    MFnNumericData read(data);
+    EXPECT_EQ(read.numericType(), MFnNumericData::k3Float);
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(read.getData(x, y, z));
+    EXPECT_EQ(MFloatVector(x, y, z), MFloatVector(1.5f, 2.25f, 3.125f));
+
+    MFnNumericData written;
+    MObject value = written.create(MFnNumericData::k3Double);
+    ASSERT_TRUE(written.setData(1.0, 0.5, 0.0));
+    ASSERT_TRUE(plug(node, "point").setValue(value));
+    EXPECT_TRUE(isDirty(plug(node, "out")));
+    EXPECT_EQ(colourOf(node, "out"), MFloatVector(2.0f, 2.5f, 3.0f));
+    EXPECT_EQ(asFloat(plug(node, "pointY")), 0.5f);
+    ASSERT_TRUE(written.setData(9.0, 9.0, 9.0));
+    EXPECT_EQ(asFloat(plug(node, "pointY")), 0.5f) << "the plug took a copy";
+
+    // Data of another count, or not numeric, is refused and changes nothing; a plug that is no
+    // numeric compound gives none.
+    MFnNumericData pairFn;
+    MObject pair = pairFn.create(MFnNumericData::k2Float);
+    EXPECT_EQ(plug(node, "point").setValue(pair), MStatus::kInvalidParameter);
+    MObject text = MFnStringData().create("x");
+    EXPECT_FALSE(plug(node, "point").setValue(text));
+    EXPECT_EQ(plug(node, "pair").setValue(value), MStatus::kInvalidParameter);
+    EXPECT_EQ(asFloat(plug(node, "pointX")), 1.0f);
+    MObject none;
+    EXPECT_FALSE(plug(node, "total").getValue(none));
+    EXPECT_TRUE(none.isNull());
+}
+
+// An attribute affecting itself is accepted (the type registers), stays the user's value, and a
+// change to it marks it out of date once, with what it affects: no pass loops on it.
+TEST_F(ApiNodes, AnAttributeAffectingItselfIsMarkedOnceWhenItChanges) {
+    const MObject first = create("qelApiShift");
+    const MObject second = create("qelApiShift");
+    const MObject shift = MFnDependencyNode(first).attribute("shift");
+    EXPECT_EQ(affects(shift).size(), 2u);
+    ASSERT_EQ(affectedBy(shift).size(), 1u);
+    EXPECT_EQ(affectedBy(shift)[0], shift);
+    link(first, "out", second, "shift");
+    std::vector<std::string> dirtied;
+    setDirtyObserver([&](const MPlug& p) { dirtied.push_back(p.partialName(true).asChar()); });
+    const std::string a = MFnDependencyNode(first).name().asChar();
+    const std::string b = MFnDependencyNode(second).name().asChar();
+    // Watched, the pass walks; unwatched, the third pass sets the flags the second recorded.
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const float value = 1.5f + static_cast<float>(pass);
+        dirtied.clear();
+        if (pass == 1) setDirtyObserver(nullptr);
+        EXPECT_TRUE(plug(first, "shift").setValue(value));
+        if (pass == 0) {
+            EXPECT_EQ(dirtied,
+                      (std::vector<std::string>{a + ".sh", a + ".o", b + ".sh", b + ".o"}));
+        }
+        for (const MPlug& p :
+             {plug(first, "shift"), plug(first, "out"), plug(second, "shift"), plug(second, "out")})
+            EXPECT_TRUE(isDirty(p)) << p.name().asChar();
+        EXPECT_EQ(asFloat(plug(first, "shift")), value);
+        EXPECT_FALSE(isDirty(plug(first, "shift")));
+        EXPECT_EQ(asFloat(plug(second, "out")), 4.0f * value);
+    }
 }
 
 TEST_F(ApiNodes, NodesAndPluginsThroughTheFunctionSets) {

@@ -493,6 +493,80 @@ TEST(HostPlugins, LoadUnloadAndRefusals) {
     ASSERT_TRUE(unloadPlugin("qelHostTestNodes", &error)) << error;
 }
 
+// registerUI's procedures run through the installed interpreter: the creation procedure once
+// initializePlugin has succeeded, the deletion procedure before uninitializePlugin. A creation
+// procedure that fails fails the load (the plug-in is uninitialized again, its deletion
+// procedure not run); a deletion procedure that fails is reported and the unload goes on.
+class HostPluginUi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadedPlugins none({}); // installs the script stub
+        for (const char* proc : {"qelUiInitializing", "qelUiUninitializing"})
+            defineProcedure(proc, [this, proc] {
+                ran.emplace_back(proc);
+                return MStatus(MStatus::kSuccess);
+            });
+        defineProcedure("qelUiCreate", [this] {
+            ran.emplace_back("qelUiCreate");
+            return createStatus;
+        });
+        defineProcedure("qelUiDelete", [this] {
+            ran.emplace_back("qelUiDelete");
+            std::string nested;
+            // Not again while it is going: the procedure runs as part of its unload.
+            EXPECT_FALSE(unloadPlugin("qelHostUiPlugin", &nested));
+            EXPECT_EQ(nested, "Plug-in \"qelHostUiPlugin\" is being unloaded.");
+            return deleteStatus;
+        });
+    }
+    void TearDown() override {
+        for (const char* proc :
+             {"qelUiInitializing", "qelUiUninitializing", "qelUiCreate", "qelUiDelete"})
+            removeProcedure(proc);
+        if (pluginInfo("qelHostUiPlugin", nullptr)) (void)unloadPlugin("qelHostUiPlugin", nullptr);
+    }
+    std::vector<std::string> ran;
+    MStatus createStatus = MStatus::kSuccess;
+    MStatus deleteStatus = MStatus::kSuccess;
+};
+
+TEST_F(HostPluginUi, ProceduresRunAfterLoadingAndBeforeUnloading) {
+    std::string error;
+    ASSERT_TRUE(loadPlugin(pluginPath("qelHostUiPlugin"), &error)) << error;
+    EXPECT_EQ(ran, (std::vector<std::string>{"qelUiInitializing", "qelUiCreate"}));
+    ran.clear();
+    ASSERT_TRUE(unloadPlugin("qelHostUiPlugin", &error)) << error;
+    EXPECT_EQ(ran, (std::vector<std::string>{"qelUiDelete", "qelUiUninitializing"}));
+    EXPECT_FALSE(pluginInfo("qelHostUiPlugin", nullptr));
+}
+
+TEST_F(HostPluginUi, AFailedCreationProcedureFailsTheLoad) {
+    createStatus = MStatus::kFailure;
+    std::string error;
+    EXPECT_FALSE(loadPlugin(pluginPath("qelHostUiPlugin"), &error));
+    EXPECT_EQ(error, "The creation procedure \"qelUiCreate\" of plug-in \"qelHostUiPlugin\" "
+                     "failed: the plug-in is not loaded.");
+    EXPECT_EQ(
+        ran, (std::vector<std::string>{"qelUiInitializing", "qelUiCreate", "qelUiUninitializing"}));
+    EXPECT_FALSE(pluginInfo("qelHostUiPlugin", nullptr));
+    createStatus = MStatus::kSuccess;
+    EXPECT_TRUE(loadPlugin(pluginPath("qelHostUiPlugin"), &error)) << error;
+}
+
+TEST_F(HostPluginUi, AFailedDeletionProcedureIsReportedAndTheUnloadGoesOn) {
+    deleteStatus = MStatus::kFailure;
+    std::string error;
+    ASSERT_TRUE(loadPlugin(pluginPath("qelHostUiPlugin"), &error)) << error;
+    ran.clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(unloadPlugin("qelHostUiPlugin", &error)) << error;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "// Warning: The deletion procedure \"qelUiDelete\" of plug-in \"qelHostUiPlugin\" "
+              "failed; the plug-in is unloaded all the same. //\n");
+    EXPECT_EQ(ran, (std::vector<std::string>{"qelUiDelete", "qelUiUninitializing"}));
+    EXPECT_FALSE(pluginInfo("qelHostUiPlugin", nullptr));
+}
+
 TEST(HostCommands, TheScriptStubListsNodesAndReportsUnknownProcedures) {
     LoadedPlugins plugins({"qelHostTestNodes"});
     create("qelTestNode", "first");

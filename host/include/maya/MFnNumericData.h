@@ -1,4 +1,5 @@
-// Function set for numeric data, and the kinds of numeric values.
+// Function set for numeric data (two or three values of one kind), and the kinds of numeric
+// values.
 #pragma once
 
 #include <maya/MFnData.h>
@@ -37,6 +38,25 @@ public:
         k3Double = 15,
         kLast = 16
     };
+
+    MObject create(MFnNumericData::Type dataType, MStatus* ReturnStatus = NULL);
+    MFnNumericData::Type numericType(MStatus* ReturnStatus = NULL);
+    MStatus getData(short& val1, short& val2);
+    MStatus getData(int& val1, int& val2);
+    MStatus getData(float& val1, float& val2);
+    MStatus getData(double& val1, double& val2);
+    MStatus getData(short& val1, short& val2, short& val3);
+    MStatus getData(int& val1, int& val2, int& val3);
+    MStatus getData(float& val1, float& val2, float& val3);
+    MStatus getData(double& val1, double& val2, double& val3);
+    MStatus setData(short val1, short val2);
+    MStatus setData(int val1, int val2);
+    MStatus setData(float val1, float val2);
+    MStatus setData(double val1, double val2);
+    MStatus setData(short val1, short val2, short val3);
+    MStatus setData(int val1, int val2, int val3);
+    MStatus setData(float val1, float val2, float val3);
+    MStatus setData(double val1, double val2, double val3);
 
 protected:
     const char* className() const override;

@@ -26,6 +26,8 @@ public:
     MString loadPath(MStatus* ReturnStatus = NULL) const;
     // Renames the plug-in (the name it is unloaded by); refused when another plug-in has it.
     MStatus setName(const MString& newName, bool allowRename = true);
+    // Script procedures the host runs once the plug-in is loaded, and before it unloads it.
+    MStatus registerUI(const MString& creationProcedure, const MString& deletionProcedure);
 
     // Only dependency nodes (MPxNode::kDependNode) are stood in.
     MStatus registerNode(const MString& typeName, const MTypeId& typeId,

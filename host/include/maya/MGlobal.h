@@ -7,6 +7,7 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
+#include <maya/MTransformationMatrix.h>
 #include <maya/MTypes.h>
 
 class QEL_HOST_API MGlobal {

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <maya/MStatus.h>
+#include <maya/MTransformationMatrix.h>
 #include <maya/MTypes.h>
 
 #define MVector_kTol 1.0e-10
 
+class MEulerRotation;
 class MFloatVector;
 class MMatrix;
 class MPoint;
+class MQuaternion;
 
 class QEL_HOST_API MVector {
 public:
@@ -75,6 +78,12 @@ public:
     MVector rotateBy(double qx, double qy, double qz, double qw) const;
     // Rotated about one axis by an angle in radians (right-handed); kWaxis leaves it.
     MVector rotateBy(MVector::Axis axis, const double angle) const;
+    // Rotated by Euler angles (radians) turned in the order given.
+    MVector rotateBy(const double rotation[3], MTransformationMatrix::RotationOrder order) const;
+    MVector rotateBy(const MQuaternion& q) const;
+    MVector rotateBy(const MEulerRotation& rotation) const;
+    // The shortest turn taking this direction to that of `target`.
+    MQuaternion rotateTo(const MVector& target) const;
     MStatus get(double* xyz) const {
         xyz[0] = x;
         xyz[1] = y;
