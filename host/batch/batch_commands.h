@@ -22,5 +22,6 @@ void registerAttributeCommands(Session& session);  // setAttr, getAttr
 void registerQueryCommands(Session& session);      // listAttr, attributeQuery, affects, isDirty
 void registerSceneQueryCommands(Session& session); // objExists, nodeType, listConnections, ...
 void registerFileCommands(Session& session);       // file
+void registerFileIoCommands(Session& session);     // fopen, fprint, fgetline, sysFile, ...
 
 } // namespace qel::batch

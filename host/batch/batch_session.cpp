@@ -1,6 +1,7 @@
 #include "batch_session.h"
 
 #include "batch_commands.h"
+#include "open_files.h"
 
 #include <qelhost/commands.h>
 #include <qelhost/plugins.h>
@@ -21,13 +22,14 @@ bool Session::changesTheScene(std::string_view command) const {
 }
 
 Session::Session(std::ostream& out, std::ostream& err)
-    : interpreter_(out, err), bridge_(interpreter_) {
+    : openFiles_(std::make_unique<OpenFiles>()), interpreter_(out, err), bridge_(interpreter_) {
     registerPluginCommands(*this);
     registerNodeCommands(*this);
     registerAttributeCommands(*this);
     registerQueryCommands(*this);
     registerSceneQueryCommands(*this);
     registerFileCommands(*this);
+    registerFileIoCommands(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
                    ? std::string("The scene cannot be changed from a command that a plug-in "
