@@ -410,6 +410,17 @@ CommandResult getFileListCommand(const CommandArgs& args, Interpreter& in) {
 
 void registerFileIoCommands(Session& session) {
     Interpreter& in = session.interpreter();
+    // Every one of them touches the disk: none runs where the interpreter's file access is off.
+    auto add = [&in](const char* name, CommandSpec spec, mel::CommandHandler handler) {
+        in.registerCommand(name, std::move(spec),
+                           [name, handler = std::move(handler)](const CommandArgs& args,
+                                                                Interpreter& interpreter) {
+                               if (!interpreter.fileAccess())
+                                   throw MelError(std::string(name) +
+                                                  ": file access is off in this session.");
+                               return handler(args, interpreter);
+                           });
+    };
     auto withSession = [&session](CommandResult (*handler)(Session&, const CommandArgs&)) {
         return [&session, handler](const CommandArgs& args, Interpreter&) {
             return handler(session, args);
@@ -421,35 +432,34 @@ void registerFileIoCommands(Session& session) {
                 return handler(session, args, interpreter);
             };
         };
-    in.registerCommand("fopen", CommandSpec{{}, 1, 2}, withBoth(fopenCommand));
-    in.registerCommand("fclose", CommandSpec{{}, 1, 1}, withSession(fcloseCommand));
-    in.registerCommand("fprint", CommandSpec{{}, 2, 2}, withSession(fprintCommand));
-    in.registerCommand("fwrite", CommandSpec{{}, 2, 4}, withSession(fwriteCommand));
-    in.registerCommand("fread", CommandSpec{{}, 2, 4}, withSession(freadCommand));
-    in.registerCommand("fgetline", CommandSpec{{}, 1, 1}, withBoth(fgetlineCommand));
-    in.registerCommand("fgetword", CommandSpec{{}, 1, 2}, withBoth(fgetwordCommand));
-    in.registerCommand("feof", CommandSpec{{}, 1, 1}, withSession(feofCommand));
-    in.registerCommand("frewind", CommandSpec{{}, 1, 1}, withSession(frewindCommand));
-    in.registerCommand("freadAllText", CommandSpec{{}, 1, 1}, freadAllTextCommand);
-    in.registerCommand("freadAllLines", CommandSpec{{}, 1, 1}, freadAllLinesCommand);
+    add("fopen", CommandSpec{{}, 1, 2}, withBoth(fopenCommand));
+    add("fclose", CommandSpec{{}, 1, 1}, withSession(fcloseCommand));
+    add("fprint", CommandSpec{{}, 2, 2}, withSession(fprintCommand));
+    add("fwrite", CommandSpec{{}, 2, 4}, withSession(fwriteCommand));
+    add("fread", CommandSpec{{}, 2, 4}, withSession(freadCommand));
+    add("fgetline", CommandSpec{{}, 1, 1}, withBoth(fgetlineCommand));
+    add("fgetword", CommandSpec{{}, 1, 2}, withBoth(fgetwordCommand));
+    add("feof", CommandSpec{{}, 1, 1}, withSession(feofCommand));
+    add("frewind", CommandSpec{{}, 1, 1}, withSession(frewindCommand));
+    add("freadAllText", CommandSpec{{}, 1, 1}, freadAllTextCommand);
+    add("freadAllLines", CommandSpec{{}, 1, 1}, freadAllLinesCommand);
     std::vector<mel::FlagSpec> tests;
     for (const FileTest& t : kFileTests)
         tests.push_back({t.flag, t.flag, 0});
-    in.registerCommand("filetest", CommandSpec{std::move(tests), 1, 1},
-                       [](const CommandArgs& args, Interpreter&) { return filetestCommand(args); });
-    in.registerCommand("sysFile",
-                       CommandSpec{{{"delete", "del", 0},
-                                    {"rename", "ren", 1},
-                                    {"move", "mov", 1},
-                                    {"copy", "cp", 1},
-                                    {"makeDir", "md", 0},
-                                    {"removeEmptyDir", "red", 0}},
-                                   1,
-                                   1},
-                       sysFileCommand);
-    in.registerCommand("getFileList",
-                       CommandSpec{{{"folder", "fld", 1}, {"filespec", "fs", 1}}, 0, 0},
-                       getFileListCommand);
+    add("filetest", CommandSpec{std::move(tests), 1, 1},
+        [](const CommandArgs& args, Interpreter&) { return filetestCommand(args); });
+    add("sysFile",
+        CommandSpec{{{"delete", "del", 0},
+                     {"rename", "ren", 1},
+                     {"move", "mov", 1},
+                     {"copy", "cp", 1},
+                     {"makeDir", "md", 0},
+                     {"removeEmptyDir", "red", 0}},
+                    1,
+                    1},
+        sysFileCommand);
+    add("getFileList", CommandSpec{{{"folder", "fld", 1}, {"filespec", "fs", 1}}, 0, 0},
+        getFileListCommand);
 }
 
 } // namespace qel::batch

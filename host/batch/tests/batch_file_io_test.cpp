@@ -185,6 +185,22 @@ TEST_F(FileIo, ReadsBoundedByTheStringLimit) {
               "//\n");
 }
 
+// A session whose interpreter may not touch files (as the fuzz targets run) refuses them all.
+TEST_F(FileIo, NothingWhereFileAccessIsOff) {
+    std::ostringstream out, err;
+    {
+        Session session(out, err);
+        session.interpreter().setFileAccess(false);
+        EXPECT_FALSE(session.runCommands("catch(`fopen \"a.txt\" \"w\"`);\n"
+                                         "catch(`sysFile -makeDir \"d\"`);\nfiletest -e \".\";"));
+    }
+    EXPECT_EQ(err.str(), "// Error: line 1: fopen: file access is off in this session. //\n"
+                         "// Error: line 2: sysFile: file access is off in this session. //\n"
+                         "// Error: line 3: filetest: file access is off in this session. //\n");
+    EXPECT_FALSE(std::filesystem::exists("a.txt"));
+    EXPECT_FALSE(std::filesystem::exists("d"));
+}
+
 TEST_F(FileIo, FileTest) {
     write("full.txt", "x");
     write("empty.txt", "");
