@@ -12,6 +12,10 @@ namespace qel::files {
 // error naming the file by `what` and saying what it is instead, or why it cannot be looked at.
 bool checkRegularInput(const std::string& path, const std::string& what, std::string* error);
 
+// Why a file of this st_mode is refused as an input ("it is a folder, not a regular file"),
+// for every check of the rule to say alike.
+std::string notRegularReason(unsigned mode);
+
 // True when both paths name the same existing file (same device and inode, whatever links or
 // spellings lead there).
 bool sameFile(const std::string& a, const std::string& b);

@@ -13,14 +13,17 @@ bool checkRegularInput(const std::string& path, const std::string& what, std::st
         return false;
     }
     if (S_ISREG(st.st_mode)) return true;
-    const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
-                       : S_ISFIFO(st.st_mode)                       ? "a FIFO"
-                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                       : S_ISSOCK(st.st_mode)                       ? "a socket"
-                                                                    : "something else";
-    if (error)
-        *error = what + " cannot be read: it is " + std::string(kind) + ", not a regular file";
+    if (error) *error = what + " cannot be read: " + notRegularReason(st.st_mode);
     return false;
+}
+
+std::string notRegularReason(unsigned mode) {
+    const char* kind = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a FIFO"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "something else";
+    return "it is " + std::string(kind) + ", not a regular file";
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

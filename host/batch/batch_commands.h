@@ -25,5 +25,6 @@ void registerFileCommands(Session& session);       // file
 void registerSystemCommands(Session& session);     // about, getenv, exists, whatIs, workspace
 void registerTimeCommands(Session& session);       // currentTime, playbackOptions
 void registerInterfaceCommands(Session& session);  // window, button, ...: refused
+void registerFileIoCommands(Session& session);     // fopen, fprint, fgetline, sysFile, ...
 
 } // namespace qel::batch

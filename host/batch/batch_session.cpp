@@ -1,6 +1,7 @@
 #include "batch_session.h"
 
 #include "batch_commands.h"
+#include "open_files.h"
 
 #include <qelhost/commands.h>
 #include <qelhost/plugins.h>
@@ -21,7 +22,7 @@ bool Session::changesTheScene(std::string_view command) const {
 }
 
 Session::Session(std::ostream& out, std::ostream& err)
-    : interpreter_(out, err), bridge_(interpreter_) {
+    : openFiles_(std::make_unique<OpenFiles>()), interpreter_(out, err), bridge_(interpreter_) {
     registerPluginCommands(*this);
     registerNodeCommands(*this);
     registerAttributeCommands(*this);
@@ -31,6 +32,7 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerSystemCommands(*this);
     registerTimeCommands(*this);
     registerInterfaceCommands(*this);
+    registerFileIoCommands(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
                    ? std::string("The scene cannot be changed from a command that a plug-in "

@@ -36,6 +36,7 @@ struct SceneTime {
     double by = 1; // the playback step
     std::string loop = "continuous";
 };
+class OpenFiles;
 
 class Session {
 public:
@@ -51,6 +52,9 @@ public:
     bool runCommands(std::string_view text);
     // A script file named on the command line; success as for runCommands.
     bool runScriptFile(const std::string& path);
+
+    // The files its scripts opened (fopen), closed as the session ends.
+    OpenFiles& openFiles() { return *openFiles_; }
 
     // The scene's file name ("" until named by file -rename or -open).
     std::string sceneName;
@@ -112,6 +116,7 @@ private:
     bool changesTheScene(std::string_view command) const;
 
     std::vector<std::unique_ptr<Holds>> holds_;
+    std::unique_ptr<OpenFiles> openFiles_;
     std::vector<ComputeFailureHint> hints_;
     std::set<std::string, std::less<>> sceneChanging_;
     mel::Interpreter interpreter_;

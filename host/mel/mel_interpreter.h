@@ -110,7 +110,9 @@ public:
     // script path has it, as the host does; the call fails if it still is not.
     // Off: `source`, runFile and that lookup find and read nothing (for untrusted text, e.g.
     // fuzzing).
+    // The host's file commands (fopen, sysFile, ...) honour it too.
     void setFileAccess(bool enabled) { fileAccess_ = enabled; }
+    bool fileAccess() const { return fileAccess_; }
     // Nesting of procedure calls and scripts (sourced files, re-entrant runs) beyond which the
     // run fails instead of exhausting the stack.
     void setMaxCallDepth(std::size_t depth) { maxDepth_ = depth; }
