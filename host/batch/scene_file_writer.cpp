@@ -92,6 +92,7 @@ struct WrittenAttribute {
     mel::Value defaultValue;
     bool array;
     const scene_grammar::DataArrayForm* dataArray; // null unless a typed data array
+    bool lockOnly; // a compound with no value form: only its lock is its own
 
     std::string valueText(const mel::Value& value) const {
         return dataArray ? scene_grammar::dataArrayText(*dataArray, value)
@@ -110,14 +111,21 @@ std::vector<WrittenAttribute> writtenAttributes(const std::string& type, SceneCo
     std::vector<WrittenAttribute> out;
     for (const MObject& attribute : qelhost::nodeTypeAttributes(type)) {
         // A compound's children go with it, written as one value; alone only when it has no
-        // value form (it holds a compound). What lies in an array goes with its elements.
+        // value form (it holds a compound), and then it writes its lock alone. What lies in an
+        // array goes with its elements.
         const MObject parent = MFnAttribute(attribute).parent();
         if (!parent.isNull() && hasValueForm(parent)) continue;
-        if (insideArray(attribute)) continue;
-        if (!hasValueForm(attribute) || !included(attribute, content)) continue;
+        if (insideArray(attribute) || !included(attribute, content)) continue;
+        const bool lockOnly = shapeOf(attribute) == Shape::Compound && !hasValueForm(attribute) &&
+                              !MFnAttribute(attribute).isArray();
+        if (lockOnly) {
+            out.push_back({attribute, longName(attribute), {}, {}, false, nullptr, true});
+            continue;
+        }
+        if (!hasValueForm(attribute)) continue;
         out.push_back({attribute, longName(attribute), typePrefix(attribute),
                        defaultValue(attribute), MFnAttribute(attribute).isArray(),
-                       scene_grammar::dataArrayForm(dataArrayTypeName(attribute))});
+                       scene_grammar::dataArrayForm(dataArrayTypeName(attribute)), false});
     }
     return out;
 }
@@ -132,63 +140,96 @@ bool fedByConnection(MPlug plug) {
     return true;
 }
 
+// One statement the writer gives a plug: `setAttr [-l on] ".target"[ value];`.
+struct PlugStatement {
+    std::string target; // long names: "offset", "values[2]", "pairs[1].pairA"
+    bool locked = false;
+    std::string value; // " -type \"float2\" 1 2", or empty for a lock alone
+
+    std::string text() const {
+        return std::string(locked ? "setAttr -l on " : "setAttr ") + "\"." + target + "\"" + value +
+               ";";
+    }
+};
+
 // Statements of one attribute, one after the other on lines of their own.
-void addStatement(std::string& out, const std::string& statement) {
-    if (!out.empty()) out += "\n\t";
-    out += statement;
+std::string joined(const std::vector<std::string>& statements) {
+    std::string out;
+    for (const std::string& statement : statements) {
+        if (!out.empty()) out += "\n\t";
+        out += statement;
+    }
+    return out;
 }
 
-// `setAttr` for the plug, with its lock when it is locked: `setAttr -l on ".name"`.
-std::string setAttrFor(const MPlug& plug, const std::string& name) {
-    return std::string(plug.isLocked() ? "setAttr -l on " : "setAttr ") + "\"." + name + "\"";
+std::string joined(const std::vector<PlugStatement>& statements) {
+    std::vector<std::string> texts;
+    for (const PlugStatement& s : statements)
+        texts.push_back(s.text());
+    return joined(texts);
+}
+
+// The plug's statement: its value (if any) and its lock.
+PlugStatement statementFor(const MPlug& plug, std::string target, std::string value = {}) {
+    return {std::move(target), plug.isLocked(), std::move(value)};
 }
 
 // The locks of a compound's children, whose values go with the compound's; `path` is where
 // the children lie ("pairs[1]." inside an element).
-void addChildLocks(std::string& out, const MPlug& compound, const std::string& path) {
+void addChildLocks(std::vector<PlugStatement>& out, const MPlug& compound,
+                   const std::string& path) {
     for (unsigned int i = 0; i < compound.numChildren(); ++i) {
         const MPlug child = compound.child(i);
         if (child.isLocked())
-            addStatement(out, setAttrFor(child, path + longName(child.attribute())) + ";");
+            out.push_back(statementFor(child, path + longName(child.attribute())));
     }
 }
 
 // An array's value: a statement for each of its elements, default or not (the elements that
 // exist are part of the value), except those whose value comes from a connection (their lock
 // alone, if any), after the array's own lock.
-std::string elementStatements(const MPlug& array, const WrittenAttribute& written) {
-    std::string out;
-    if (array.isLocked()) addStatement(out, setAttrFor(array, written.longName) + ";");
+std::vector<PlugStatement> elementStatements(const MPlug& array, const WrittenAttribute& written) {
+    std::vector<PlugStatement> out;
+    if (array.isLocked()) out.push_back(statementFor(array, written.longName));
     for (unsigned int i = 0; i < array.numElements(); ++i) {
         const MPlug element = array.elementByPhysicalIndex(i);
         const std::string name =
             written.longName + "[" + std::to_string(element.logicalIndex()) + "]";
         if (!hasIncomingConnection(element))
-            addStatement(out, setAttrFor(element, name) + " " + written.typePrefix +
-                                  written.valueText(readValue(element)) + ";");
+            out.push_back(statementFor(
+                element, name, " " + written.typePrefix + written.valueText(readValue(element))));
         else if (element.isLocked())
-            addStatement(out, setAttrFor(element, name) + ";");
+            out.push_back(statementFor(element, name));
         addChildLocks(out, element, name + ".");
     }
     return out;
 }
 
-// The statements that give the attribute its value and its locks, without indentation or the
-// last line end; empty when none is written (the default unlocked, or a value that comes from
-// a connection; a compound fed only in part is still written).
-std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& written) {
+// The statements that give the attribute its value and its locks; none when the value is the
+// default unlocked, or comes from a connection (a compound fed only in part is still written).
+std::vector<PlugStatement> valueStatements(const MFnDependencyNode& fn,
+                                           const WrittenAttribute& written) {
     const MPlug plug = fn.findPlug(written.attribute);
     if (written.array) return elementStatements(plug, written);
-    std::string out;
+    std::vector<PlugStatement> out;
+    if (written.lockOnly) {
+        if (plug.isLocked()) out.push_back(statementFor(plug, written.longName));
+        return out;
+    }
     const bool fed = fedByConnection(plug);
     const mel::Value value = fed ? mel::Value() : readValue(plug);
     if (!fed && !identical(value, written.defaultValue))
-        out = setAttrFor(plug, written.longName) + " " + written.typePrefix +
-              written.valueText(value) + ";";
+        out.push_back(statementFor(plug, written.longName,
+                                   " " + written.typePrefix + written.valueText(value)));
     else if (plug.isLocked())
-        out = setAttrFor(plug, written.longName) + ";";
+        out.push_back(statementFor(plug, written.longName));
     addChildLocks(out, plug, "");
     return out;
+}
+
+// The same as one text, without indentation or the last line end; empty when none.
+std::string valueStatement(const MFnDependencyNode& fn, const WrittenAttribute& written) {
+    return joined(valueStatements(fn, written));
 }
 
 void writeValues(std::ostream& out, const MObject& node,
@@ -253,23 +294,54 @@ bool alive(const MObject& node) {
     return !node.isNull() && qelhost::findNode(nodeName(node)) == node;
 }
 
-// The top-level attribute a statement of a known node sets (a value or a lock), or null;
-// *absoluteNode is the node a `setAttr "node.attr"` statement names, empty for the relative form.
-MObject attributeSetBy(std::string_view statement, const std::string& type,
-                       std::string* absoluteNode) {
-    absoluteNode->clear();
+// A setAttr statement of a known node that sets a value or a lock, as the writer sees it.
+struct SettingStatement {
+    MObject attribute;        // the attribute the writer writes it with, or null
+    std::string absoluteNode; // the node `setAttr "node.attr"` names; empty in the relative form
+    std::string target;       // the plug in the writer's terms (PlugStatement::target); empty
+                              // for a range or a name the writer does not give
     std::vector<SceneToken> tokens;
-    if (!tokenizeStatement(statement, &tokens) || rawTokenText(statement, tokens[0]) != "setAttr")
-        return MObject();
-    const SetAttrParts parts = setAttrParts(statementArguments(statement, tokens));
-    if (parts.values.empty() && !parts.hasType && !parts.lock) return MObject();
+};
+
+// The plug an attribute path names, in the writer's terms: long names, an element's index, a
+// compound's child by its own name unless it lies in an element. Empty for a range.
+std::string writtenTarget(const std::string& type, std::string_view path) {
+    std::string out;
+    while (!path.empty()) {
+        const std::size_t dot = path.find('.');
+        const std::string_view segment = path.substr(0, dot);
+        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+        const std::size_t bracket = segment.find('[');
+        const std::string_view index =
+            bracket == std::string_view::npos ? std::string_view() : segment.substr(bracket);
+        if (index.size() > 2 && index.find_first_not_of("0123456789", 1) != index.size() - 1)
+            return {};
+        const MObject attribute =
+            qelhost::findAttribute(type, std::string(segment.substr(0, bracket)));
+        if (attribute.isNull()) return {};
+        if (index.empty() && !path.empty()) continue; // a compound above the plug
+        if (!out.empty()) out += ".";
+        out += longName(attribute) + std::string(index);
+    }
+    return out;
+}
+
+// What a statement of a known node sets; a null attribute when it is no setAttr of a value or
+// a lock (an array's -size alone, a statement about another attribute kind).
+SettingStatement settingOf(std::string_view statement, const std::string& type) {
+    SettingStatement out;
+    if (!tokenizeStatement(statement, &out.tokens) ||
+        rawTokenText(statement, out.tokens[0]) != "setAttr")
+        return out;
+    const SetAttrParts parts = setAttrParts(statementArguments(statement, out.tokens));
+    if (parts.values.empty() && !parts.hasType && !parts.lock) return out;
     std::string_view name = parts.target;
     if (!name.empty() && name[0] == '.') {
         name.remove_prefix(1);
     } else {
         std::string_view node;
-        if (!splitPlug(parts.target, &node, &name)) return MObject();
-        *absoluteNode = std::string(node);
+        if (!splitPlug(parts.target, &node, &name)) return out;
+        out.absoluteNode = std::string(node);
     }
     MObject attribute = qelhost::findAttribute(type, std::string(name));
     if (attribute.isNull() && name.find_first_of("[.") != std::string_view::npos) {
@@ -279,9 +351,15 @@ MObject attributeSetBy(std::string_view statement, const std::string& type,
         if (range != std::string::npos) path.erase(range, path.find(']', range) - range);
         attribute = qelhost::findAttributePath(type, path, nullptr, nullptr);
     }
-    while (!attribute.isNull() && !MFnAttribute(attribute).parent().isNull())
-        attribute = MFnAttribute(attribute).parent();
-    return attribute;
+    // Up to the attribute the writer writes: a compound's child goes with the compound, and
+    // what lies in an array with the array, unless the compound has no value form.
+    for (MObject parent; !attribute.isNull(); attribute = parent) {
+        parent = MFnAttribute(attribute).parent();
+        if (parent.isNull() || (!hasValueForm(parent) && !insideArray(attribute))) break;
+    }
+    out.attribute = attribute;
+    out.target = writtenTarget(type, name);
+    return out;
 }
 
 // Statements in the writer's relative form (`setAttr ".attr" …`, `setAttr -l on ".attr" …`,
@@ -304,6 +382,49 @@ std::string absoluteForm(const std::string& statements, const std::string& node)
         at = end;
     }
     return out;
+}
+
+// The file's statements of an attribute (`setBy`, in order) written anew as `now` says: a plug
+// the file set keeps its statement, place, flags and attribute as written, with the lock and
+// value of now; the others are written after the first, in the writer's form. A statement
+// whose plug no longer has one keeps its other flags alone (`setAttr -k on ".attr";`), or is
+// left out when it had none.
+void placeStatements(const SceneDocument& doc, const std::vector<PlugStatement>& now,
+                     const std::vector<std::pair<std::uint32_t, SettingStatement>>& setBy,
+                     std::unordered_map<std::uint32_t, std::optional<std::string>>& changed) {
+    std::vector<std::vector<std::string>> texts(setBy.size());
+    std::vector<bool> matched(setBy.size(), false);
+    std::vector<std::string> others;
+    for (const PlugStatement& statement : now) {
+        std::size_t j = 0;
+        while (j < setBy.size() && (matched[j] || setBy[j].second.target != statement.target))
+            ++j;
+        if (j == setBy.size()) {
+            const std::string& node = setBy.front().second.absoluteNode;
+            others.push_back(node.empty() ? statement.text()
+                                          : absoluteForm(statement.text(), node));
+            continue;
+        }
+        matched[j] = true;
+        texts[j].push_back(setAttrHead(doc.statementText(doc.statements()[setBy[j].first]),
+                                       setBy[j].second.tokens, statement.locked) +
+                           statement.value + ";");
+    }
+    for (std::size_t j = 0; j < setBy.size(); ++j) {
+        if (!matched[j]) {
+            bool otherFlags = false;
+            const std::string head =
+                setAttrHead(doc.statementText(doc.statements()[setBy[j].first]),
+                            setBy[j].second.tokens, false, &otherFlags);
+            if (otherFlags) texts[j].push_back(head + ";");
+        }
+        if (j == 0) texts[j].insert(texts[j].end(), others.begin(), others.end());
+        const std::uint32_t s = setBy[j].first;
+        if (texts[j].empty())
+            changed[s] = std::nullopt;
+        else
+            changed[s] = joined(texts[j]);
+    }
 }
 
 // The plug-ins a requires statement names.
@@ -370,34 +491,34 @@ std::string writeScene(SceneDocument& doc, const std::string& sceneName) {
         const std::string& type = doc.typeName(n);
         const std::vector<WrittenAttribute>& attributes = attributesOf(cache, type);
         MFnDependencyNode fn(n.object);
-        std::vector<std::pair<std::size_t, std::string>> differing;
+        std::vector<std::pair<std::size_t, std::vector<PlugStatement>>> differing;
         for (std::size_t k = 0; k < attributes.size(); ++k) {
-            std::string now = valueStatement(fn, attributes[k]);
-            if (hashText(now) != doc.baselines[n.baseline + k])
+            std::vector<PlugStatement> now = valueStatements(fn, attributes[k]);
+            if (hashText(joined(now)) != doc.baselines[n.baseline + k])
                 differing.emplace_back(k, std::move(now));
         }
         if (differing.empty()) continue;
-        std::vector<bool> placed(differing.size(), false);
+        // The file's statements of each differing attribute, in order.
+        std::vector<std::vector<std::pair<std::uint32_t, SettingStatement>>> setBy(
+            differing.size());
         for (std::uint32_t s = n.first; s != kNone; s = statements[s].nextOfOwner) {
             if (statements[s].kind != StatementKind::NodeValue || statements[s].added) continue;
-            std::string absoluteNode;
-            const MObject attribute =
-                attributeSetBy(doc.statementText(statements[s]), type, &absoluteNode);
-            if (attribute.isNull()) continue;
-            for (std::size_t d = 0; d < differing.size(); ++d) {
-                if (!(attributes[differing[d].first].attribute == attribute)) continue;
-                if (placed[d] || differing[d].second.empty())
-                    changed[s] = std::nullopt;
-                else if (absoluteNode.empty())
-                    changed[s] = differing[d].second;
-                else
-                    changed[s] = absoluteForm(differing[d].second, absoluteNode);
-                placed[d] = true;
-            }
+            SettingStatement setting = settingOf(doc.statementText(statements[s]), type);
+            if (setting.attribute.isNull()) continue;
+            for (std::size_t d = 0; d < differing.size(); ++d)
+                if (attributes[differing[d].first].attribute == setting.attribute) {
+                    setBy[d].emplace_back(s, std::move(setting));
+                    break;
+                }
         }
-        for (std::size_t d = 0; d < differing.size(); ++d)
-            if (!placed[d] && !differing[d].second.empty())
-                appended[i].push_back(differing[d].second);
+        for (std::size_t d = 0; d < differing.size(); ++d) {
+            if (setBy[d].empty()) {
+                if (!differing[d].second.empty())
+                    appended[i].push_back(joined(differing[d].second));
+                continue;
+            }
+            placeStatements(doc, differing[d].second, setBy[d], changed);
+        }
     }
     // Connections between the host's nodes: the file's that still stand, then the new ones.
     std::vector<std::pair<MPlug, MPlug>> hostConnections;

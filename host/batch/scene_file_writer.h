@@ -6,6 +6,7 @@
 //   createNode TYPE -n "NODE";              every node, in creation order, each followed by
 //       setAttr ".ATTR" VALUE;              its values that differ from their defaults
 //       setAttr -l on ".ATTR" [VALUE];      a locked plug: its lock, with its value if written
+//                                           (alone for a compound with no value form)
 //   connectAttr "NODE.ATTR" "NODE.ATTR";    every connection, in the order made
 //   // End of NAME
 //
@@ -34,11 +35,13 @@ enum class SceneContent {
 std::string writeHostScene(const std::string& sceneName, SceneContent content);
 
 // What a save writes. A scene opened from a file writes that file's statements in their
-// order, verbatim except where a command changed what they say: a changed value's statement
-// is written anew in the form above (or left out when the value is back at its default, or
-// added after its node's last statement when the file had none); a deleted node's statements
-// and the connections and references naming it are left out; a renamed node's name is
-// replaced where statements name it; nodes, plug-ins and connections that are new are added
+// order, verbatim except where a command changed what they say: the statement that set a
+// changed value or lock is written anew with its flags and attribute as written and the new
+// value and -l (keeping its other flags alone, or left out, when the plug is back at its
+// default unlocked); what the file did not set is written in the form above after the
+// attribute's first statement, or after its node's last when the file set nothing of it; a deleted
+// node's statements and the connections and references naming it are left out; a renamed node's
+// name is replaced where statements name it; nodes, plug-ins and connections that are new are added
 // in the form above (plug-ins after the file's last requires line, or after its header
 // comments, which stay first; nodes after the file's last node, connections at the end); so
 // are requires lines for the plug-ins that registered the types of nodes the file keeps as

@@ -1,5 +1,8 @@
 #include "scene_statements.h"
 
+#include "mel_lexer.h"
+
+#include <algorithm>
 #include <unordered_map>
 
 namespace qel::batch {
@@ -117,11 +120,17 @@ ParsedFlags parseFlags(const std::vector<mel::Argument>& args, StatementCommand 
     return out;
 }
 
-SetAttrParts setAttrParts(const std::vector<mel::Argument>& args) {
-    static const std::vector<FlagDef> before{
+// setAttr's flags, before the attribute (-type also after it).
+const std::vector<FlagDef>& setAttrFlags() {
+    static const std::vector<FlagDef> flags{
         {"size", "s", 1},          {"keyable", "k", 1},  {"lock", "l", 1},
         {"channelBox", "cb", 1},   {"caching", "ca", 1}, {"capacityHint", "ch", 1},
         {"alteredValue", "av", 0}, {"clamp", "c", 0},    {"type", "typ", 1}};
+    return flags;
+}
+
+SetAttrParts setAttrParts(const std::vector<mel::Argument>& args) {
+    const std::vector<FlagDef>& before = setAttrFlags();
     SetAttrParts parts;
     std::size_t i = 0;
     auto takeType = [&](const FlagDef* def) {
@@ -150,6 +159,74 @@ SetAttrParts setAttrParts(const std::vector<mel::Argument>& args) {
     parts.values.assign(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
                         args.end());
     return parts;
+}
+
+std::string setAttrHead(std::string_view statement, const std::vector<SceneToken>& tokens,
+                        std::optional<bool> locked, bool* otherFlags) {
+    using Kind = SceneToken::Kind;
+    auto endOf = [&](std::size_t t) { return tokens[t].offset + tokens[t].length; };
+    // Text replaced: a flag left out goes with its value and the blank before it.
+    struct Edit {
+        std::size_t from, to;
+        const char* text;
+    };
+    std::vector<Edit> edits;
+    std::size_t lockValue = 0; // the token of the last -l's value
+    bool lockedAsWritten = false, others = false;
+    std::size_t t = 1;
+    while (t < tokens.size() && tokens[t].kind == Kind::Word) {
+        const std::string_view word = rawTokenText(statement, tokens[t]);
+        const FlagDef* def = isFlagWord(word) ? findFlag(setAttrFlags(), word) : nullptr;
+        if (!def) break;
+        const std::size_t last =
+            std::min(t + static_cast<std::size_t>(def->values), tokens.size() - 1);
+        const std::string_view name = def->longName;
+        if (name == "lock" && last > t) {
+            // Only the last -l counts: an earlier one goes when the lock is written anew.
+            if (lockValue != 0 && locked)
+                edits.push_back({endOf(lockValue - 2), endOf(lockValue), ""});
+            lockValue = last;
+            const std::string value(rawTokenText(statement, tokens[last]));
+            lockedAsWritten = mel::Argument(mel::isNumberText(value) ? mel::TokenKind::Number
+                                                                     : mel::TokenKind::Word,
+                                            value, tokens[last].line)
+                                  .asBool();
+        } else if (name == "type") {
+            edits.push_back({endOf(t - 1), endOf(last), ""});
+        } else {
+            others = true;
+        }
+        t = last + 1;
+    }
+    if (t >= tokens.size()) return {};
+    // The attribute: a string, or strings joined in parentheses.
+    std::size_t target = t;
+    for (int depth = 0; target < tokens.size(); ++target) {
+        if (tokens[target].kind == Kind::LeftParen) ++depth;
+        if (tokens[target].kind == Kind::RightParen) --depth;
+        if (depth <= 0) break;
+    }
+    if (target >= tokens.size()) return {};
+    if (locked && lockValue != 0 && lockedAsWritten != *locked) {
+        if (*locked)
+            edits.push_back({tokens[lockValue].offset, endOf(lockValue), "on"});
+        else
+            edits.push_back({endOf(lockValue - 2), endOf(lockValue), ""});
+    } else if (locked && *locked && lockValue == 0) {
+        edits.push_back({endOf(t - 1), endOf(t - 1), " -l on"}); // after the flags
+    }
+    std::sort(edits.begin(), edits.end(),
+              [](const Edit& a, const Edit& b) { return a.from < b.from; });
+    std::string out;
+    std::size_t at = 0;
+    for (const Edit& e : edits) {
+        out.append(statement.substr(at, e.from - at));
+        out += e.text;
+        at = e.to;
+    }
+    out.append(statement.substr(at, endOf(target) - at));
+    if (otherFlags) *otherFlags = others;
+    return out;
 }
 
 bool tokenizeStatement(std::string_view statement, std::vector<SceneToken>* tokens) {

@@ -57,6 +57,15 @@ struct SetAttrParts {
 };
 SetAttrParts setAttrParts(const std::vector<mel::Argument>& args);
 
+// A setAttr statement's words up to its attribute, as written, for the statement written anew
+// with new values after them: its flags and attribute stay, but for -type, which goes with the
+// values, and for -l when `locked` is given: a -l that says otherwise is set on, or taken out
+// to unlock; `-l on` follows the other flags when there was none. `tokens` as
+// tokenizeStatement gives them. *otherFlags (if given): whether flags besides -l and -type
+// stay. Empty when the statement names no attribute.
+std::string setAttrHead(std::string_view statement, const std::vector<SceneToken>& tokens,
+                        std::optional<bool> locked, bool* otherFlags = nullptr);
+
 // The tokens of one statement's text (as statementText gives it); offsets are within it.
 // False when it is not one statement.
 bool tokenizeStatement(std::string_view statement, std::vector<SceneToken>* tokens);

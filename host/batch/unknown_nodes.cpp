@@ -316,14 +316,7 @@ void setStoredValue(SceneDocument& doc, std::uint32_t node, const std::string& a
     if (stored.statement != kNone) {
         // Its flags and attribute stay as written; the values (and -type) are new.
         const DocStatement& st = doc.statements()[stored.statement];
-        const std::string text(doc.statementText(st));
-        std::size_t targetEnd = 0;
-        for (std::size_t i = 1; i < stored.tokens.size(); ++i)
-            if (tokenText(text, stored.tokens[i]) == stored.parts.target) {
-                targetEnd = stored.tokens[i].offset + stored.tokens[i].length;
-                break;
-            }
-        std::string rewritten = text.substr(0, targetEnd);
+        std::string rewritten = setAttrHead(doc.statementText(st), stored.tokens, std::nullopt);
         if (typeName)
             rewritten += " -type " + scene_grammar::quoted(*typeName);
         else if (stored.parts.hasType)

@@ -1,7 +1,8 @@
 // Plug locks (setAttr -l) on plug-ins' nodes and unknown nodes: a locked plug refuses setAttr,
 // connectAttr and disconnectAttr until it is unlocked, getAttr -l and listAttr -l/-u answer, and
 // scene files keep locks: a file's lock statements are honoured and written back as they were, a
-// lock a command changed is written in the writer's form, and what is saved reopens locked.
+// lock a command changed rewrites its statement keeping the file's other flags (or is written
+// in the writer's form where the file had none), and what is saved reopens locked.
 #include "batch_test_support.h"
 
 namespace qel::batch {
@@ -164,10 +165,10 @@ TEST_F(Locks, AFileHoldsItsLocksAndWritesThemBack) {
                                   "//Name: held.ma\n"
                                   "requires \"qelMultiValues\" \"1.0\";\n"
                                   "createNode qelMultiValues -n \"m\";\n"
-                                  "\tsetAttr \".offset\" -type \"double3\" 4 5 6;\n"
-                                  "\tsetAttr -l on \".bias\" -type \"float2\" 0.25 0.75;\n"
+                                  "\tsetAttr -k on \".of\" -type \"double3\" 4 5 6;\n"
+                                  "\tsetAttr -l on \".b\" -type \"float2\" 0.25 0.75;\n"
                                   "createNode qelMultiValues -n \"k\";\n"
-                                  "setAttr \"k.count\" -type \"long2\" 5 6;\n"
+                                  "setAttr \"k.ct\" -type \"long2\" 5 6;\n"
                                   "// End of held.ma\n");
     check({"the changes reopen",
            "file -open changed.ma;\ngetAttr -l m.offset;\ngetAttr -l m.uv0;\ngetAttr -l m.bias;\n"
@@ -175,6 +176,127 @@ TEST_F(Locks, AFileHoldsItsLocksAndWritesThemBack) {
            result("changed.ma") + result("0") + result("0") + result("1") + result("0") +
                result("0.25 0.75"),
            ""});
+}
+
+// A file's statement written anew for a lock or value a command changed keeps its other flags
+// and its attribute as the file wrote them: only -l and the value change. What is saved
+// reopens with the same locks and values, and saved again gives the same bytes.
+TEST_F(Locks, AStatementWrittenAnewKeepsTheFlagsTheFileGaveIt) {
+    struct Row {
+        const char* what;
+        std::string statements; // the node's statements in the file, and as saved
+        std::string script;
+        std::string saved;
+        std::string query; // answers the same before the save and once reopened
+    };
+    const std::string m = "createNode qelMultiValues -n \"m\";\n";
+    const std::string n = "createNode qelArrayNode -n \"n\";\n";
+    const Row rows[] = {
+        {"unlocked: -l goes, -k stays",
+         m + "\tsetAttr -k on -l on \".of\" -type \"double3\" 4 5 6;\n", "setAttr -l off m.offset;",
+         m + "\tsetAttr -k on \".of\" -type \"double3\" 4 5 6;\n",
+         "getAttr -l m.offset;\ngetAttr m.offset;"},
+        {"locked: -l on after the flags as written",
+         m + "\tsetAttr -k off -cb on \".uv\" -type \"float2\" 0.25 0.5;\n", "setAttr -l on m.uv;",
+         m + "\tsetAttr -k off -cb on -l on \".uv\" -type \"float2\" 0.25 0.5;\n",
+         "getAttr -l m.uv;\ngetAttr m.uv;"},
+        {"a new value under the same lock; -ca and -ch stay, -l as written",
+         m + "\tsetAttr -l 1 -ca on -ch 2 \".b\" -type \"float2\" 0.25 0.75;\n",
+         "setAttr -l off m.bias;\nsetAttr -l on m.bias 0.5 1;",
+         m + "\tsetAttr -l 1 -ca on -ch 2 \".b\" -type \"float2\" 0.5 1;\n",
+         "getAttr -l m.bias;\ngetAttr m.bias;"},
+        {"a -l off that still holds stays; -type before the attribute is written once",
+         m + "\tsetAttr -l off -type \"long2\" -cb on \".ct\" 5 6;\n", "setAttr m.count 7 8;",
+         m + "\tsetAttr -l off -cb on \".ct\" -type \"long2\" 7 8;\n",
+         "getAttr -l m.count;\ngetAttr m.count;"},
+        {"the absolute form", m + "setAttr -k on \"m.ct\" -type \"long2\" 5 6;\n",
+         "setAttr -l on m.count 7 8;", m + "setAttr -k on -l on \"m.ct\" -type \"long2\" 7 8;\n",
+         "getAttr -l m.count;\ngetAttr m.count;"},
+        {"back at its default and unlocked: the flags stay on their own",
+         m + "\tsetAttr -av -k on -l on \".of\" -type \"double3\" 4 5 6;\n",
+         "setAttr -l off m.offset 1 2 3;", m + "\tsetAttr -av -k on \".of\";\n",
+         "getAttr -l m.offset;\ngetAttr m.offset;"},
+        {"a child's lock taken off keeps its flags; another child's lock joins it",
+         m + "\tsetAttr -k on -l on \".uv0\";\n", "setAttr -l off m.uv0;\nsetAttr -l on m.uv1;",
+         m + "\tsetAttr -k on \".uv0\";\n\tsetAttr -l on \".uv1\";\n",
+         "getAttr -l m.uv0;\ngetAttr -l m.uv1;"},
+        {"elements: each statement keeps its flags; a range's stay on their own",
+         n + "\tsetAttr -s 3 \".v[0:1]\" 1 2;\n\tsetAttr -k on \".v[2]\" 3;\n",
+         "setAttr -l on n.values[2];\nsetAttr n.values[0] 5;",
+         n + "\tsetAttr -s 3 \".v[0:1]\";\n\tsetAttr \".values[0]\" 5;\n"
+             "\tsetAttr \".values[1]\" 2;\n\tsetAttr -k on -l on \".v[2]\" 3;\n",
+         "getAttr -l n.values[2];\ngetAttr n.values;"},
+        {"a child in an element, named by short names", n + "\tsetAttr -k on \".ps[1].pa\" 2;\n",
+         "setAttr -l on n.pairs[1].pairA;",
+         n + "\tsetAttr -k on -l on \".ps[1].pa\";\n"
+             "\tsetAttr \".pairs[1]\" -type \"float2\" 2 3;\n",
+         "getAttr -l n.pairs[1].pairA;\ngetAttr n.pairs[1];"},
+        {"a child of a compound with no value form is its own statement",
+         m + "\tsetAttr -k on \".ld\" -type \"float3\" 0 1 0;\n",
+         "setAttr -l on m.lightDirection 1 0 0;",
+         m + "\tsetAttr -k on -l on \".ld\" -type \"float3\" 1 0 0;\n",
+         "getAttr -l m.lightDirection;\ngetAttr m.lightDirection;"},
+        {"a lock on a compound with no value form, from the file and by command",
+         m + "\tsetAttr -k on -l on \".ltd\";\n\tsetAttr \".la\" no;\n",
+         "setAttr -l off m.lightData;\nsetAttr -l on m.lightAmbient;\n",
+         m + "\tsetAttr -k on \".ltd\";\n\tsetAttr -l on \".la\" 0;\n",
+         "getAttr -l m.lightData;\ngetAttr -l m.lightAmbient;\ngetAttr m.lightAmbient;"},
+    };
+    auto scene = [](const std::string& statements) {
+        return "//Maya ASCII 2016 scene\n"
+               "requires \"qelMultiValues\" \"1.0\";\n"
+               "requires \"qelHostArrayNodes\" \"1.0\";\n" +
+               statements + "// End of flags.ma\n";
+    };
+    for (const Row& row : rows) {
+        write("flags.ma", scene(row.statements));
+        const auto changed = run("file -f -open flags.ma;\n" + row.script +
+                                 "\nfile -rename changed.ma;\nfile -save;\n" + row.query);
+        EXPECT_EQ(changed.err, "") << row.what;
+        EXPECT_EQ(read("changed.ma"), scene(row.saved)) << row.what;
+        const auto reopened =
+            run("file -f -open changed.ma;\nfile -rename again.ma;\nfile -save;\n" + row.query);
+        EXPECT_EQ(reopened.err, "") << row.what;
+        const std::string before = result("flags.ma") + result("changed.ma") + result("changed.ma");
+        const std::string after = result("changed.ma") + result("again.ma") + result("again.ma");
+        ASSERT_EQ(changed.out.substr(0, before.size()), before) << row.what;
+        EXPECT_EQ(reopened.out, after + changed.out.substr(before.size())) << row.what;
+        EXPECT_EQ(read("again.ma"), read("changed.ma")) << row.what;
+    }
+}
+
+// A compound with no value form of its own (light data: its children are compounds) writes
+// its lock alone.
+TEST_F(Locks, ACompoundWithNoValueFormSavesItsLock) {
+    const auto saved = run("setAttr -l on m.lightData;\ncatch \"setAttr m.lightDirection 0 1 0\";\n"
+                           "file -rename \"light.ma\";\nfile -save;",
+                           "loadPlugin -qt qelMultiValues;\ncreateNode qelMultiValues -n m;\n");
+    EXPECT_EQ(saved.err, lockedAt(2, "m.lightDirection"));
+    EXPECT_EQ(read("light.ma"), "//Maya ASCII qelhost scene\n"
+                                "//Name: light.ma\n"
+                                "requires \"qelMultiValues\" \"1.0\";\n"
+                                "createNode qelMultiValues -n \"m\";\n"
+                                "\tsetAttr -l on \".lightData\";\n"
+                                "// End of light.ma\n");
+    check({"reopened locked",
+           "file -open light.ma;\ngetAttr -l m.lightData;\n"
+           "catch \"setAttr m.lightAmbient 0\";\nfile -save;",
+           result("light.ma") + result("1") + result("1") + result("light.ma"),
+           lockedAt(3, "m.lightAmbient")});
+    write("plain.ma", "//Maya ASCII 2016 scene\n"
+                      "requires \"qelMultiValues\" \"1.0\";\n"
+                      "createNode qelMultiValues -n \"m\";\n"
+                      "\tsetAttr \".ld\" -type \"float3\" 0 1 0;\n"
+                      "// End of plain.ma\n");
+    const auto locked = run(
+        "file -open plain.ma;\nsetAttr -l on m.lightData;\nfile -rename locked.ma;\nfile -save;");
+    EXPECT_EQ(locked.err, "");
+    EXPECT_EQ(read("locked.ma"), "//Maya ASCII 2016 scene\n"
+                                 "requires \"qelMultiValues\" \"1.0\";\n"
+                                 "createNode qelMultiValues -n \"m\";\n"
+                                 "\tsetAttr \".ld\" -type \"float3\" 0 1 0;\n"
+                                 "\tsetAttr -l on \".lightData\";\n"
+                                 "// End of plain.ma\n");
 }
 
 // An unknown node's lock is what the file's statements (and later setAttr -l) say.

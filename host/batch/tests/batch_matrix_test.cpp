@@ -192,14 +192,13 @@ TEST_F(Matrices, AnOpenedFileKeepsItsMatricesAndRewritesTheChangedOne) {
     const std::string world = "\tsetAttr \".wo\" -type \"matrix\" 1 0 0 0 0 1 0 0\r\n"
                               "\t\t 0 0 1 0 4 5 6 1;\r\n";
     expected.replace(expected.find(world), world.size(),
-                     "\tsetAttr \".world\" -type \"matrix\" " + kScale2Move + ";\r\n");
-    // The array is written whole, on the file's line ends.
-    const std::string elements = "\tsetAttr \".st[0]\"";
+                     "\tsetAttr \".wo\" -type \"matrix\" " + kScale2Move + ";\r\n");
+    // Each element's statement is written anew in its place (its attribute as the file names
+    // it), on the file's line ends.
+    const std::string element9 = "\tsetAttr \".st[9]\"";
     const std::string placement = "\tsetAttr \".pl\"";
-    expected.replace(expected.find(elements), expected.find(placement) - expected.find(elements),
-                     "\tsetAttr \".stack[0]\" -type \"matrix\" 1 0 0 0 0 1 0 0 0 0 1 0 3 0 0 1;\r\n"
-                     "\tsetAttr \".stack[9]\" -type \"matrix\" " +
-                         kIdentity + ";\r\n");
+    expected.replace(expected.find(element9), expected.find(placement) - expected.find(element9),
+                     "\tsetAttr \".st[9]\" -type \"matrix\" " + kIdentity + ";\r\n");
     EXPECT_EQ(read("host.ma"), expected);
 }
 

@@ -1,11 +1,13 @@
 // A node in the style of the host SDK's texture examples whose two- and three-value
 // attributes are each made by one create, with defaults and limits given as pairs and
-// triples, read and written through the data handle's arrays:
+// triples, read and written through the data handle's arrays; and a light data compound,
+// whose children are compounds, so that it has no value form of its own:
 //   outUV  = uv * bias                         (per value)
 //   outSum = offset + (uv0, uv1, count0 + count1)
 //   outCount = (count1, count0)
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
+#include <maya/MFnLightDataAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MPlug.h>
@@ -25,7 +27,7 @@ public:
     MStatus compute(const MPlug& plug, MDataBlock& block) override;
 
     static const MTypeId id;
-    static MObject uv, bias, offset, count, outUV, outSum, outCount;
+    static MObject uv, bias, offset, count, outUV, outSum, outCount, lightData;
 };
 
 const MTypeId MultiValueNode::id(0x0007F000, 0x21);
@@ -36,6 +38,7 @@ MObject MultiValueNode::count;
 MObject MultiValueNode::outUV;
 MObject MultiValueNode::outSum;
 MObject MultiValueNode::outCount;
+MObject MultiValueNode::lightData;
 
 MStatus makeOutput(MFnNumericAttribute& fn) {
     CHECK_MSTATUS_AND_RETURN_IT(fn.setWritable(false));
@@ -64,8 +67,20 @@ MStatus MultiValueNode::initialize() {
     CHECK_MSTATUS_AND_RETURN_IT(makeOutput(fn));
     outCount = fn.create("outCount", "oc", MFnNumericData::k2Long, 0.0, &status);
     CHECK_MSTATUS_AND_RETURN_IT(makeOutput(fn));
+    MObject light[8] = {fn.createPoint("lightDirection", "ld"),
+                        fn.createColor("lightIntensity", "li"),
+                        fn.create("lightAmbient", "la", MFnNumericData::kBoolean, 1.0),
+                        fn.create("lightDiffuse", "ldf", MFnNumericData::kBoolean, 1.0),
+                        fn.create("lightSpecular", "ls", MFnNumericData::kBoolean, 0.0),
+                        fn.create("lightShadowFraction", "lsf", MFnNumericData::kFloat, 0.0),
+                        fn.create("preShadowIntensity", "psi", MFnNumericData::kFloat, 0.0),
+                        fn.create("lightBlindData", "lbld", MFnNumericData::kLong, 0.0)};
+    MFnLightDataAttribute lightFn;
+    lightData = lightFn.create("lightData", "ltd", light[0], light[1], light[2], light[3], light[4],
+                               light[5], light[6], light[7], &status);
+    CHECK_MSTATUS_AND_RETURN_IT(status);
 
-    for (const MObject* a : {&uv, &bias, &offset, &count, &outUV, &outSum, &outCount})
+    for (const MObject* a : {&uv, &bias, &offset, &count, &outUV, &outSum, &outCount, &lightData})
         CHECK_MSTATUS_AND_RETURN_IT(addAttribute(*a));
     CHECK_MSTATUS_AND_RETURN_IT(attributeAffects(uv, outUV));
     CHECK_MSTATUS_AND_RETURN_IT(attributeAffects(bias, outUV));
