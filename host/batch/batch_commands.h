@@ -22,5 +22,6 @@ void registerAttributeCommands(Session& session);  // setAttr, getAttr
 void registerQueryCommands(Session& session);      // listAttr, attributeQuery, affects, isDirty
 void registerSceneQueryCommands(Session& session); // objExists, nodeType, listConnections, ...
 void registerFileCommands(Session& session);       // file
+void registerUndoCommands(Session& session);       // undo, redo (of plug-ins' commands)
 
 } // namespace qel::batch

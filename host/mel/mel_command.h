@@ -40,6 +40,9 @@ struct CommandSpec {
     std::vector<FlagSpec> flags;
     std::size_t minArguments = 0; // positional arguments, flags and their values excluded
     std::size_t maxArguments = std::numeric_limits<std::size_t>::max();
+    // The handler reads its own flags (a plug-in's command): every argument is positional,
+    // flags as written, dash included.
+    bool ownFlags = false;
 };
 
 // One positional argument or flag value: a String, Number or Word token.

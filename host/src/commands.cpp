@@ -56,6 +56,7 @@ MStatus run(const MString& command, CommandValue& result, CommandValue::Kind for
 
 void setCommandInterpreter(CommandInterpreter* interpreter) {
     installed() = interpreter;
+    if (interpreter) announcePluginCommands(*interpreter);
 }
 
 CommandInterpreter* commandInterpreter() {

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+class MArgList;
 class MPxNode;
 
 namespace qelhost {
@@ -66,6 +67,8 @@ private:
 // The host library's view of the private parts of the API classes.
 class QelHostAccess {
 public:
+    // A command's arguments: `count` texts (api_arg_list.cpp).
+    static MArgList argList(const std::string* texts, unsigned int count);
     static MPtrBase* ptr(const MObject& object) { return object.ptr_; }
     static MObject object(MPtrBase* ptr) {
         MObject o;

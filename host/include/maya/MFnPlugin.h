@@ -27,6 +27,13 @@ public:
     // Renames the plug-in (the name it is unloaded by); refused when another plug-in has it.
     MStatus setName(const MString& newName, bool allowRename = true);
 
+    // Adds a command the host's scripts run as its own; refused when a command of that name
+    // exists. The stand-in has no MSyntax: a syntax function is refused, not called.
+    MStatus registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
+                            MCreateSyntaxFunction createSyntaxFunction = NULL);
+    // Refused for a command this plug-in did not register. Its commands left registered go
+    // with it when it is unloaded.
+    MStatus deregisterCommand(const MString& commandName);
     // Only dependency nodes (MPxNode::kDependNode) are stood in.
     MStatus registerNode(const MString& typeName, const MTypeId& typeId,
                          MCreatorFunction creatorFunction, MInitializeFunction initFunction,
