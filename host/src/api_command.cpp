@@ -9,6 +9,8 @@
 #include <maya/MArgList.h>
 #include <maya/MDistance.h>
 #include <maya/MDoubleArray.h>
+// The host implements the function set; only plug-ins export an API version.
+#define MNoVersionString
 #include <maya/MFnPlugin.h>
 #include <maya/MGlobal.h>
 #include <maya/MIntArray.h>
