@@ -34,6 +34,7 @@
 #include <vector>
 
 class MArgList;
+class MCommandResult;
 class MPxNode;
 
 namespace qelhost {
@@ -69,6 +70,8 @@ class QelHostAccess {
 public:
     // A command's arguments: `count` texts (api_arg_list.cpp).
     static MArgList argList(const std::string* texts, unsigned int count);
+    // The CommandValue an MCommandResult holds (commands.cpp).
+    static void* commandValue(const MCommandResult& result);
     static MPtrBase* ptr(const MObject& object) { return object.ptr_; }
     static MObject object(MPtrBase* ptr) {
         MObject o;

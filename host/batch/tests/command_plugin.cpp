@@ -13,7 +13,10 @@
 //   qelNewScene                                  replaces the scene with an empty one
 //   qelUnloadSelf                                tries to unload this plug-in
 //   qelClashes                                   what registering taken names gave
+//   qelResultOf COMMAND                          runs COMMAND into an MCommandResult: gives its
+//                                                type's name and the value read as that type
 #include <maya/MArgList.h>
+#include <maya/MCommandResult.h>
 #include <maya/MDistance.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MFnNumericAttribute.h>
@@ -371,6 +374,59 @@ public:
     }
 };
 
+class ResultOfCommand : public MPxCommand {
+public:
+    static void* creator() { return new ResultOfCommand; }
+    MStatus doIt(const MArgList& args) override {
+        MCommandResult result;
+        RETURN_IF_FAILED(MGlobal::executeCommand(args.asString(0), result));
+        static const char* const kNames[] = {"kInvalid",     "kInt",    "kIntArray",   "kDouble",
+                                             "kDoubleArray", "kString", "kStringArray"};
+        const MCommandResult::Type type = result.resultType();
+        if (type > MCommandResult::kStringArray) return MS::kFailure;
+        appendToResult(kNames[type]);
+        int i = 0;
+        double d = 0.0;
+        MString s;
+        MIntArray ints;
+        MDoubleArray doubles;
+        MStringArray strings;
+        switch (type) {
+        case MCommandResult::kInt:
+            RETURN_IF_FAILED(result.getResult(i));
+            appendToResult(i);
+            break;
+        case MCommandResult::kDouble:
+            RETURN_IF_FAILED(result.getResult(d));
+            appendToResult(d);
+            break;
+        case MCommandResult::kString:
+            RETURN_IF_FAILED(result.getResult(s));
+            appendToResult(s);
+            break;
+        case MCommandResult::kIntArray:
+            RETURN_IF_FAILED(result.getResult(ints));
+            for (unsigned int k = 0; k < ints.length(); ++k)
+                appendToResult(ints[k]);
+            break;
+        case MCommandResult::kDoubleArray:
+            RETURN_IF_FAILED(result.getResult(doubles));
+            for (unsigned int k = 0; k < doubles.length(); ++k)
+                appendToResult(doubles[k]);
+            break;
+        case MCommandResult::kStringArray:
+            RETURN_IF_FAILED(result.getResult(strings));
+            appendToResult(strings);
+            break;
+        default:
+            break;
+        }
+        // Read as another type, it is refused.
+        if (type != MCommandResult::kString && result.getResult(s)) return MS::kFailure;
+        return MS::kSuccess;
+    }
+};
+
 struct Entry {
     const char* name;
     MCreatorFunction creator;
@@ -382,7 +438,7 @@ const Entry kCommands[] = {
     {"qelCollect", CollectCommand::creator},   {"qelFail", FailCommand::creator},
     {"qelWarn", WarnCommand::creator},         {"qelRemoveAll", RemoveAllCommand::creator},
     {"qelNewScene", NewSceneCommand::creator}, {"qelUnloadSelf", UnloadSelfCommand::creator},
-    {"qelClashes", ClashesCommand::creator},
+    {"qelClashes", ClashesCommand::creator},   {"qelResultOf", ResultOfCommand::creator},
 };
 
 } // namespace

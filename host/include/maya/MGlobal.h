@@ -9,6 +9,8 @@
 #include <maya/MStringArray.h>
 #include <maya/MTypes.h>
 
+class MCommandResult;
+
 class QEL_HOST_API MGlobal {
 public:
     enum MMayaState {
@@ -35,6 +37,9 @@ public:
     static MStatus sourceFile(const MString& fileName);
     static MStatus executeCommand(const MString& command, bool displayEnabled = false,
                                   bool undoEnabled = false);
+    // The result of any type (MCommandResult::resultType says which).
+    static MStatus executeCommand(const MString& command, MCommandResult& result,
+                                  bool displayEnabled = false, bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, int& result, bool displayEnabled = false,
                                   bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, double& result,
