@@ -102,28 +102,29 @@ unsigned int MArgList::length(MStatus* ReturnStatus) const {
     return static_cast<unsigned int>(items_->texts.size());
 }
 
-MStatus MArgList::get(unsigned int index, bool& ret) const {
-    if (index >= items_->texts.size()) return MStatus::kInvalidParameter;
-    bool value = false;
-    if (!parseBool(items_->texts[index], value)) return MStatus::kInvalidParameter;
+namespace {
+
+// The argument at `index` read by `parse`; `ret` is left alone when it does not fit.
+template <typename T, typename Parse>
+MStatus readScalar(const std::vector<std::string>& texts, unsigned int index, T& ret, Parse parse) {
+    T value{};
+    if (index >= texts.size() || !parse(texts[index], value)) return MStatus::kInvalidParameter;
     ret = value;
     return MStatus::kSuccess;
+}
+
+} // namespace
+
+MStatus MArgList::get(unsigned int index, bool& ret) const {
+    return readScalar(items_->texts, index, ret, parseBool);
 }
 
 MStatus MArgList::get(unsigned int index, int& ret) const {
-    if (index >= items_->texts.size()) return MStatus::kInvalidParameter;
-    int value = 0;
-    if (!parseInt(items_->texts[index], value)) return MStatus::kInvalidParameter;
-    ret = value;
-    return MStatus::kSuccess;
+    return readScalar(items_->texts, index, ret, parseInt);
 }
 
 MStatus MArgList::get(unsigned int index, double& ret) const {
-    if (index >= items_->texts.size()) return MStatus::kInvalidParameter;
-    double value = 0.0;
-    if (!parseDouble(items_->texts[index], value)) return MStatus::kInvalidParameter;
-    ret = value;
-    return MStatus::kSuccess;
+    return readScalar(items_->texts, index, ret, parseDouble);
 }
 
 MStatus MArgList::get(unsigned int index, MString& ret) const {
@@ -221,40 +222,37 @@ MStatus MArgList::get(unsigned int& index, MStringArray& ret) const {
     return readArray<MStringArray, MString>(*this, items_->texts, index, ret);
 }
 
+namespace {
+
+// A scalar's as… form: the value read, or T's default, with get's status.
+template <typename T> T readAs(const MArgList& args, unsigned int index, MStatus* status) {
+    T value{};
+    setStatus(status, args.get(index, value));
+    return value;
+}
+
+} // namespace
+
 bool MArgList::asBool(unsigned int index, MStatus* ReturnStatus) const {
-    bool v = false;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<bool>(*this, index, ReturnStatus);
 }
 int MArgList::asInt(unsigned int index, MStatus* ReturnStatus) const {
-    int v = 0;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<int>(*this, index, ReturnStatus);
 }
 double MArgList::asDouble(unsigned int index, MStatus* ReturnStatus) const {
-    double v = 0.0;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<double>(*this, index, ReturnStatus);
 }
 MString MArgList::asString(unsigned int index, MStatus* ReturnStatus) const {
-    MString v;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<MString>(*this, index, ReturnStatus);
 }
 MDistance MArgList::asDistance(unsigned int index, MStatus* ReturnStatus) const {
-    MDistance v;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<MDistance>(*this, index, ReturnStatus);
 }
 MAngle MArgList::asAngle(unsigned int index, MStatus* ReturnStatus) const {
-    MAngle v;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<MAngle>(*this, index, ReturnStatus);
 }
 MTime MArgList::asTime(unsigned int index, MStatus* ReturnStatus) const {
-    MTime v;
-    setStatus(ReturnStatus, get(index, v));
-    return v;
+    return readAs<MTime>(*this, index, ReturnStatus);
 }
 MVector MArgList::asVector(unsigned int& index, unsigned int numElements,
                            MStatus* ReturnStatus) const {
