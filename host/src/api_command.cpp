@@ -228,10 +228,6 @@ void announcePluginCommands(CommandInterpreter& interpreter) {
         interpreter.pluginCommandAdded(c.name);
 }
 
-bool isPluginCommand(const std::string& name) {
-    return findCommand(name) != nullptr;
-}
-
 MStatus registerPluginCommand(PluginImpl* plugin, const std::string& name,
                               MCreatorFunction creator) {
     if (!plugin || !creator || name.empty()) return MStatus::kInvalidParameter;

@@ -53,7 +53,6 @@ QEL_HOST_API CommandInterpreter* commandInterpreter();
 QEL_HOST_API MStatus runPluginCommand(const std::string& name,
                                       const std::vector<std::string>& arguments,
                                       CommandValue& result);
-QEL_HOST_API bool isPluginCommand(const std::string& name);
 
 // Undo and redo cover the plug-in commands that said they are undoable, newest first, up to
 // kUndoQueueLength of them; nothing else the host does is undone. Running one clears what
