@@ -1,5 +1,5 @@
 // MArgList: a command's arguments as written, read as the types the command asks for.
-#include "object_model.h"
+#include "host_state.h"
 
 #include <maya/MAngle.h>
 #include <maya/MArgList.h>
@@ -57,11 +57,6 @@ bool parseBool(const std::string& text, bool& out) {
     return true;
 }
 
-bool isFlag(const std::string& text) {
-    double ignored;
-    return text.size() > 1 && text[0] == '-' && !parseDouble(text, ignored);
-}
-
 std::string numberText(double v) {
     char buffer[32];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -73,6 +68,15 @@ void setStatus(MStatus* status, MStatus value) {
 }
 
 } // namespace
+
+namespace qelhost {
+
+bool looksLikeFlag(const std::string& text) {
+    double ignored;
+    return text.size() > 1 && text[0] == '-' && !parseDouble(text, ignored);
+}
+
+} // namespace qelhost
 
 MArgList QelHostAccess::argList(const std::string* texts, unsigned int count) {
     return MArgList(texts, count);
@@ -200,7 +204,7 @@ MStatus readArray(const MArgList& args, const std::vector<std::string>& texts, u
     if (index > texts.size()) return MStatus::kInvalidParameter;
     Array out;
     unsigned int i = index;
-    for (; i < texts.size() && !isFlag(texts[i]); ++i) {
+    for (; i < texts.size() && !qelhost::looksLikeFlag(texts[i]); ++i) {
         T value{};
         if (MStatus s = args.get(i, value); !s) return s;
         if (!out.append(value)) return MStatus::kInsufficientMemory;
@@ -270,7 +274,7 @@ MPoint MArgList::asPoint(unsigned int& index, unsigned int numElements,
 unsigned int MArgList::flagIndex(const char* shortFlag, const char* longFlag) const {
     for (std::size_t i = 0; i < items_->texts.size(); ++i) {
         const std::string& t = items_->texts[i];
-        if (!isFlag(t)) continue;
+        if (!qelhost::looksLikeFlag(t)) continue;
         const char* name = t.c_str() + 1;
         if ((shortFlag && std::strcmp(name, shortFlag) == 0) ||
             (longFlag && std::strcmp(name, longFlag) == 0))

@@ -7,6 +7,7 @@
 
 #include <maya/MAngle.h>
 #include <maya/MArgList.h>
+#include <maya/MArgParser.h>
 #include <maya/MDistance.h>
 #include <maya/MDoubleArray.h>
 // The host implements the function set; only plug-ins export an API version.
@@ -18,6 +19,7 @@
 #include <maya/MPoint.h>
 #include <maya/MPxCommand.h>
 #include <maya/MStringArray.h>
+#include <maya/MSyntax.h>
 #include <maya/MTime.h>
 #include <maya/MVector.h>
 
@@ -37,6 +39,7 @@ struct RegisteredCommand {
     std::string name;
     MCreatorFunction creator = nullptr;
     PluginImpl* plugin = nullptr;
+    std::shared_ptr<const MSyntax> syntax; // null: the command reads its MArgList itself
 };
 
 std::vector<RegisteredCommand>& registry() {
@@ -228,13 +231,18 @@ void announcePluginCommands(CommandInterpreter& interpreter) {
         interpreter.pluginCommandAdded(c.name);
 }
 
-MStatus registerPluginCommand(PluginImpl* plugin, const std::string& name,
-                              MCreatorFunction creator) {
+MStatus registerPluginCommand(PluginImpl* plugin, const std::string& name, MCreatorFunction creator,
+                              MCreateSyntaxFunction syntax) {
     if (!plugin || !creator || name.empty()) return MStatus::kInvalidParameter;
     CommandInterpreter* interpreter = commandInterpreter();
     if (findCommand(name) || (interpreter && interpreter->hasCommand(name)))
         return MStatus::kFailure;
-    registry().push_back(RegisteredCommand{name, creator, plugin});
+    std::shared_ptr<const MSyntax> declared;
+    if (syntax) {
+        const ScopedCount calling(state().pluginCalls);
+        declared = std::make_shared<const MSyntax>(syntax());
+    }
+    registry().push_back(RegisteredCommand{name, creator, plugin, std::move(declared)});
     if (interpreter) interpreter->pluginCommandAdded(name);
     return MStatus::kSuccess;
 }
@@ -260,6 +268,11 @@ void dropPluginCommands(PluginImpl& plugin) {
         (void)deregisterPluginCommand(&plugin, name);
 }
 
+const std::string& runningCommandName() {
+    static const std::string none;
+    return runningCommands().empty() ? none : runningCommands().back().name;
+}
+
 bool pluginCommandRunning(const PluginImpl& plugin, std::string* command) {
     for (const RunningCommand& r : runningCommands())
         if (r.plugin == &plugin) {
@@ -281,6 +294,7 @@ MStatus runPluginCommand(const std::string& name, const std::vector<std::string>
         object.reset(static_cast<MPxCommand*>(command.creator()));
     }
     if (!object) return MStatus::kFailure;
+    if (command.syntax) QelHostAccess::setSyntax(*object, *command.syntax);
     MStatus status;
     {
         // Not a guarded plug-in call: a command's doIt is where a plug-in edits the scene
@@ -290,8 +304,15 @@ MStatus runPluginCommand(const std::string& name, const std::vector<std::string>
         for (const std::string& a : arguments)
             line += " " + a;
         object->setCommandString(toMString(line));
-        status = object->doIt(
-            QelHostAccess::argList(arguments.data(), static_cast<unsigned int>(arguments.size())));
+        const MArgList args =
+            QelHostAccess::argList(arguments.data(), static_cast<unsigned int>(arguments.size()));
+        // A call that does not fit the declared syntax is refused before the command runs.
+        if (command.syntax) {
+            MStatus fits;
+            const MArgParser parser(*command.syntax, args, &fits);
+            if (!fits) return fits;
+        }
+        status = object->doIt(args);
         result = results().back();
     }
     if (status && object->isUndoable()) {
@@ -329,9 +350,9 @@ using Kind = qelhost::CommandValue::Kind;
 
 MStatus MFnPlugin::registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
                                    MCreateSyntaxFunction createSyntaxFunction) {
-    if (createSyntaxFunction) return MStatus::kNotImplemented;
     return qelhost::registerPluginCommand(qelhost::pluginOf(fnObject(*this)),
-                                          qelhost::toStd(commandName), creatorFunction);
+                                          qelhost::toStd(commandName), creatorFunction,
+                                          createSyntaxFunction);
 }
 
 MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
@@ -341,8 +362,19 @@ MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
 
 // ---- MPxCommand
 
-MPxCommand::MPxCommand() : data_(nullptr), undoable_(false), historyOn_(false) {}
-MPxCommand::~MPxCommand() = default;
+MPxCommand::MPxCommand() : syntax_(nullptr), data_(nullptr), undoable_(false), historyOn_(false) {}
+MPxCommand::~MPxCommand() {
+    delete syntax_;
+}
+
+void QelHostAccess::setSyntax(MPxCommand& command, const MSyntax& syntax) {
+    delete command.syntax_;
+    command.syntax_ = new MSyntax(syntax);
+}
+
+MSyntax MPxCommand::syntax() const {
+    return syntax_ ? *syntax_ : MSyntax();
+}
 
 MStatus MPxCommand::undoIt() {
     return MStatus::kSuccess;
@@ -354,7 +386,7 @@ bool MPxCommand::isUndoable() const {
     return undoable_;
 }
 bool MPxCommand::hasSyntax() const {
-    return false;
+    return syntax_ != nullptr;
 }
 bool MPxCommand::isHistoryOn() const {
     return historyOn_;

@@ -156,13 +156,19 @@ MStatus deregisterNodeType(PluginImpl* plugin, const MTypeId& id);
 
 // Plug-ins' commands (api_command.cpp). Registration is refused for a name the registry or
 // the installed interpreter has.
-MStatus registerPluginCommand(PluginImpl* plugin, const std::string& name,
-                              MCreatorFunction creator);
+// A syntax function runs once, here.
+MStatus registerPluginCommand(PluginImpl* plugin, const std::string& name, MCreatorFunction creator,
+                              MCreateSyntaxFunction syntax);
 MStatus deregisterPluginCommand(PluginImpl* plugin, const std::string& name);
 // The plug-in's commands go, and so do its commands kept for undo and redo.
 void dropPluginCommands(PluginImpl& plugin);
 // Whether a command of the plug-in (its doIt, undoIt or redoIt) runs; *command names it.
 bool pluginCommandRunning(const PluginImpl& plugin, std::string* command);
+// The innermost plug-in command running (its doIt, undoIt or redoIt), or empty.
+const std::string& runningCommandName();
+// A command's argument that is a flag: a dash and a name, not a negative number
+// (api_arg_list.cpp).
+bool looksLikeFlag(const std::string& text);
 // Tells a newly installed interpreter of the commands registered already.
 void announcePluginCommands(CommandInterpreter& interpreter);
 

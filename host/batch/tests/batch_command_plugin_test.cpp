@@ -68,6 +68,35 @@ TEST_F(BatchCommandPluginTest, ArgumentsFlagsAndResults) {
         check(c, kLoad);
 }
 
+// Calls read by the command's declared syntax: what does not fit is refused before doIt, in
+// the script language's words.
+TEST_F(BatchCommandPluginTest, DeclaredSyntax) {
+    const Case cases[] = {
+        {"flags by either name, values typed",
+         "qelSyntax -number 3 -s 0.5 -nm hi -v 1 -2 3 -f base;",
+         "// Result: base 3 0.5 hi 1 -2 3 flag //\n", ""},
+        {"a multi-use flag, and objects", "qelSyntax -t a b -tag c d e;",
+         "// Result: b tag:a tag:c object:d object:e //\n", ""},
+        {"query: flags take no values", "qelSyntax -q -n x;", "// Result: query n //\n", ""},
+        {"an unknown flag", "qelSyntax -zz base;", "", "// Error: line 1: Invalid flag: -zz //\n",
+         false},
+        {"a value of the wrong type", "qelSyntax -n 2.5 base;", "",
+         "// Error: line 1: Invalid argument \"2.5\": expected an integer //\n", false},
+        {"too few values", "qelSyntax -v 1 2 -f base;", "",
+         "// Error: line 1: Flag -v needs 3 values //\n", false},
+        {"a flag given twice", "qelSyntax -n 1 -n 2 base;", "",
+         "// Error: line 1: Flag -n can be used only once //\n", false},
+        {"the command's argument missing", "qelSyntax -f;", "",
+         "// Error: line 1: Wrong number of arguments on call to qelSyntax //\n", false},
+        {"too many objects", "qelSyntax base a b c;", "",
+         "// Error: line 1: Wrong number of arguments on call to qelSyntax //\n", false},
+        {"refused inside catch too", "print(catch(`qelSyntax -zz`));", "1",
+         "// Error: line 1: Invalid flag: -zz //\n"},
+    };
+    for (const Case& c : cases)
+        check(c, kLoad);
+}
+
 TEST_F(BatchCommandPluginTest, UndoAndRedo) {
     const Case cases[] = {
         {"undo and redo a creation",

@@ -13,8 +13,12 @@
 //   qelNewScene                                  replaces the scene with an empty one
 //   qelUnloadSelf                                tries to unload this plug-in
 //   qelClashes                                   what registering taken names gave
+//   qelSyntax [-n INT] [-s DOUBLE] [-nm STRING] [-v X Y Z] [-t TAG]... [-f] NAME [OBJECT...]
+//                                                its syntax declared: gives what MArgDatabase read;
+//                                                -query with -n gives "query n"
 //   qelResultOf COMMAND                          runs COMMAND into an MCommandResult: gives its
 //                                                type's name and the value read as that type
+#include <maya/MArgDatabase.h>
 #include <maya/MArgList.h>
 #include <maya/MCommandResult.h>
 #include <maya/MDistance.h>
@@ -28,6 +32,7 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
+#include <maya/MSyntax.h>
 #include <maya/MTypeId.h>
 #include <maya/MVector.h>
 
@@ -427,6 +432,61 @@ public:
     }
 };
 
+class SyntaxCommand : public MPxCommand {
+public:
+    static void* creator() { return new SyntaxCommand; }
+    static MSyntax newSyntax() {
+        MSyntax syntax;
+        syntax.addFlag("n", "number", MSyntax::kLong);
+        syntax.addFlag("s", "scale", MSyntax::kDouble);
+        syntax.addFlag("nm", "name", MSyntax::kString);
+        syntax.addFlag("v", "vector", MSyntax::kDouble, MSyntax::kDouble, MSyntax::kDouble);
+        syntax.addFlag("t", "tag", MSyntax::kString);
+        syntax.makeFlagMultiUse("tag");
+        syntax.addFlag("f", "flag");
+        syntax.addArg(MSyntax::kString);
+        syntax.setObjectType(MSyntax::kStringObjects, 0, 2);
+        syntax.enableQuery();
+        return syntax;
+    }
+    MStatus doIt(const MArgList& args) override {
+        MStatus status;
+        MArgDatabase db(syntax(), args, &status);
+        if (!status) return status;
+        if (db.isQuery()) {
+            if (db.isFlagSet("n")) setResult("query n");
+            return MS::kSuccess;
+        }
+        MString name;
+        RETURN_IF_FAILED(db.getCommandArgument(0, name));
+        appendToResult(name);
+        int n = 0;
+        if (db.isFlagSet("number") && db.getFlagArgument("n", 0, n)) appendToResult(n);
+        double scale = 0.0;
+        if (db.getFlagArgument("scale", 0, scale)) appendToResult(scale);
+        MString text;
+        if (db.getFlagArgument("nm", 0, text)) appendToResult(text);
+        if (db.isFlagSet("v")) {
+            for (unsigned int i = 0; i < 3; ++i) {
+                double d = 0.0;
+                RETURN_IF_FAILED(db.getFlagArgument("v", i, d));
+                appendToResult(d);
+            }
+        }
+        for (unsigned int use = 0; use < db.numberOfFlagUses("t"); ++use) {
+            MArgList values;
+            RETURN_IF_FAILED(db.getFlagArgumentList("t", use, values));
+            appendToResult("tag:" + values.asString(0));
+        }
+        if (db.isFlagSet("f")) appendToResult("flag");
+        MStringArray objects;
+        RETURN_IF_FAILED(db.getObjects(objects));
+        for (unsigned int i = 0; i < objects.length(); ++i)
+            appendToResult("object:" + objects[i]);
+        return MS::kSuccess;
+    }
+};
+
 struct Entry {
     const char* name;
     MCreatorFunction creator;
@@ -449,6 +509,8 @@ PLUGIN_EXPORT MStatus initializePlugin(MObject obj) {
         plugin.registerNode("qelTally", TallyNode::id, TallyNode::creator, TallyNode::initialize));
     for (const Entry& e : kCommands)
         CHECK_MSTATUS_AND_RETURN_IT(plugin.registerCommand(e.name, e.creator));
+    CHECK_MSTATUS_AND_RETURN_IT(
+        plugin.registerCommand("qelSyntax", SyntaxCommand::creator, SyntaxCommand::newSyntax));
     // Names taken by the host's commands, the script language or this plug-in are refused.
     clashes().clear();
     for (const char* taken : {"ls", "print", "undo", "qelSum"})
@@ -464,6 +526,7 @@ PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj) {
     for (const Entry& e : kCommands)
         if (MString(e.name) != "qelClashes")
             CHECK_MSTATUS_AND_RETURN_IT(plugin.deregisterCommand(e.name));
+    CHECK_MSTATUS_AND_RETURN_IT(plugin.deregisterCommand("qelSyntax"));
     // Deregistering twice is refused.
     if (plugin.deregisterCommand("qelMake")) return MS::kFailure;
     return plugin.deregisterNode(TallyNode::id);

@@ -28,7 +28,8 @@ public:
     MStatus setName(const MString& newName, bool allowRename = true);
 
     // Adds a command the host's scripts run as its own; refused when a command of that name
-    // exists. The stand-in has no MSyntax: a syntax function is refused, not called.
+    // exists. With a syntax function, the host reads each call by its syntax before doIt and
+    // refuses one that does not fit.
     MStatus registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
                             MCreateSyntaxFunction createSyntaxFunction = NULL);
     // Refused for a command this plug-in did not register. Its commands left registered go

@@ -23,8 +23,10 @@ public:
     virtual MStatus redoIt();
     // By default as setUndoable left it (false).
     virtual bool isUndoable() const;
-    // The stand-in has no MSyntax: a command reads its flags from its MArgList.
+    // Whether syntax() is the one registered with the command (the host sets it).
     virtual bool hasSyntax() const;
+    // The syntax registered with the command, or an empty one.
+    MSyntax syntax() const;
     bool isHistoryOn() const;
     MString commandString() const;
     MStatus setHistoryOn(bool state);
@@ -67,6 +69,8 @@ protected:
     void setData(void* data);
 
 private:
+    friend class QelHostAccess;
+    MSyntax* syntax_; // its own copy of the registered syntax
     MString commandString_;
     void* data_;
     bool undoable_;
