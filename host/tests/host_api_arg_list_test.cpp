@@ -1,7 +1,9 @@
 // MArgList: a command's arguments read as the types a command asks for; what does not fit is
-// refused and leaves the output alone.
+// refused and leaves the output alone. MSyntax and the parsers that read a call by it.
 #include <maya/MAngle.h>
+#include <maya/MArgDatabase.h>
 #include <maya/MArgList.h>
+#include <maya/MArgParser.h>
 #include <maya/MDistance.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MIntArray.h>
@@ -9,6 +11,7 @@
 #include <maya/MPoint.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
+#include <maya/MSyntax.h>
 #include <maya/MVector.h>
 
 #include <gtest/gtest.h>
@@ -129,6 +132,79 @@ TEST(HostApiArgList, AddedValuesReadBack) {
     ASSERT_TRUE(matrix.get(at, m));
     EXPECT_EQ(at, 16u);
     EXPECT_EQ(m(1, 2), 6.0); // row by row
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostApiSyntax, DeclarationsRefusedOrKept) {
+    MSyntax syntax;
+    EXPECT_TRUE(syntax.addFlag("n", "number", MSyntax::kLong));
+    // A name taken by either of its names, an unusable type, no selection.
+    EXPECT_EQ(syntax.addFlag("n", "other").statusCode(), MStatus::kFailure);
+    EXPECT_EQ(syntax.addFlag("x", "number").statusCode(), MStatus::kFailure);
+    EXPECT_EQ(syntax.addFlag("i", "invalid", MSyntax::kInvalidArgType).statusCode(),
+              MStatus::kInvalidParameter);
+    EXPECT_EQ(syntax.addFlag("sel", "selection", MSyntax::kSelectionItem).statusCode(),
+              MStatus::kNotImplemented);
+    EXPECT_EQ(syntax.setObjectType(MSyntax::kSelectionList).statusCode(), MStatus::kNotImplemented);
+    EXPECT_EQ(syntax.setObjectType(MSyntax::kStringObjects, 3, 2).statusCode(),
+              MStatus::kInvalidParameter);
+    EXPECT_EQ(syntax.makeFlagMultiUse("absent").statusCode(), MStatus::kInvalidParameter);
+    ASSERT_TRUE(syntax.setObjectType(MSyntax::kStringObjects, 1, 2));
+    syntax.enableQuery();
+    // A copy is its own.
+    MSyntax copy(syntax);
+    copy.enableQuery(false);
+    copy.setMaxObjects(5);
+    EXPECT_TRUE(syntax.canQuery());
+    EXPECT_FALSE(copy.canQuery());
+    EXPECT_EQ(syntax.minObjects(), 1u);
+    EXPECT_EQ(syntax.maxObjects(), 2u);
+    EXPECT_EQ(copy.maxObjects(), 5u);
+    EXPECT_FALSE(syntax.canEdit());
+}
+
+TEST(HostApiSyntax, ParserReadsByTheSyntax) {
+    MSyntax syntax;
+    ASSERT_TRUE(syntax.addFlag("n", "number", MSyntax::kUnsigned));
+    ASSERT_TRUE(syntax.addFlag("d", "distance", MSyntax::kDistance));
+    ASSERT_TRUE(syntax.addFlag("t", "tag", MSyntax::kString));
+    ASSERT_TRUE(syntax.makeFlagMultiUse("t"));
+    ASSERT_TRUE(syntax.addArg(MSyntax::kBoolean));
+    ASSERT_TRUE(syntax.setObjectType(MSyntax::kStringObjects));
+    MStatus status;
+    const MArgDatabase db(
+        syntax, argsOf({"-t", "a", "-n", "4", "on", "-tag", "b", "obj", "-d", "2"}), &status);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(db.numberOfFlagsUsed(), 4u);
+    EXPECT_EQ(db.numberOfFlagUses("tag"), 2u);
+    unsigned int n = 0;
+    EXPECT_TRUE(db.getFlagArgument("number", 0, n));
+    EXPECT_EQ(n, 4u);
+    EXPECT_EQ(db.getFlagArgument("n", 1, n).statusCode(), MStatus::kInvalidParameter);
+    MDistance d;
+    EXPECT_TRUE(db.getFlagArgument("d", 0, d));
+    EXPECT_DOUBLE_EQ(d.as(MDistance::uiUnit()), 2.0);
+    unsigned int position = 0;
+    EXPECT_TRUE(db.getFlagArgumentPosition("t", 1, position));
+    EXPECT_EQ(position, 5u);
+    bool b = false;
+    EXPECT_TRUE(db.getCommandArgument(0, b));
+    EXPECT_TRUE(b);
+    MStringArray objects;
+    EXPECT_TRUE(db.getObjects(objects));
+    ASSERT_EQ(objects.length(), 1u);
+    EXPECT_EQ(objects[0], MString("obj"));
+    EXPECT_FALSE(db.isFlagSet("absent", &status));
+    EXPECT_EQ(status.statusCode(), MStatus::kInvalidParameter);
+    EXPECT_FALSE(db.isQuery());
+
+    // An unsigned flag refuses a negative number: the whole call fails and reads as empty.
+    const MArgParser refused(syntax, argsOf({"-n", "-1", "on"}), &status);
+    EXPECT_EQ(status.statusCode(), MStatus::kInvalidParameter);
+    EXPECT_EQ(refused.numberOfFlagsUsed(), 0u);
 }
 
 } // namespace
