@@ -181,6 +181,16 @@ void append(CommandValue& r, Kind itemKind, double number, const std::string& te
     r.arrayValue.push_back(text);
 }
 
+int& undoDepth() {
+    static int d = 0;
+    return d;
+}
+
+int& redoDepth() {
+    static int d = 0;
+    return d;
+}
+
 MStatus runKept(bool undoing, std::string* name, std::string* why) {
     UndoQueues& q = queues();
     if (undoing ? q.undo.empty() : q.redo.empty()) return MStatus::kNotFound;
@@ -197,6 +207,7 @@ MStatus runKept(bool undoing, std::string* name, std::string* why) {
     MStatus status;
     {
         const Running running(kept.plugin, kept.name);
+        const ScopedCount asked(undoing ? undoDepth() : redoDepth());
         status = undoing ? kept.command->undoIt() : kept.command->redoIt();
     }
     if (!status) {
@@ -266,6 +277,14 @@ void dropPluginCommands(PluginImpl& plugin) {
         if (c.plugin == &plugin) names.push_back(c.name);
     for (const std::string& name : names)
         (void)deregisterPluginCommand(&plugin, name);
+}
+
+bool undoRunning() {
+    return undoDepth() > 0;
+}
+
+bool redoRunning() {
+    return redoDepth() > 0;
 }
 
 const std::string& runningCommandName() {

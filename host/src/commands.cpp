@@ -277,11 +277,11 @@ bool MGlobal::isZAxisUp(MStatus* ReturnStatus) {
 }
 
 bool MGlobal::isUndoing() {
-    return false;
+    return qelhost::undoRunning();
 }
 
 bool MGlobal::isRedoing() {
-    return false;
+    return qelhost::redoRunning();
 }
 
 const char* MGlobal::className() {

@@ -164,6 +164,10 @@ MStatus deregisterPluginCommand(PluginImpl* plugin, const std::string& name);
 void dropPluginCommands(PluginImpl& plugin);
 // Whether a command of the plug-in (its doIt, undoIt or redoIt) runs; *command names it.
 bool pluginCommandRunning(const PluginImpl& plugin, std::string* command);
+// Whether `undo` (`redo`) runs a command's undoIt (redoIt) now: MGlobal::isUndoing and
+// isRedoing.
+bool undoRunning();
+bool redoRunning();
 // The innermost plug-in command running (its doIt, undoIt or redoIt), or empty.
 const std::string& runningCommandName();
 // A command's argument that is a flag: a dash and a name, not a negative number

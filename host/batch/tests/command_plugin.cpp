@@ -148,12 +148,19 @@ public:
             return status;
         }
         RETURN_IF_FAILED(MGlobal::executeCommand("getAttr " + plug_, oldValue_));
-        RETURN_IF_FAILED(redoIt());
+        // Not a redo: doIt sets the value itself.
+        if (MGlobal::isRedoing() || MGlobal::isUndoing()) return MS::kFailure;
+        RETURN_IF_FAILED(set(newValue_));
         setResult(oldValue_);
         return MS::kSuccess;
     }
-    MStatus redoIt() override { return set(newValue_); }
-    MStatus undoIt() override { return set(oldValue_); }
+    // Only the host's undo and redo call these, and say so.
+    MStatus redoIt() override {
+        return MGlobal::isRedoing() && !MGlobal::isUndoing() ? set(newValue_) : MS::kFailure;
+    }
+    MStatus undoIt() override {
+        return MGlobal::isUndoing() && !MGlobal::isRedoing() ? set(oldValue_) : MS::kFailure;
+    }
 
 private:
     MStatus set(double v) {

@@ -64,7 +64,7 @@ public:
     static void displayInfo(const MString& text);
     static void displayWarning(const MString& text);
     static void displayError(const MString& text);
-    // Nothing is undone or redone in the stand-in.
+    // True while `undo` (`redo`) runs a plug-in command's undoIt (redoIt).
     static bool isUndoing();
     static bool isRedoing();
 
