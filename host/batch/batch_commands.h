@@ -26,5 +26,6 @@ void registerSystemCommands(Session& session);     // about, getenv, exists, wha
 void registerTimeCommands(Session& session);       // currentTime, playbackOptions
 void registerInterfaceCommands(Session& session);  // window, button, ...: refused
 void registerFileIoCommands(Session& session);     // fopen, fprint, fgetline, sysFile, ...
+void registerUndoCommands(Session& session);       // undo, redo (of plug-ins' commands)
 
 } // namespace qel::batch

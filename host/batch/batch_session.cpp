@@ -33,6 +33,7 @@ Session::Session(std::ostream& out, std::ostream& err)
     registerTimeCommands(*this);
     registerInterfaceCommands(*this);
     registerFileIoCommands(*this);
+    registerUndoCommands(*this);
     interpreter_.setCommandGuard([this](std::string_view command) {
         return opening_ > 0 && insidePluginCall() && changesTheScene(command)
                    ? std::string("The scene cannot be changed from a command that a plug-in "

@@ -1,5 +1,7 @@
 #include "mel_host_bridge.h"
 
+#include <qelhost/strings.h>
+
 #include <ostream>
 
 namespace qel::batch {
@@ -63,9 +65,65 @@ qelhost::CommandValue toCommandValue(const mel::Value& value) {
     return r;
 }
 
+mel::Value toMelValue(const qelhost::CommandValue& value) {
+    using Kind = qelhost::CommandValue::Kind;
+    std::vector<mel::Value> items;
+    switch (value.kind) {
+    case Kind::None:
+        return mel::Value();
+    case Kind::Int:
+        return mel::Value::ofInt(value.intValue);
+    case Kind::Double:
+        return mel::Value::ofDouble(value.doubleValue);
+    case Kind::String:
+        return mel::Value::ofString(value.stringValue);
+    case Kind::StringArray:
+        return mel::Value::ofStrings(value.arrayValue);
+    case Kind::IntArray:
+        for (double n : value.numberArray)
+            items.push_back(mel::Value::ofInt(static_cast<int>(n)));
+        break;
+    case Kind::DoubleArray:
+        for (double n : value.numberArray)
+            items.push_back(mel::Value::ofDouble(n));
+        break;
+    }
+    return mel::Value::ofArray(std::move(items));
+}
+
+bool MelHostBridge::hasCommand(const std::string& name) const {
+    return interpreter_.isLanguageName(name);
+}
+
+void MelHostBridge::pluginCommandAdded(const std::string& name) {
+    if (interpreter_.hasCommand(name)) return;
+    pluginCommands_.insert(name);
+    mel::CommandSpec spec;
+    spec.ownFlags = true;
+    interpreter_.registerCommand(
+        name, std::move(spec), [this, name](const mel::CommandArgs& args, mel::Interpreter&) {
+            std::vector<std::string> texts;
+            for (const mel::Argument& a : args.positional())
+                texts.push_back(a.text());
+            const std::size_t shownBefore = errorMessages_;
+            qelhost::CommandValue result;
+            const MStatus status = qelhost::runPluginCommand(name, texts, result);
+            if (status) return mel::CommandResult::ok(toMelValue(result));
+            // The command said why, or a command it ran did: that is the statement's error.
+            if (errorMessages_ != shownBefore) return mel::CommandResult::reported();
+            return mel::CommandResult::error(name +
+                                             " failed: " + qelhost::toStd(status.errorString()));
+        });
+}
+
+void MelHostBridge::pluginCommandRemoved(const std::string& name) {
+    if (pluginCommands_.erase(name) != 0) interpreter_.unregisterCommand(name);
+}
+
 MStatus MelHostBridge::execute(const std::string& command, qelhost::CommandValue& result,
                                bool displayEnabled) {
     const mel::Evaluation evaluation = interpreter_.evaluateForHost(command, displayEnabled);
+    if (!evaluation.ok) ++errorMessages_;
     if (!evaluation.ok && !interpreter_.catching()) ++errors_;
     result = toCommandValue(evaluation.value);
     return evaluation.ok ? MStatus::kSuccess : MStatus::kFailure;
@@ -80,6 +138,7 @@ void MelHostBridge::display(Message kind, const std::string& text) {
         interpreter_.warning(text);
         break;
     case Message::Error:
+        ++errorMessages_;
         if (!interpreter_.catching()) ++errors_;
         interpreter_.error(text);
         break;

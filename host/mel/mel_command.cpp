@@ -157,7 +157,7 @@ CommandArgs bindArguments(const Invocation& call, const CommandSpec& spec) {
         });
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Flag) {
+        if (t.kind != TokenKind::Flag || spec.ownFlags) {
             args.positional_.emplace_back(t.kind, t.text, t.line);
             continue;
         }

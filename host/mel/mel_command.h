@@ -46,6 +46,9 @@ struct CommandSpec {
     // Flags not in the table are passed over, with no values (a command that refuses every
     // use the same way, whatever its flags).
     bool anyFlags = false;
+    // The handler reads its own flags (a plug-in's command): every argument is positional,
+    // flags as written, dash included.
+    bool ownFlags = false;
 };
 
 // One positional argument or flag value: a String, Number or Word token.

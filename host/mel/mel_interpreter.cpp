@@ -65,6 +65,20 @@ private:
 
 namespace {
 
+bool isCatch(std::string_view name) {
+    return name == "catch" || name == "catchQuiet";
+}
+
+// Procedures the language itself runs (not built-ins: they take its own statements' forms).
+bool isLanguageProcedure(std::string_view name) {
+    return name == "print" || name == "eval" || name == "source" || name == "error" ||
+           name == "warning";
+}
+
+} // namespace
+
+namespace {
+
 // Thrown once an error has been reported: it ends every statement up to a catch or the run.
 struct Failure {};
 
@@ -580,7 +594,7 @@ public:
     Datum call(const Expr& e, Value* raw) {
         Frame frame(in_, origin_, e.position.line);
         const std::string& name = e.text;
-        if (name == "catch" || name == "catchQuiet") return catchCall(e);
+        if (isCatch(name)) return catchCall(e);
         if (auto it = in_.commands_.find(name); it != in_.commands_.end())
             return command(e, it->second, raw);
         const Builtin* b = findBuiltin(name);
@@ -866,6 +880,10 @@ private:
     Datum lastValue_; // of the last expression statement (eval's result)
 };
 
+bool Interpreter::isLanguageName(std::string_view name) const {
+    return hasCommand(name) || findBuiltin(name) || isCatch(name) || isLanguageProcedure(name);
+}
+
 Interpreter::Interpreter() : Interpreter(std::cout, std::cerr) {}
 
 Interpreter::Interpreter(std::ostream& out, std::ostream& err)
@@ -897,6 +915,10 @@ void Interpreter::registerCommand(const std::string& name, CommandSpec spec,
 
 bool Interpreter::hasCommand(std::string_view name) const {
     return commands_.find(name) != commands_.end();
+}
+
+void Interpreter::unregisterCommand(std::string_view name) {
+    if (auto it = commands_.find(name); it != commands_.end()) commands_.erase(it);
 }
 
 std::vector<std::string> Interpreter::commandNames() const {

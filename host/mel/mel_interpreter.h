@@ -59,6 +59,11 @@ public:
     // of the same name.
     void registerCommand(const std::string& name, CommandSpec spec, CommandHandler handler);
     bool hasCommand(std::string_view name) const;
+    // A call of it already running finishes.
+    void unregisterCommand(std::string_view name);
+    // Whether a call of NAME runs something of the language's or the host's: a command, a
+    // built-in procedure, catch, print and their kin (not a script's procedures).
+    bool isLanguageName(std::string_view name) const;
     // Every command registered, in name order (for a program's help).
     std::vector<std::string> commandNames() const;
     bool hasProcedure(std::string_view name) const; // a global one

@@ -5,11 +5,14 @@
 
 #include <qelhost/commands.h>
 
+#include <maya/MCommandResult.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 #include <maya/MIntArray.h>
 #include <maya/MStringArray.h>
+#include <maya/MVector.h>
+#include <maya/MVectorArray.h>
 
 #include <cstdio>
 
@@ -56,6 +59,7 @@ MStatus run(const MString& command, CommandValue& result, CommandValue::Kind for
 
 void setCommandInterpreter(CommandInterpreter* interpreter) {
     installed() = interpreter;
+    if (interpreter) announcePluginCommands(*interpreter);
 }
 
 CommandInterpreter* commandInterpreter() {
@@ -79,6 +83,13 @@ using qelhost::CommandValue;
 
 MStatus MGlobal::executeCommand(const MString& command, bool displayEnabled, bool undoEnabled) {
     CommandValue r;
+    return qelhost::run(command, r, CommandValue::Kind::None, displayEnabled, undoEnabled);
+}
+
+MStatus MGlobal::executeCommand(const MString& command, MCommandResult& result, bool displayEnabled,
+                                bool undoEnabled) {
+    CommandValue& r = *static_cast<CommandValue*>(QelHostAccess::commandValue(result));
+    r = CommandValue();
     return qelhost::run(command, r, CommandValue::Kind::None, displayEnabled, undoEnabled);
 }
 
@@ -266,13 +277,128 @@ bool MGlobal::isZAxisUp(MStatus* ReturnStatus) {
 }
 
 bool MGlobal::isUndoing() {
-    return false;
+    return qelhost::undoRunning();
 }
 
 bool MGlobal::isRedoing() {
-    return false;
+    return qelhost::redoRunning();
 }
 
 const char* MGlobal::className() {
     return "MGlobal";
+}
+
+// ---- MCommandResult: the value executeCommand stored, read as its type.
+
+namespace {
+
+const CommandValue& valueOf(const MCommandResult& result) {
+    return *static_cast<const CommandValue*>(QelHostAccess::commandValue(result));
+}
+
+} // namespace
+
+void* QelHostAccess::commandValue(const MCommandResult& result) {
+    return result.value_;
+}
+
+MCommandResult::MCommandResult(MStatus* ReturnStatus) : value_(new CommandValue) {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+}
+
+MCommandResult::~MCommandResult() {
+    delete static_cast<CommandValue*>(value_);
+}
+
+const char* MCommandResult::className() const {
+    return "MCommandResult";
+}
+
+MCommandResult::Type MCommandResult::resultType(MStatus* ReturnStatus) const {
+    if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+    switch (valueOf(*this).kind) {
+    case CommandValue::Kind::Int:
+        return kInt;
+    case CommandValue::Kind::Double:
+        return kDouble;
+    case CommandValue::Kind::String:
+        return kString;
+    case CommandValue::Kind::IntArray:
+        return kIntArray;
+    case CommandValue::Kind::DoubleArray:
+        return kDoubleArray;
+    case CommandValue::Kind::StringArray:
+        return kStringArray;
+    case CommandValue::Kind::None:
+        break;
+    }
+    return kInvalid;
+}
+
+MStatus MCommandResult::getResult(int& result) const {
+    const CommandValue& r = valueOf(*this);
+    if (r.kind != CommandValue::Kind::Int) return MStatus::kInvalidParameter;
+    result = r.intValue;
+    return MStatus::kSuccess;
+}
+
+MStatus MCommandResult::getResult(double& result) const {
+    const CommandValue& r = valueOf(*this);
+    if (r.kind == CommandValue::Kind::Int)
+        result = r.intValue;
+    else if (r.kind == CommandValue::Kind::Double)
+        result = r.doubleValue;
+    else
+        return MStatus::kInvalidParameter;
+    return MStatus::kSuccess;
+}
+
+MStatus MCommandResult::getResult(MString& result) const {
+    const CommandValue& r = valueOf(*this);
+    if (r.kind != CommandValue::Kind::String) return MStatus::kInvalidParameter;
+    result = qelhost::toMString(r.stringValue);
+    return MStatus::kSuccess;
+}
+
+MStatus MCommandResult::getResult(MIntArray& result) const {
+    const CommandValue& r = valueOf(*this);
+    if (r.kind != CommandValue::Kind::IntArray) return MStatus::kInvalidParameter;
+    MIntArray values;
+    for (double v : r.numberArray)
+        if (!values.append(qelhost::numericCast<int>(v))) return MStatus::kInsufficientMemory;
+    result = values;
+    return MStatus::kSuccess;
+}
+
+MStatus MCommandResult::getResult(MDoubleArray& result) const {
+    const CommandValue& r = valueOf(*this);
+    if (r.kind != CommandValue::Kind::IntArray && r.kind != CommandValue::Kind::DoubleArray)
+        return MStatus::kInvalidParameter;
+    MDoubleArray values;
+    for (double v : r.numberArray)
+        if (!values.append(v)) return MStatus::kInsufficientMemory;
+    result = values;
+    return MStatus::kSuccess;
+}
+
+MStatus MCommandResult::getResult(MStringArray& result) const {
+    const CommandValue& r = valueOf(*this);
+    if (r.kind != CommandValue::Kind::StringArray) return MStatus::kInvalidParameter;
+    MStringArray values;
+    for (const std::string& item : r.arrayValue)
+        values.append(qelhost::toMString(item));
+    result = values;
+    return MStatus::kSuccess;
+}
+
+// The script language's values reach the host as numbers, strings and their arrays: no
+// command result is a vector or a matrix.
+MStatus MCommandResult::getResult(MVector&) const {
+    return MStatus::kInvalidParameter;
+}
+MStatus MCommandResult::getResult(MVectorArray&) const {
+    return MStatus::kInvalidParameter;
+}
+MStatus MCommandResult::getResult(MDoubleArray&, int&, int&) const {
+    return MStatus::kInvalidParameter;
 }

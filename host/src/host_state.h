@@ -16,6 +16,8 @@
 
 namespace qelhost {
 
+class CommandInterpreter;
+
 // One pending step of a dirty-propagation pass (evaluation.cpp).
 struct DirtyTask {
     enum class Kind : unsigned char { Mark, MarkParent, From };
@@ -151,5 +153,27 @@ MStatus registerNodeType(PluginImpl* plugin, const std::string& name, const MTyp
                          MCreatorFunction creator, MInitializeFunction initializer,
                          const std::string& classification);
 MStatus deregisterNodeType(PluginImpl* plugin, const MTypeId& id);
+
+// Plug-ins' commands (api_command.cpp). Registration is refused for a name the registry or
+// the installed interpreter has.
+// A syntax function runs once, here.
+MStatus registerPluginCommand(PluginImpl* plugin, const std::string& name, MCreatorFunction creator,
+                              MCreateSyntaxFunction syntax);
+MStatus deregisterPluginCommand(PluginImpl* plugin, const std::string& name);
+// The plug-in's commands go, and so do its commands kept for undo and redo.
+void dropPluginCommands(PluginImpl& plugin);
+// Whether a command of the plug-in (its doIt, undoIt or redoIt) runs; *command names it.
+bool pluginCommandRunning(const PluginImpl& plugin, std::string* command);
+// Whether `undo` (`redo`) runs a command's undoIt (redoIt) now: MGlobal::isUndoing and
+// isRedoing.
+bool undoRunning();
+bool redoRunning();
+// The innermost plug-in command running (its doIt, undoIt or redoIt), or empty.
+const std::string& runningCommandName();
+// A command's argument that is a flag: a dash and a name, not a negative number
+// (api_arg_list.cpp).
+bool looksLikeFlag(const std::string& text);
+// Tells a newly installed interpreter of the commands registered already.
+void announcePluginCommands(CommandInterpreter& interpreter);
 
 } // namespace qelhost

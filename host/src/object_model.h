@@ -34,6 +34,9 @@
 #include <utility>
 #include <vector>
 
+class MArgList;
+class MCommandResult;
+class MPxCommand;
 class MPxNode;
 
 namespace qelhost {
@@ -67,6 +70,14 @@ private:
 // The host library's view of the private parts of the API classes.
 class QelHostAccess {
 public:
+    // A command's arguments: `count` texts (api_arg_list.cpp).
+    static MArgList argList(const std::string* texts, unsigned int count);
+    // A syntax's declarations (api_syntax.cpp); the copy a command's syntax() gives
+    // (api_command.cpp).
+    static const void* syntaxData(const MSyntax& syntax);
+    static void setSyntax(MPxCommand& command, const MSyntax& syntax);
+    // The CommandValue an MCommandResult holds (commands.cpp).
+    static void* commandValue(const MCommandResult& result);
     static MPtrBase* ptr(const MObject& object) { return object.ptr_; }
     static MObject object(MPtrBase* ptr) {
         MObject o;

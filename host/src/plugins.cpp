@@ -92,6 +92,7 @@ bool uninitializeAndClose(const Ref<PluginImpl>& plugin, MStatus* status) {
     plugin->unloading = false;
     histories()[plugin->name] = plugin->identityLog;
     if (!*status) return false;
+    dropPluginCommands(*plugin);
     dropTypes(*plugin);
     // Found again: the list is not held across the plug-in's code. Erasing closes the library.
     loaded().erase(findLoaded(plugin.get()));
@@ -195,6 +196,7 @@ bool loadPlugin(const std::string& path, std::string* error) {
     }
     histories()[name] = object->identityLog;
     if (!status) {
+        dropPluginCommands(*object);
         dropTypes(*object);
         setError(error,
                  "initializePlugin of \"" + name + "\" failed: " + toStd(status.errorString()));
@@ -220,6 +222,12 @@ bool pluginInUse(const std::string& name, std::string* why) {
     const auto it =
         std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.object->name == name; });
     if (it == all.end()) return false;
+    // Its code is running: the library stays until the command returns.
+    if (std::string command; pluginCommandRunning(*it->object, &command)) {
+        setError(why,
+                 "Plug-in \"" + name + "\" is in use: its command " + command + " is running.");
+        return true;
+    }
     const std::vector<std::string>& types = it->object->nodeTypes;
     if (std::none_of(types.begin(), types.end(), [](const std::string& type) {
             const NodeTypeImpl* t = state().findType(type);

@@ -1,6 +1,8 @@
 // Nodes, their names and the connections between them.
 #include "host_state.h"
 
+#include <qelhost/commands.h>
+
 #include <maya/MDataBlock.h>
 #include <maya/MPlug.h>
 #include <maya/MPxNode.h>
@@ -311,6 +313,8 @@ bool renameNode(const MObject& object, const std::string& name, std::string* err
 }
 
 void clearScene() {
+    // What the commands kept for undo would undo is gone with the scene.
+    flushUndoQueue();
     // Newest first, as deleting them one by one would; the whole clear is linear in the
     // scene's size.
     HostState& s = state();

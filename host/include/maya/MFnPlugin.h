@@ -29,6 +29,14 @@ public:
     // Script procedures the host runs once the plug-in is loaded, and before it unloads it.
     MStatus registerUI(const MString& creationProcedure, const MString& deletionProcedure);
 
+    // Adds a command the host's scripts run as its own; refused when a command of that name
+    // exists. With a syntax function, the host reads each call by its syntax before doIt and
+    // refuses one that does not fit.
+    MStatus registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
+                            MCreateSyntaxFunction createSyntaxFunction = NULL);
+    // Refused for a command this plug-in did not register. Its commands left registered go
+    // with it when it is unloaded.
+    MStatus deregisterCommand(const MString& commandName);
     // Only dependency nodes (MPxNode::kDependNode) are stood in.
     MStatus registerNode(const MString& typeName, const MTypeId& typeId,
                          MCreatorFunction creatorFunction, MInitializeFunction initFunction,

@@ -10,6 +10,8 @@
 #include <maya/MTransformationMatrix.h>
 #include <maya/MTypes.h>
 
+class MCommandResult;
+
 class QEL_HOST_API MGlobal {
 public:
     enum MMayaState {
@@ -36,6 +38,9 @@ public:
     static MStatus sourceFile(const MString& fileName);
     static MStatus executeCommand(const MString& command, bool displayEnabled = false,
                                   bool undoEnabled = false);
+    // The result of any type (MCommandResult::resultType says which).
+    static MStatus executeCommand(const MString& command, MCommandResult& result,
+                                  bool displayEnabled = false, bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, int& result, bool displayEnabled = false,
                                   bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, double& result,
@@ -60,7 +65,7 @@ public:
     static void displayInfo(const MString& text);
     static void displayWarning(const MString& text);
     static void displayError(const MString& text);
-    // Nothing is undone or redone in the stand-in.
+    // True while `undo` (`redo`) runs a plug-in command's undoIt (redoIt).
     static bool isUndoing();
     static bool isRedoing();
 
