@@ -99,12 +99,6 @@ template <typename T> struct Restore {
     Restore& operator=(const Restore&) = delete;
 };
 
-// The procedures the interpreter itself runs (they need it: the text run, the output).
-bool isLanguageProcedure(std::string_view name) {
-    return name == "catch" || name == "catchQuiet" || name == "print" || name == "eval" ||
-           name == "source" || name == "error" || name == "warning";
-}
-
 bool isFlagText(const std::string& s) {
     if (s.size() < 2 || s[0] != '-') return false;
     const char c = s[1];
@@ -942,7 +936,8 @@ Interpreter::NameDescription Interpreter::describe(std::string_view name) const 
         return {};
     }
     const Builtin* builtin = findBuiltin(name);
-    if (hasCommand(name) || (builtin && !builtin->scriptProcedure) || isLanguageProcedure(name))
+    if (hasCommand(name) || (builtin && !builtin->scriptProcedure) || isCatch(name) ||
+        isLanguageProcedure(name))
         return {Kind::Command, {}};
     // As a call looks a procedure up: the text's own first, then the global ones.
     std::shared_ptr<const Procedure> procedure;
